@@ -1,0 +1,30 @@
+# The two entry points of the README, plus the benchmark and fuzz builds.
+DEBUG_DIR   ?= build/debug
+RELEASE_DIR ?= build/release
+FUZZ_DIR    ?= build/fuzz
+JOBS        ?= $(shell nproc)
+
+.PHONY: setup test bench fuzz clean
+
+setup:
+	@bash scripts/setup
+
+test: setup
+	cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVI_SANITIZE=ON
+	cmake --build $(DEBUG_DIR) -j $(JOBS)
+	ctest --test-dir $(DEBUG_DIR) --output-on-failure -j $(JOBS)
+
+bench: setup
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+
+# libFuzzer builds of the fuzz targets (clang); run one with e.g.
+#   build/fuzz/fuzz/fuzz_sparse_list fuzz/corpus/sparse_list
+fuzz: setup
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DORVI_LIBFUZZER=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,56 @@
+# Helpers shared by every library and test folder.
+
+set(ORVI_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
+
+# orvi_add_library(Name DIRS dir...): a shared library from every source of the
+# given folders (relative to the project root), with installable headers.
+function(orvi_add_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LINK;PRIVATE_LINK" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/
+            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvi/${dir}
+            FILES_MATCHING PATTERN "*.h")
+  endforeach()
+  add_library(${name} SHARED ${sources})
+  add_library(Orvi::${name} ALIAS ${name})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/orvi>)
+  target_compile_options(${name} PRIVATE ${ORVI_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+  set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  install(TARGETS ${name} EXPORT OrviGridTargets
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# orvi_add_test(Name DIRS dir... LINK lib...): one GoogleTest binary for a layer.
+function(orvi_add_test name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LINK" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${ORVI_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+function(orvi_install_package)
+  include(CMakePackageConfigHelpers)
+  install(EXPORT OrviGridTargets NAMESPACE Orvi:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/OrviGrid)
+  configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/OrviGridConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/OrviGridConfig.cmake
+    INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/OrviGrid)
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/OrviGridConfigVersion.cmake
+    COMPATIBILITY SameMinorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/OrviGridConfig.cmake ${PROJECT_BINARY_DIR}/OrviGridConfigVersion.cmake
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/OrviGrid)
+endfunction()

@@ -1,0 +1,70 @@
+// The exception classes of the platform. Every failure the library raises derives
+// from Exception, which carries the message text shown to the user.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace orvi {
+
+class Exception : public std::exception {
+public:
+  explicit Exception(std::string Message) : FMessage(std::move(Message)) {}
+  const std::string& Message() const noexcept { return FMessage; }
+  void SetMessage(std::string Message) { FMessage = std::move(Message); }
+  const char* what() const noexcept override { return FMessage.c_str(); }
+
+private:
+  std::string FMessage;
+};
+
+#define ORVI_EXCEPTION(Name, Base)                                                                 \
+  class Name : public Base {                                                                       \
+  public:                                                                                          \
+    using Base::Base;                                                                              \
+  }
+
+ORVI_EXCEPTION(EAbort, Exception);
+ORVI_EXCEPTION(EListError, Exception);
+ORVI_EXCEPTION(ERangeError, Exception);
+ORVI_EXCEPTION(EConvertError, Exception);
+ORVI_EXCEPTION(EInvalidCast, Exception);
+ORVI_EXCEPTION(EInvalidOperation, Exception);
+ORVI_EXCEPTION(EOutOfMemory, Exception);
+ORVI_EXCEPTION(EVariantError, Exception);
+ORVI_EXCEPTION(EVariantTypeCastError, EVariantError);
+ORVI_EXCEPTION(EStreamError, Exception);
+ORVI_EXCEPTION(EFCreateError, EStreamError);
+ORVI_EXCEPTION(EFOpenError, EStreamError);
+ORVI_EXCEPTION(EFilerError, EStreamError);
+ORVI_EXCEPTION(EReadError, EFilerError);
+ORVI_EXCEPTION(EWriteError, EFilerError);
+ORVI_EXCEPTION(EClassNotFound, EFilerError);
+
+#undef ORVI_EXCEPTION
+
+// Message texts of the platform's own errors (printf-style where they take an argument).
+namespace RtlConsts {
+inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
+inline constexpr const char* SListCapacityError = "List capacity out of bounds (%d)";
+inline constexpr const char* SListCountError = "List count out of bounds (%d)";
+inline constexpr const char* SSortedListError = "Operation not allowed on sorted list";
+inline constexpr const char* SDuplicateString = "List does not allow duplicates";
+inline constexpr const char* SRangeError = "Range check error";
+inline constexpr const char* SReadError = "Stream read error";
+inline constexpr const char* SWriteError = "Stream write error";
+inline constexpr const char* SFCreateError = "Cannot create file \"%s\". %s";
+inline constexpr const char* SFOpenError = "Cannot open file \"%s\". %s";
+inline constexpr const char* SClassNotFound = "Class %s not found";
+inline constexpr const char* SAssignError = "Cannot assign a %s to a %s";
+inline constexpr const char* SInvalidCast = "Invalid class typecast";
+inline constexpr const char* SVarTypeCastError = "Could not convert variant of type (%s) into type (%s)";
+inline constexpr const char* SInvalidCharsetConversion = "Text cannot be converted to code page %d";
+} // namespace RtlConsts
+
+// Fills a message pattern with one argument; %d takes the number, %s the text.
+std::string FormatMessage(const char* Pattern, long long Number);
+std::string FormatMessage(const char* Pattern, const std::string& Text);
+std::string FormatMessage(const char* Pattern, const std::string& Text1, const std::string& Text2);
+
+} // namespace orvi

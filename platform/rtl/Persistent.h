@@ -1,0 +1,24 @@
+// Objects that can copy their state from another object of a compatible class.
+#pragma once
+
+#include "platform/rtl/Object.h"
+
+namespace orvi {
+
+class TFiler;
+
+class TPersistent : public TObject {
+  ORVI_CLASS(TPersistent)
+public:
+  // Copies Source into this object. The base asks Source to AssignTo this object and
+  // raises EConvertError ("Cannot assign a X to a Y") when neither side knows how.
+  virtual void Assign(TPersistent* Source);
+  // Properties that a stored form keeps beyond the published ones (binary data).
+  virtual void DefineProperties(TFiler* Filer) {}
+
+protected:
+  virtual void AssignTo(TPersistent* Dest);
+  [[noreturn]] void AssignError(TPersistent* Source);
+};
+
+} // namespace orvi
