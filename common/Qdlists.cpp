@@ -65,7 +65,6 @@ void TQdSparseList::Clear() {
   ReleasePages();
   SetGeometry(FLarge);
   FHighBound = -1;
-  InvalidateCache();
 }
 
 // --- slot access ---
@@ -79,7 +78,6 @@ Pointer* TQdSparseList::MakeAt(int32_t Index) {
   }
   if (!FPages[P]) FPages[P] = new Pointer[FPageSize]();
   if (Index > FHighBound) FHighBound = Index;
-  InvalidateCache();
   return FPages[P] + (Index & FPageMask);
 }
 
@@ -107,7 +105,6 @@ void TQdSparseList::PutAt(int32_t Index, Pointer Item) {
   Pointer* Slot = Index <= FHighBound ? SlotIfAllocated(Index) : nullptr;
   if (!Slot || !*Slot) return;
   *Slot = nullptr;
-  InvalidateCache();
   if (Index == FHighBound) ResetHighBound();
 }
 
@@ -162,7 +159,6 @@ void TQdSparseList::ShiftUp(int32_t From, int32_t By) {
   for (int32_t K = Top; K >= From; --K) StoreRaw(K + By, LoadRaw(K));
   for (int32_t K = From; K < From + By && K <= Top; ++K) StoreRaw(K, nullptr);
   FHighBound = Top + By;
-  InvalidateCache();
 }
 
 // Moves the slots above From + By - 1 down by By places, overwriting From .. From+By-1.
@@ -171,7 +167,6 @@ void TQdSparseList::ShiftDown(int32_t From, int32_t By) {
   if (Top < From) return;
   for (int32_t K = From; K + By <= Top; ++K) StoreRaw(K, LoadRaw(K + By));
   for (int32_t K = std::max(From, Top - By + 1); K <= Top; ++K) StoreRaw(K, nullptr);
-  InvalidateCache();
   ResetHighBound();
 }
 
@@ -298,7 +293,6 @@ void TQdSparseList::StreamLoad(TStream& Stream) {
   }
   FHighBound = MaxIndex();
   ResetHighBound();
-  InvalidateCache();
 }
 
 // --- integer lists ---

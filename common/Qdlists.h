@@ -8,6 +8,9 @@
 // TQdObjectList is a dense list with the same vocabulary, TQdListSList a dense list of
 // sparse lists created on demand.
 //
+// A read is one compare, one shift, one mask and two array references; there is no
+// one-entry read cache, as measured it cost more on every read than it saved on repeats.
+//
 // Every structural change (insert, delete, move, exchange) calls the virtual
 // Renumerate(From, To) for the index range whose items changed position, so that items
 // which record their own index can be kept current.
@@ -111,10 +114,6 @@ protected:
     for (uint32_t P = 0; P < FPageCount; ++P)
       if (FPages[P]) Visit(static_cast<int32_t>(P << FPageShift), FPages[P]);
   }
-  void InvalidateCache() const {
-    FCacheIndex = -1;
-    FCacheItem = nullptr;
-  }
   [[noreturn]] void RangeError() const;
   // ERangeError unless 0 <= Index <= MaxIndex().
   void CheckAddressable(int64_t Index) const;
@@ -126,8 +125,6 @@ private:
   uint16_t FPageMask = 15;
   uint16_t FPageShift = 4;
   int32_t FHighBound = -1;
-  mutable int32_t FCacheIndex = -1;
-  mutable Pointer FCacheItem = nullptr;
   int32_t FCount = 0;
   bool FLarge = false;
 
@@ -143,13 +140,10 @@ private:
 };
 
 inline Pointer TQdSparseList::GetAt(int32_t Index) const {
-  if (Index == FCacheIndex) return FCacheItem;
-  if (Index < 0 || Index > FHighBound) return nullptr;
+  // One unsigned compare rejects negative indexes and an empty list (bound -1) alike.
+  if (static_cast<uint32_t>(Index) >= static_cast<uint32_t>(FHighBound + 1)) return nullptr;
   Pointer* Page = FPages[static_cast<uint32_t>(Index) >> FPageShift];
-  Pointer Item = Page ? Page[Index & FPageMask] : nullptr;
-  FCacheIndex = Index;
-  FCacheItem = Item;
-  return Item;
+  return Page ? Page[Index & FPageMask] : nullptr;
 }
 
 // Integers stored relative to a default (FZero).

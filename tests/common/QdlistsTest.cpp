@@ -95,7 +95,7 @@ TEST(SparseList, PageLimitsRaiseRangeErrorAndChangeNothing) {
   }
 }
 
-TEST(SparseList, ReadCacheFollowsWrites) {
+TEST(SparseList, ReadsFollowWritesAndShifts) {
   TIntegerSList L;
   L.SetItems(4, 1);
   EXPECT_EQ(L.GetItems(4), 1);
