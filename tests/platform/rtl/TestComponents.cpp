@@ -3,6 +3,8 @@
 namespace orvi::test {
 
 ORVI_IMPLEMENT_CLASS(TTestFont, TPersistent)
+ORVI_IMPLEMENT_CLASS(TTestItem, TCollectionItem)
+ORVI_IMPLEMENT_CLASS(TTestItems, TOwnedCollection)
 ORVI_IMPLEMENT_CLASS(TTestComponent, TComponent)
 ORVI_IMPLEMENT_CLASS(TTestContainer, TTestComponent)
 
@@ -24,6 +26,11 @@ const TPublished<TTestFont> FontProperties([](TPublished<TTestFont>& P) {
       .Default(TTestOptions{});
 });
 
+const TPublished<TTestItem> ItemProperties([](TPublished<TTestItem>& P) {
+  P.String("Caption", &TTestItem::GetCaption, &TTestItem::SetCaption);
+  P.Integer("Width", &TTestItem::GetWidth, &TTestItem::SetWidth).Default(64);
+});
+
 using C = TTestComponent;
 const TPublished<C> ComponentProperties([](TPublished<C>& P) {
   P.Integer("Count", &C::GetCount, &C::SetCount).Default(0);
@@ -43,6 +50,7 @@ const TPublished<C> ComponentProperties([](TPublished<C>& P) {
   P.Integer("Cursor", &C::GetCursor, &C::SetCursor).Ident(CursorIdents()).Default(crDefault);
   P.VariantValue("Data", &C::GetData, &C::SetData);
   P.Object("Font", &C::GetFont, &C::SetFont);
+  P.Object("Items", &C::GetItems, &C::SetItems);
   P.Object("Buddy", &C::GetBuddy, &C::SetBuddy);
   P.Integer("Hidden", &C::GetHidden, &C::SetHidden).Default(0).StoredWhen([](const TObject& O) {
     return !static_cast<const C&>(O).Enabled;
@@ -62,6 +70,15 @@ void TTestFont::Assign(TPersistent* Source) {
     return;
   }
   TPersistent::Assign(Source);
+}
+
+void TTestItem::Assign(TPersistent* Source) {
+  if (auto* I = dynamic_cast<TTestItem*>(Source)) {
+    Caption = I->Caption;
+    Width = I->Width;
+    return;
+  }
+  TCollectionItem::Assign(Source);
 }
 
 void TTestComponent::SetBuddy(TTestComponent* V) {

@@ -2,6 +2,7 @@
 // component, property table and filer tests.
 #pragma once
 
+#include "platform/rtl/Collection.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/PropertyTable.h"
 
@@ -33,6 +34,38 @@ public:
   void Assign(TPersistent* Source) override;
 };
 
+class TTestItem : public TCollectionItem {
+  ORVI_CLASS(TTestItem)
+public:
+  explicit TTestItem(TCollection* Collection = nullptr) : TCollectionItem(Collection) {}
+  std::string Caption;
+  int32_t Width = 64;
+  std::string GetCaption() const { return Caption; }
+  void SetCaption(const std::string& V) {
+    Caption = V;
+    Changed(false);
+  }
+  int32_t GetWidth() const { return Width; }
+  void SetWidth(int32_t V) { Width = V; }
+  std::string GetDisplayName() const override { return Caption; }
+  void Assign(TPersistent* Source) override;
+};
+
+// Counts the Update calls it receives (nullptr counts as "all").
+class TTestItems : public TOwnedCollection {
+  ORVI_CLASS(TTestItems)
+public:
+  explicit TTestItems(TPersistent* Owner = nullptr)
+      : TOwnedCollection(Owner, TTestItem::StaticClass()) {}
+  std::vector<std::string> Updates;
+  TTestItem* Item(int32_t I) const { return static_cast<TTestItem*>(GetItem(I)); }
+
+protected:
+  void Update(TCollectionItem* Item) override {
+    Updates.push_back(Item ? Item->GetDisplayName() : "all");
+  }
+};
+
 // Records the notifications it receives and the order of Loaded calls.
 class TTestComponent : public TComponent {
   ORVI_CLASS(TTestComponent)
@@ -57,6 +90,7 @@ public:
   Variant Data;
   TTestFont Font;
   TTestComponent* Buddy = nullptr;
+  TTestItems Items{this};
   // A property that only counts when Enabled is off.
   int32_t Hidden = 0;
 
@@ -97,6 +131,8 @@ public:
   void SetData(const Variant& V) { Data = V; }
   TTestFont* GetFont() const { return const_cast<TTestFont*>(&Font); }
   void SetFont(TTestFont* V) { Font.Assign(V); }
+  TTestItems* GetItems() const { return const_cast<TTestItems*>(&Items); }
+  void SetItems(TTestItems* V) { Items.Assign(V); }
   TTestComponent* GetBuddy() const { return Buddy; }
   void SetBuddy(TTestComponent* V);
   int32_t GetHidden() const { return Hidden; }
