@@ -13,6 +13,7 @@
 namespace orvi {
 
 class TObject;
+class TPropertyTable;
 
 class TMetaClass {
 public:
@@ -30,10 +31,16 @@ public:
   // that has none (abstract, or constructed only with arguments).
   TObject* Create() const;
 
+  // The published properties this class itself declares (PropertyTable.h); nullptr when
+  // it declares none. Set once, while the program starts.
+  const TPropertyTable* OwnProperties() const { return FProperties; }
+  void SetOwnProperties(const TPropertyTable* Table) const { FProperties = Table; }
+
 private:
   std::string FName;
   const TMetaClass* FParent;
   TFactory FFactory;
+  mutable const TPropertyTable* FProperties = nullptr;
 };
 
 using TClass = const TMetaClass*;

@@ -11,6 +11,8 @@ void TPersistent::Assign(TPersistent* Source) {
   else AssignError(nullptr);
 }
 
+std::string TPersistent::GetNamePath() { return ClassName(); }
+
 void TPersistent::AssignTo(TPersistent* Dest) { Dest->AssignError(this); }
 
 void TPersistent::AssignError(TPersistent* Source) {

@@ -3,6 +3,8 @@
 
 #include "platform/rtl/Object.h"
 
+#include <string>
+
 namespace orvi {
 
 class TFiler;
@@ -15,6 +17,11 @@ public:
   virtual void Assign(TPersistent* Source);
   // Properties that a stored form keeps beyond the published ones (binary data).
   virtual void DefineProperties(TFiler* Filer) {}
+  // The object this one belongs to (a collection item's collection, a collection's
+  // owner); nullptr when none.
+  virtual TPersistent* GetOwner() { return nullptr; }
+  // A readable path of the object for messages: owner path, then this object's part.
+  virtual std::string GetNamePath();
 
 protected:
   virtual void AssignTo(TPersistent* Dest);
