@@ -48,9 +48,8 @@ bool TakeSign(std::string_view& S, bool& Negative) {
 // Sign, digits with one decimal separator, optional exponent, blanks around.
 bool SplitNumber(std::string_view S, const std::string& Separator, TNumberText& N) {
   S = TrimBlanks(S);
-  if (!S.empty() && S[0] == '+') S.remove_prefix(1);
   N.Text = S;
-  TakeSign(S, N.Negative);
+  if (TakeSign(S, N.Negative) && !N.Negative) N.Text = S;
   N.IntDigits = TakeDigits(S);
   if (!Separator.empty() && S.substr(0, Separator.size()) == Separator) {
     S.remove_prefix(Separator.size());
