@@ -202,8 +202,8 @@ void TQdSparseList::Delete(int32_t Index, int32_t Count) {
   // Destroys from the top down as single deletions would, then shifts once.
   if (Index < 0 || Count <= 0 || Index > FHighBound) return;
   int32_t Last = std::min<int64_t>(static_cast<int64_t>(Index) + Count - 1, FHighBound);
+  int32_t OldHigh = FHighBound; // an item may empty its own slot while it is destroyed
   for (int32_t I = Last; I >= Index; --I) DestroyItem(GetAt(I));
-  int32_t OldHigh = FHighBound;
   ShiftDown(Index, Last - Index + 1);
   Renumerate(Index, OldHigh);
 }

@@ -1,0 +1,106 @@
+// TQdCell: the object behind one grid position.
+//
+// The value is the model (nothing, a number or a string); text is always derived from
+// it. A cell keeps its memory small: the style object and the font are created only
+// when the cell needs its own (until then it shows the default style and the grid's
+// font), a number is stored in place and a string as one compact block.
+#pragma once
+
+#include "grid/model/Qdgridstyle.h"
+#include "platform/graphics/Font.h"
+#include "platform/rtl/Persistent.h"
+#include "platform/rtl/Types.h"
+#include "platform/rtl/Variant.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvi {
+
+class TQdCustomGrid;
+class TVkGridRow;
+
+enum TQdCellValueType : uint8_t { zvtNull, zvtNumber, zvtString, zvtFormula };
+
+class TQdCell : public TPersistent {
+  ORVI_CLASS(TQdCell)
+public:
+  TQdCell() = default;
+  ~TQdCell() override;
+  TQdCell(const TQdCell&) = delete;
+  TQdCell& operator=(const TQdCell&) = delete;
+
+  // Called once by the grid right after the class's factory made the cell.
+  void Create(TVkGridRow* Row, int32_t Col);
+
+  TQdCustomGrid* GetGrid() const;
+  TVkGridRow* GetRowList() const { return FRow; }
+  int32_t GetCol() const { return FCol; }
+  int32_t GetRow() const;
+  TPoint Coord() const { return {GetCol(), GetRow()}; }
+
+  // --- value and text ---
+  TQdCellValueType GetValueType() const { return FValueType; }
+  virtual bool IsEmpty() const { return FValueType == zvtNull; }
+  bool IsNumberValue() const { return FValueType == zvtNumber; }
+  std::string GetText() const { return InnerGetText(true); }
+  std::string GetEditText() const { return InnerGetText(false); }
+  void SetText(const std::string& S);
+  virtual void UpdateText(const std::string& S, bool ByCode);
+  virtual void UpdateValue(const Variant& V) {}
+  Variant GetValue() const;
+  virtual void Clear();
+
+  double GetAsFloat() const;
+  virtual void SetAsFloat(double Value);
+  std::string GetAsString() const;
+  void SetAsString(std::string_view S);
+  void DisposeValue();
+  virtual void ValueChanged();
+
+  // --- style and font ---
+  // The cell's own style, created from DefaultStyle on first use.
+  TQdGridStyle* GetStyle();
+  // The style as it stands without creating one (DefaultStyle while the cell has none).
+  const TQdGridStyle* PeekStyle() const;
+  void SetStyle(TQdGridStyle* S) { GetStyle()->Assign(S); }
+  // The cell's own font, created on first use from the grid's font.
+  TFont* GetFont();
+  // The font the cell shows: its own, else the grid's.
+  const TFont* DisplayFont() const;
+  bool GetParentFont() const { return FParentFont; }
+  // The grid's font changed: a cell that follows it takes it.
+  void ParentFontChanged();
+
+  void* GetData() const { return FData; }
+  void SetData(void* Value) { FData = Value; }
+
+  virtual void Invalidate();
+
+protected:
+  virtual std::string InnerGetText(bool ForDisplay) const;
+  virtual void InnerSetText(const std::string& S);
+  virtual void StyleChanged();
+
+private:
+  friend class TVkGridRow;
+  friend class TQdCustomGrid;
+  TVkGridRow* FRow = nullptr;
+  TQdGridStyle* FStyle = nullptr; // owned
+  TFont* FFont = nullptr;         // owned
+  void* FData = nullptr;
+  union {
+    double Number;
+    char* Text; // a compact block: 4-byte length, the bytes, a terminating zero
+  } FValue{0.0};
+  int32_t FCol = 0;
+  TQdCellValueType FValueType = zvtNull;
+  bool FParentFont = true;
+  bool FFontUpdating = false;
+
+  std::string_view StoredText() const;
+  void ReleaseValue();
+};
+
+} // namespace orvi
