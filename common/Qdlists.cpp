@@ -49,10 +49,24 @@ void TQdSparseList::SetGeometry(bool Large) {
 }
 
 void TQdSparseList::ReleasePages() {
-  for (Pointer* Page : FPages) delete[] Page;
-  FPages.clear();
-  FPages.shrink_to_fit();
+  for (uint32_t P = 0; P < FPageCount; ++P) delete[] FPages[P];
+  if (FPages != &FFirstPage) delete[] FPages;
+  FPages = &FFirstPage;
+  FFirstPage = nullptr;
   FPageCount = 0;
+}
+
+void TQdSparseList::GrowDirectory(uint32_t Pages) {
+  if (Pages <= FPageCount) return;
+  if (Pages == 1) {
+    FPageCount = 1; // FFirstPage is the directory
+    return;
+  }
+  auto** Directory = new Pointer*[Pages]();
+  std::copy(FPages, FPages + FPageCount, Directory);
+  if (FPages != &FFirstPage) delete[] FPages;
+  FPages = Directory;
+  FPageCount = static_cast<uint16_t>(Pages);
 }
 
 void TQdSparseList::RangeError() const { throw ERangeError(RtlConsts::SRangeError); }
@@ -72,10 +86,7 @@ void TQdSparseList::Clear() {
 Pointer* TQdSparseList::MakeAt(int32_t Index) {
   CheckAddressable(Index);
   uint32_t P = static_cast<uint32_t>(Index) >> FPageShift;
-  if (P >= FPageCount) {
-    FPages.resize(P + 1, nullptr);
-    FPageCount = static_cast<uint16_t>(P + 1);
-  }
+  GrowDirectory(P + 1);
   if (!FPages[P]) FPages[P] = new Pointer[FPageSize]();
   if (Index > FHighBound) FHighBound = Index;
   return FPages[P] + (Index & FPageMask);
@@ -88,10 +99,7 @@ void TQdSparseList::StoreRaw(int32_t Index, Pointer Item) {
   }
   if (!Item) return; // an absent page already reads nil
   uint32_t P = static_cast<uint32_t>(Index) >> FPageShift;
-  if (P >= FPageCount) {
-    FPages.resize(P + 1, nullptr);
-    FPageCount = static_cast<uint16_t>(P + 1);
-  }
+  GrowDirectory(P + 1);
   FPages[P] = new Pointer[FPageSize]();
   FPages[P][Index & FPageMask] = Item;
 }

@@ -119,7 +119,10 @@ protected:
   void CheckAddressable(int64_t Index) const;
 
 private:
-  std::vector<Pointer*> FPages;
+  // The directory: FPageCount entries. A list of one page keeps it in FFirstPage, so
+  // small lists (a grid row) need no separate allocation for it.
+  Pointer** FPages = &FFirstPage;
+  Pointer* FFirstPage = nullptr;
   uint16_t FPageCount = 0;
   uint16_t FPageSize = 16;
   uint16_t FPageMask = 15;
@@ -130,6 +133,7 @@ private:
 
   void SetGeometry(bool Large);
   void ReleasePages();
+  void GrowDirectory(uint32_t Pages);
   void StoreRaw(int32_t Index, Pointer Item); // no bound or cache bookkeeping
   Pointer LoadRaw(int32_t Index) const {
     Pointer* Slot = SlotIfAllocated(Index);

@@ -78,12 +78,11 @@ void TQdCustomGrid::GridStyleChanged() {
 void TQdCustomGrid::FontChanged() {
   TCustomControl::FontChanged();
   if (!FCells) return;
-  FCells->ForAll([](int32_t, TObject* Row) {
-    static_cast<TVkGridRow*>(Row)->ForAll([](int32_t, Pointer Cell) {
+  FCells->ForEachRow([](TVkGridRow* Row) {
+    Row->ForAll([](int32_t, Pointer Cell) {
       static_cast<TQdCell*>(static_cast<TObject*>(Cell))->ParentFontChanged();
       return 0;
     });
-    return 0;
   });
 }
 

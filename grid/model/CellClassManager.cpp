@@ -5,7 +5,7 @@
 
 namespace orvi {
 
-ORVI_IMPLEMENT_CLASS(TCellInfos, TQdListSList)
+ORVI_IMPLEMENT_CLASS(TCellInfos, TListSList)
 ORVI_IMPLEMENT_CLASS(TCellClassManager, TObject)
 
 namespace {
@@ -16,7 +16,7 @@ Pointer ClassSlot(TClass C) { return const_cast<TMetaClass*>(C); }
 // --- TCellInfos ---
 
 TCellInfos::TCellInfos(TQdCustomGrid* Grid, TClass DefInfo)
-    : TQdListSList(TQdSparseList::StaticClass()), FGrid(Grid), FDefInfo(DefInfo) {}
+    : TListSList(TQdSparseList::StaticClass(), true), FGrid(Grid), FDefInfo(DefInfo) {}
 
 TQdSparseList& TCellInfos::RowData() {
   if (!FRowData) FRowData = std::make_unique<TQdSparseList>(true);
@@ -89,31 +89,31 @@ void TCellInfos::ExchangeRow(int32_t A, int32_t B) {
 }
 
 void TCellInfos::InsertCol(int32_t Col, int32_t Count) {
-  ForAll([&](int32_t, TObject* Row) {
-    static_cast<TQdSparseList*>(Row)->Insert(Col, Count);
+  ForAll([&](int32_t, Pointer Row) {
+    static_cast<TQdSparseList*>(static_cast<TObject*>(Row))->Insert(Col, Count);
     return 0;
   });
   if (FColData) FColData->Insert(Col, Count);
 }
 
 void TCellInfos::DeleteCol(int32_t Col, int32_t Count) {
-  ForAll([&](int32_t, TObject* Row) {
-    static_cast<TQdSparseList*>(Row)->Delete(Col, Count);
+  ForAll([&](int32_t, Pointer Row) {
+    static_cast<TQdSparseList*>(static_cast<TObject*>(Row))->Delete(Col, Count);
     return 0;
   });
   if (FColData) FColData->Delete(Col, Count);
 }
 
 void TCellInfos::MoveCol(int32_t From, int32_t To) {
-  ForAll([&](int32_t, TObject* Row) {
-    static_cast<TQdSparseList*>(Row)->Move(From, To);
+  ForAll([&](int32_t, Pointer Row) {
+    static_cast<TQdSparseList*>(static_cast<TObject*>(Row))->Move(From, To);
     return 0;
   });
   if (FColData) FColData->Move(From, To);
 }
 
 void TCellInfos::Clear() {
-  TQdListSList::Clear();
+  TListSList::Clear();
   FRowData.reset();
   FColData.reset();
 }

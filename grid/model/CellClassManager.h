@@ -14,7 +14,7 @@ class TQdCustomGrid;
 
 // A table of one value per cell, per row and per column, with a default. The values are
 // class references; an empty slot means "not set".
-class TCellInfos : public TQdListSList {
+class TCellInfos : public TListSList {
   ORVI_CLASS(TCellInfos)
 public:
   TCellInfos(TQdCustomGrid* Grid, TClass DefInfo);

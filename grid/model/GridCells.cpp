@@ -67,10 +67,7 @@ void TQdCustomGrid::Clear(const TRect& Rect) {
 
 void TQdCustomGrid::Clear() {
   Clear(TRect(FFixedColCount, FFixedRowCount, FColCount, FRowCount));
-  FCells->ForAll([](int32_t, TObject* Row) {
-    static_cast<TVkGridRow*>(Row)->FreeRowObject();
-    return 0;
-  });
+  FCells->ForEachRow([](TVkGridRow* Row) { Row->FreeRowObject(); });
   FDataRowCount = -1;
 }
 

@@ -6,7 +6,7 @@ namespace orvi {
 
 ORVI_IMPLEMENT_CLASS(TSizes, TZeroSList)
 ORVI_IMPLEMENT_CLASS(TVkGridRow, TObjectSList)
-ORVI_IMPLEMENT_CLASS(TCells, TQdListSList)
+ORVI_IMPLEMENT_CLASS(TCells, TListSList)
 ORVI_IMPLEMENT_CLASS(TQdGridRow, TPersistent)
 ORVI_IMPLEMENT_CLASS(TQdGridColumn, TPersistent)
 ORVI_IMPLEMENT_CLASS(TOrviGridColList, TObjectSList)
@@ -101,12 +101,12 @@ void TVkGridRow::Clear() {
 
 // --- TCells ---
 
-TCells::TCells() : TQdListSList(TVkGridRow::StaticClass()) {}
-TCells::TCells(TQdCustomGrid* Grid) : TQdListSList(TVkGridRow::StaticClass()), FGrid(Grid) {}
+TCells::TCells() : TListSList(TVkGridRow::StaticClass(), true) {}
+TCells::TCells(TQdCustomGrid* Grid) : TListSList(TVkGridRow::StaticClass(), true), FGrid(Grid) {}
 TCells::~TCells() { Clear(); }
 
 TQdSparseList* TCells::Ensure(int32_t Row) {
-  auto* List = static_cast<TVkGridRow*>(TQdListSList::Ensure(Row));
+  auto* List = static_cast<TVkGridRow*>(TListSList::Ensure(Row));
   List->FCells = this;
   return List;
 }
@@ -118,7 +118,7 @@ void TCells::Prepare(TQdSparseList* List, int32_t Index) {
 }
 
 void TCells::Renumerate(int32_t From, int32_t To) {
-  for (int32_t I = std::max(From, 0); I <= To && I < Count(); ++I)
+  for (int32_t I = std::max(From, 0); I <= To && I <= GetHighBound(); ++I)
     if (TVkGridRow* Row = GetRow(I)) Row->FRow = I;
 }
 
@@ -129,24 +129,15 @@ bool TCells::SeekCell(int32_t Col, int32_t Row, TQdCell*& Cell) const {
 }
 
 void TCells::InsertCol(int32_t Col, int32_t Count) {
-  ForAll([&](int32_t, TObject* Row) {
-    static_cast<TVkGridRow*>(Row)->Insert(Col, Count);
-    return 0;
-  });
+  ForEachRow([&](TVkGridRow* Row) { Row->Insert(Col, Count); });
 }
 
 void TCells::DeleteCol(int32_t Col, int32_t Count) {
-  ForAll([&](int32_t, TObject* Row) {
-    static_cast<TVkGridRow*>(Row)->Delete(Col, Count);
-    return 0;
-  });
+  ForEachRow([&](TVkGridRow* Row) { Row->Delete(Col, Count); });
 }
 
 void TCells::MoveCol(int32_t From, int32_t To) {
-  ForAll([&](int32_t, TObject* Row) {
-    static_cast<TVkGridRow*>(Row)->Move(From, To);
-    return 0;
-  });
+  ForEachRow([&](TVkGridRow* Row) { Row->Move(From, To); });
 }
 
 // --- TQdGridRow ---

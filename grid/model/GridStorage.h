@@ -68,15 +68,23 @@ private:
   std::unique_ptr<TQdGridRow> FRowObject;
 };
 
-// The row table: a dense list of rows created on demand.
-class TCells : public TQdListSList {
+// The row table: rows created on demand, kept in a sparse list so that rows never
+// touched cost nothing.
+class TCells : public TListSList {
   ORVI_CLASS(TCells)
 public:
   TCells();
   explicit TCells(TQdCustomGrid* Grid);
   ~TCells() override;
   TQdCustomGrid* GetGrid() const { return FGrid; }
-  TVkGridRow* GetRow(int32_t Row) const { return static_cast<TVkGridRow*>(GetAt(Row)); }
+  TVkGridRow* GetRow(int32_t Row) const { return static_cast<TVkGridRow*>(GetList(Row)); }
+  // Visits every existing row in ascending order.
+  template <class F> void ForEachRow(F&& Visit) const {
+    ForAll([&](int32_t, Pointer Item) {
+      Visit(static_cast<TVkGridRow*>(static_cast<TObject*>(Item)));
+      return 0;
+    });
+  }
   TVkGridRow* EnsureRow(int32_t Row) { return static_cast<TVkGridRow*>(Ensure(Row)); }
   TQdSparseList* Ensure(int32_t Row) override;
   void Prepare(TQdSparseList* List, int32_t Index) override;

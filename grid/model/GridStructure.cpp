@@ -21,6 +21,7 @@ void CheckRoom(const TQdSparseList* List, int32_t Index, int32_t Count) {
 } // namespace
 
 void TQdCustomGrid::CheckAddressableRows(int32_t Row, int32_t Count) const {
+  CheckRoom(FCells.get(), Row, Count);
   CheckRoom(FRowHeights.get(), Row, Count);
   CheckRoom(FSavedRowHeights.get(), Row, Count);
 }
@@ -29,10 +30,7 @@ void TQdCustomGrid::CheckAddressableCols(int32_t Col, int32_t Count) const {
   CheckRoom(FColWidths.get(), Col, Count);
   CheckRoom(FSavedColWidths.get(), Col, Count);
   CheckRoom(FColumns.get(), Col, Count);
-  FCells->ForAll([&](int32_t, TObject* Row) {
-    CheckRoom(static_cast<TQdSparseList*>(Row), Col, Count);
-    return 0;
-  });
+  FCells->ForEachRow([&](TVkGridRow* Row) { CheckRoom(Row, Col, Count); });
 }
 
 // --- counts ---

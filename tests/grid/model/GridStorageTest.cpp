@@ -7,8 +7,8 @@ using namespace orvi;
 namespace {
 // Every existing cell, row object and column object knows its own index.
 void ExpectIndexesCurrent(TQdCustomGrid& G) {
-  G.GetCellTable()->ForAll([&](int32_t Row, TObject* Obj) {
-    auto* List = static_cast<TVkGridRow*>(Obj);
+  G.GetCellTable()->ForAll([&](int32_t Row, Pointer Obj) {
+    auto* List = static_cast<TVkGridRow*>(static_cast<TObject*>(Obj));
     EXPECT_EQ(List->GetRow(), Row);
     if (TQdGridRow* R = List->FindRowObject()) {
       EXPECT_EQ(R->RowIndex(), Row);
