@@ -111,7 +111,11 @@ void InsertRowsQtBench(benchmark::State& State) {
   for (auto _ : State) M.insertRows(1, 1000);
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// Heap in use, counting blocks the allocator placed in their own mappings.
+size_t HeapInUse() {
+  struct mallinfo2 Info = mallinfo2();
+  return Info.uordblks + Info.hblkhd;
+}
 
 void MemoryOrviBench(benchmark::State& State) {
   for (auto _ : State) {
@@ -142,12 +146,13 @@ void FarCellOrviBench(benchmark::State& State) {
 }
 } // namespace
 
+// The heap measurements run first, before any pool holds blocks from an earlier run.
+BENCHMARK(MemoryOrviBench)->Name("HeapPerCell/Orvi")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(MemoryQtBench)->Name("HeapPerCell/QStandardItemModel")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FarCellOrviBench)->Name("FarCell/Orvi")->Iterations(1);
 BENCHMARK(FillOrviBench)->Name("Fill1M/Orvi")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FillQtBench)->Name("Fill1M/QStandardItemModel")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadOrviBench)->Name("Read1M/Orvi")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadQtBench)->Name("Read1M/QStandardItemModel")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(InsertRowsOrviBench)->Name("Insert1000RowsAtTop/Orvi")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(InsertRowsQtBench)->Name("Insert1000RowsAtTop/QStandardItemModel")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(MemoryOrviBench)->Name("HeapPerCell/Orvi")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(MemoryQtBench)->Name("HeapPerCell/QStandardItemModel")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(FarCellOrviBench)->Name("FarCell/Orvi")->Iterations(1);

@@ -5,17 +5,33 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace orvi {
 
 ORVI_IMPLEMENT_CLASS(TQdCell, TPersistent)
 
+// A grid holds millions of cells: keep the base cell at five words.
+static_assert(sizeof(TQdCell) == 40, "TQdCell grew");
+
 TQdCell::~TQdCell() {
   if (TQdCustomGrid* Grid = GetGrid()) Grid->CellDestroying(this);
   if (FRow) FRow->PutAt(FCol, nullptr);
   ReleaseValue();
-  delete FStyle;
-  delete FFont;
+  if (FExtras) {
+    delete FExtras->Style;
+    delete FExtras->Font;
+    delete FExtras;
+  }
+}
+
+TQdCell::TExtras& TQdCell::Extras() {
+  if (!FExtras) FExtras = new TExtras;
+  return *FExtras;
+}
+
+void TQdCell::SetData(void* Value) {
+  if (Value || FExtras) Extras().Data = Value;
 }
 
 void TQdCell::Create(TVkGridRow* Row, int32_t Col) {
@@ -33,14 +49,16 @@ int32_t TQdCell::GetRow() const { return FRow ? FRow->GetRow() : -1; }
 
 std::string_view TQdCell::StoredText() const {
   if (FValueType != zvtString) return {};
+  if (FShortLength) return {FValue.Short, FShortLength};
   uint32_t Length;
   std::memcpy(&Length, FValue.Text, sizeof Length);
   return {FValue.Text + sizeof Length, Length};
 }
 
 void TQdCell::ReleaseValue() {
-  if (FValueType == zvtString) std::free(FValue.Text);
+  if (FValueType == zvtString && !FShortLength) std::free(FValue.Text);
   FValue.Number = 0.0;
+  FShortLength = 0;
   FValueType = zvtNull;
 }
 
@@ -56,6 +74,11 @@ void TQdCell::SetAsFloat(double Value) {
 void TQdCell::SetAsString(std::string_view S) {
   if (S.empty()) {
     ReleaseValue();
+  } else if (S.size() <= sizeof FValue.Short) {
+    ReleaseValue();
+    std::memcpy(FValue.Short, S.data(), S.size());
+    FShortLength = static_cast<uint8_t>(S.size());
+    FValueType = zvtString;
   } else {
     uint32_t Length = static_cast<uint32_t>(S.size());
     char* Block = static_cast<char*>(std::malloc(sizeof Length + S.size() + 1));
@@ -135,42 +158,105 @@ void TQdCell::Clear() { UpdateText(std::string(), false); }
 // --- style and font ---
 
 TQdGridStyle* TQdCell::GetStyle() {
-  if (!FStyle) {
-    FStyle = new TQdGridStyle(DefaultStyle());
-    FStyle->FOnChange = [this](TObject*) { StyleChanged(); };
+  TExtras& X = Extras();
+  if (!X.Style) {
+    X.Style = new TQdGridStyle(DefaultStyle());
+    X.Style->FOnChange = [this](TObject*) { StyleChanged(); };
   }
-  return FStyle;
+  return X.Style;
 }
 
-const TQdGridStyle* TQdCell::PeekStyle() const { return FStyle ? FStyle : DefaultStyle(); }
+const TQdGridStyle* TQdCell::PeekStyle() const {
+  return FExtras && FExtras->Style ? FExtras->Style : DefaultStyle();
+}
 
 void TQdCell::StyleChanged() { Invalidate(); }
 
 TFont* TQdCell::GetFont() {
-  if (!FFont) {
-    FFont = new TFont;
-    if (TQdCustomGrid* Grid = GetGrid()) FFont->Assign(Grid->GetFont());
-    FFont->OnChange = [this](TObject*) {
+  TExtras& X = Extras();
+  if (!X.Font) {
+    X.Font = new TFont;
+    if (TQdCustomGrid* Grid = GetGrid()) X.Font->Assign(Grid->GetFont());
+    X.Font->OnChange = [this](TObject*) {
       if (FFontUpdating) return;
       FParentFont = false;
       Invalidate();
     };
   }
-  return FFont;
+  return X.Font;
 }
 
 const TFont* TQdCell::DisplayFont() const {
-  if (FFont) return FFont;
+  if (FExtras && FExtras->Font) return FExtras->Font;
   TQdCustomGrid* Grid = GetGrid();
   return Grid ? Grid->GetFont() : nullptr;
 }
 
 void TQdCell::ParentFontChanged() {
   TQdCustomGrid* Grid = GetGrid();
-  if (!FParentFont || !FFont || !Grid) return; // without an own font the grid's is shown
+  // Without an own font the grid's font is shown anyway.
+  if (!FParentFont || !FExtras || !FExtras->Font || !Grid) return;
   FFontUpdating = true;
-  FFont->Assign(Grid->GetFont());
+  FExtras->Font->Assign(Grid->GetFont());
   FFontUpdating = false;
+}
+
+// --- the cell pool ---
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PoolCells = false; // let the sanitizer see every cell's life
+#else
+constexpr bool PoolCells = true;
+#endif
+
+class TCellPool {
+public:
+  static constexpr size_t BlockSize = sizeof(TQdCell);
+  static constexpr size_t BlocksPerChunk = 4096;
+
+  void* Allocate() {
+    std::lock_guard Guard(FLock);
+    if (!FFree) Refill();
+    void* Block = FFree;
+    FFree = *static_cast<void**>(FFree);
+    return Block;
+  }
+  void Free(void* Block) {
+    std::lock_guard Guard(FLock);
+    *static_cast<void**>(Block) = FFree;
+    FFree = Block;
+  }
+
+private:
+  std::mutex FLock;
+  void* FFree = nullptr;
+  void Refill() {
+    // Chunks are kept for the life of the process and reused.
+    auto* Chunk = static_cast<char*>(::operator new(BlockSize * BlocksPerChunk));
+    for (size_t I = BlocksPerChunk; I-- > 0;) {
+      void* Block = Chunk + I * BlockSize;
+      *static_cast<void**>(Block) = FFree;
+      FFree = Block;
+    }
+  }
+};
+
+TCellPool& CellPool() {
+  static TCellPool* Pool = new TCellPool;
+  return *Pool;
+}
+} // namespace
+
+void* TQdCell::operator new(size_t Size) {
+  if (PoolCells && Size == TCellPool::BlockSize) return CellPool().Allocate();
+  return ::operator new(Size);
+}
+
+void TQdCell::operator delete(void* P, size_t Size) {
+  if (!P) return;
+  if (PoolCells && Size == TCellPool::BlockSize) CellPool().Free(P);
+  else ::operator delete(P);
 }
 
 void TQdCell::Invalidate() {

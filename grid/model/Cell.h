@@ -73,8 +73,8 @@ public:
   // The grid's font changed: a cell that follows it takes it.
   void ParentFontChanged();
 
-  void* GetData() const { return FData; }
-  void SetData(void* Value) { FData = Value; }
+  void* GetData() const { return FExtras ? FExtras->Data : nullptr; }
+  void SetData(void* Value);
 
   virtual void Invalidate();
 
@@ -86,21 +86,34 @@ protected:
 private:
   friend class TVkGridRow;
   friend class TQdCustomGrid;
+  // What most cells never need, allocated on first use.
+  struct TExtras {
+    TQdGridStyle* Style = nullptr; // owned
+    TFont* Font = nullptr;         // owned
+    void* Data = nullptr;
+  };
   TVkGridRow* FRow = nullptr;
-  TQdGridStyle* FStyle = nullptr; // owned
-  TFont* FFont = nullptr;         // owned
-  void* FData = nullptr;
+  TExtras* FExtras = nullptr;
   union {
     double Number;
-    char* Text; // a compact block: 4-byte length, the bytes, a terminating zero
+    char* Text;       // a longer string: 4-byte length, the bytes, a terminating zero
+    char Short[8];    // a string of up to 8 bytes, stored in place
   } FValue{0.0};
   int32_t FCol = 0;
   TQdCellValueType FValueType = zvtNull;
+  uint8_t FShortLength = 0; // 1 .. 8 for a string stored in place
   bool FParentFont = true;
   bool FFontUpdating = false;
 
+  TExtras& Extras();
   std::string_view StoredText() const;
   void ReleaseValue();
+
+public:
+  // Cells of the base class come from a pool of equal-sized blocks (a grid holds
+  // millions of them); other sizes and sanitizer builds use the global heap.
+  static void* operator new(size_t Size);
+  static void operator delete(void* P, size_t Size);
 };
 
 } // namespace orvi

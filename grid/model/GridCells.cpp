@@ -131,7 +131,8 @@ void TQdCustomGrid::ReplaceCellClasses(const TRect& R) {
       if (!SeekCell(Col, Row, Old) || Old->ClassType() == FCellClassManager->GetItem(Col, Row)) continue;
       bool WasActive = Old == FActiveCell;
       TUnion* Anchored = FUnions->SeekUnion(Old);
-      TQdGridStyle Style(Old->GetStyle());
+      std::unique_ptr<TQdGridStyle> Style;
+      if (!Old->PeekStyle()->GetIsDefault()) Style = std::make_unique<TQdGridStyle>(Old->GetStyle());
       std::unique_ptr<TFont> Font;
       if (!Old->GetParentFont()) {
         Font = std::make_unique<TFont>();
@@ -147,7 +148,7 @@ void TQdCustomGrid::ReplaceCellClasses(const TRect& R) {
       if (Type == zvtNumber) New->SetAsFloat(Value.AsDouble());
       else if (Type == zvtString) New->SetAsString(Value.AsString());
       New->SetData(Data);
-      New->SetStyle(&Style);
+      if (Style) New->SetStyle(Style.get());
       if (Font) New->GetFont()->Assign(Font.get());
       if (WasActive) FActiveCell = New;
     }
