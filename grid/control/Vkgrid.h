@@ -152,6 +152,7 @@ public:
   TCellRectEvent OnBeforeClear;
   TCellRectNotify OnAfterClear;
   TCellNotify OnCellFreeData;
+  std::function<void(TObject* Sender, TPoint Coord, TColor& Color)> OnCellGetColor;
   TCellNotify OnCellTextChanged;
   std::function<void(TObject* Sender)> OnCellValueChanged;
 

@@ -172,6 +172,21 @@ const TQdGridStyle* TQdCell::PeekStyle() const {
 
 void TQdCell::StyleChanged() { Invalidate(); }
 
+const TQdGridStyle* TQdCell::GetRealStyle(TQdStyleUsedAttrib Attrib) const {
+  const TQdGridStyle* Own = PeekStyle();
+  TQdCustomGrid* Grid = GetGrid();
+  if (Own->Uses(Attrib) || !Grid || GetRow() < Grid->GetFixedRowCount()) return Own;
+  if (TQdGridColumn* Column = Grid->FindCol(FCol); Column && Column->GetStyle()->Uses(Attrib))
+    return Column->GetStyle();
+  return Grid->GetStyle();
+}
+
+TColor TQdCell::GetColor() const {
+  TColor Color = GetRealStyle(uaBackground)->GetBgColor();
+  if (TQdCustomGrid* Grid = GetGrid(); Grid && Grid->OnCellGetColor) Grid->OnCellGetColor(Grid, Coord(), Color);
+  return Color;
+}
+
 TFont* TQdCell::GetFont() {
   TExtras& X = Extras();
   if (!X.Font) {

@@ -65,6 +65,12 @@ public:
   // The style as it stands without creating one (DefaultStyle while the cell has none).
   const TQdGridStyle* PeekStyle() const;
   void SetStyle(TQdGridStyle* S) { GetStyle()->Assign(S); }
+  // The style that decides Attrib for this cell: its own when it sets Attrib (or the
+  // cell is in a fixed row), else its column's when that sets it, else the grid's.
+  const TQdGridStyle* GetRealStyle(TQdStyleUsedAttrib Attrib) const;
+  // The background after that resolution, offered to the grid's OnCellGetColor.
+  TColor GetColor() const;
+  void SetColor(TColor C) { GetStyle()->SetBgColor(C); }
   // The cell's own font, created on first use from the grid's font.
   TFont* GetFont();
   // The font the cell shows: its own, else the grid's.

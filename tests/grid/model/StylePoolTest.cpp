@@ -111,3 +111,26 @@ TEST(StylePool, FixedCellStyleDefaultsAndAssign) {
   TOrviGrid Grid;
   EXPECT_EQ(Grid.GetFixedCellStyle()->GetOptions(), TQdCellOptions());
 }
+
+TEST(StylePool, ResolutionFallsBackPerAttributeGroup) {
+  TOrviGrid G;
+  G.GetStyle()->SetBgColor(clSilver);
+  G.GetStyle()->SetHorzAlign(haRight);
+  G.GetCols(2)->GetStyle()->SetBgColor(clYellow);
+  TQdCell* Cell = G.GetCells(2, 2);
+  // Background from the column, alignment from the grid.
+  EXPECT_EQ(Cell->GetRealStyle(uaBackground), G.GetCols(2)->GetStyle());
+  EXPECT_EQ(Cell->GetRealStyle(uaAlignment), G.GetStyle());
+  EXPECT_EQ(Cell->GetColor(), clYellow);
+  Cell->SetColor(clRed); // the cell's own background wins
+  EXPECT_EQ(Cell->GetColor(), clRed);
+  Cell->SetColor(clNone); // back to the column's
+  EXPECT_EQ(Cell->GetColor(), clYellow);
+  EXPECT_EQ(G.GetCells(3, 2)->GetColor(), clSilver);
+  // A header cell keeps its own (default window) background.
+  EXPECT_EQ(G.GetCells(2, 0)->GetColor(), clWindow);
+  G.OnCellGetColor = [](TObject*, TPoint P, TColor& C) {
+    if (P.X == 3) C = clLime;
+  };
+  EXPECT_EQ(G.GetCells(3, 2)->GetColor(), clLime);
+}
