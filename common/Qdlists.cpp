@@ -104,7 +104,7 @@ void TQdSparseList::StoreRaw(int32_t Index, Pointer Item) {
   FPages[P][Index & FPageMask] = Item;
 }
 
-void TQdSparseList::PutAt(int32_t Index, Pointer Item) {
+void TQdSparseList::PutAtSlow(int32_t Index, Pointer Item) {
   if (Index < 0) return;
   if (Item) {
     *MakeAt(Index) = Item;
