@@ -40,6 +40,10 @@ ORVI_EXCEPTION(EFilerError, EStreamError);
 ORVI_EXCEPTION(EReadError, EFilerError);
 ORVI_EXCEPTION(EWriteError, EFilerError);
 ORVI_EXCEPTION(EClassNotFound, EFilerError);
+ORVI_EXCEPTION(EParserError, Exception);
+ORVI_EXCEPTION(EIntError, Exception);
+ORVI_EXCEPTION(EDivByZero, EIntError);
+ORVI_EXCEPTION(EIntOverflow, EIntError);
 
 #undef ORVI_EXCEPTION
 
@@ -60,6 +64,20 @@ inline constexpr const char* SAssignError = "Cannot assign a %s to a %s";
 inline constexpr const char* SInvalidCast = "Invalid class typecast";
 inline constexpr const char* SVarTypeCastError = "Could not convert variant of type (%s) into type (%s)";
 inline constexpr const char* SInvalidCharsetConversion = "Text cannot be converted to code page %d";
+inline constexpr const char* SDivByZero = "Division by zero";
+inline constexpr const char* SIntOverflow = "Integer overflow";
+inline constexpr const char* SInvalidInteger = "'%s' is not a valid integer value";
+inline constexpr const char* SInvalidFloat = "'%s' is not a valid floating point value";
+// Messages of the text parser; SParseError wraps each with the line number.
+inline constexpr const char* SParseError = "%s on line %d";
+inline constexpr const char* SIdentifierExpected = "Identifier expected";
+inline constexpr const char* SStringExpected = "String expected";
+inline constexpr const char* SNumberExpected = "Number expected";
+inline constexpr const char* SCharExpected = "'%s' expected";
+inline constexpr const char* SSymbolExpected = "%s expected";
+inline constexpr const char* SInvalidString = "Invalid string constant";
+inline constexpr const char* SLineTooLong = "Line too long";
+inline constexpr const char* SInvalidBinary = "Invalid binary value";
 } // namespace RtlConsts
 
 // Fills a message pattern with one argument; %d takes the number, %s the text.
