@@ -1,0 +1,104 @@
+#include "platform/rtl/DecimalDigits.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace orvi {
+
+namespace {
+void TrimTrailingZeros(TDecimalDigits& D) {
+  while (D.Count > 0 && D.Digits[D.Count - 1] == '0') --D.Count;
+  if (D.Count == 0) D.Exponent = 0;
+}
+
+// Cuts the digits to Keep (0 … Count) and rounds up when the first dropped digit is 5 or
+// more: the digits are already a decimal expansion, so that is half away from zero.
+void CutAndRound(TDecimalDigits& D, int Keep) {
+  if (Keep >= D.Count) return;
+  if (Keep < 0) {
+    D.Count = 0;
+    D.Exponent = 0;
+    return;
+  }
+  bool Up = D.Digits[Keep] >= '5';
+  D.Count = Keep;
+  if (Up) {
+    int I = Keep - 1;
+    while (I >= 0 && D.Digits[I] == '9') --I;
+    if (I < 0) { // 999 became 1000
+      D.Digits[0] = '1';
+      D.Count = 1;
+      ++D.Exponent;
+      return;
+    }
+    ++D.Digits[I];
+    D.Count = I + 1;
+  }
+  TrimTrailingZeros(D);
+}
+} // namespace
+
+TDecimalDigits DecimalDigitsOf(double Value, int Precision) {
+  TDecimalDigits D;
+  D.Negative = std::signbit(Value);
+  if (Value == 0.0) return D;
+  if (Precision < 1) Precision = 1;
+  if (Precision > MaxFloatPrecision) Precision = MaxFloatPrecision;
+  // "d.ddddde±xx": to_chars rounds the exact binary value correctly.
+  char Buffer[40];
+  auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(Value),
+                              std::chars_format::scientific, Precision - 1);
+  const char* P = Buffer;
+  const char* End = Result.ptr;
+  while (P < End && *P != 'e') {
+    if (*P != '.') D.Digits[D.Count++] = *P;
+    ++P;
+  }
+  int Exp = 0;
+  std::from_chars(P + (P[1] == '+' ? 2 : 1), End, Exp);
+  D.Exponent = Exp + 1;
+  TrimTrailingZeros(D);
+  return D;
+}
+
+TDecimalDigits DecimalDigitsOf(Currency Value) {
+  TDecimalDigits D;
+  D.Negative = Value.Scaled < 0;
+  // Through unsigned so that the smallest amount has a magnitude too.
+  uint64_t Magnitude =
+      D.Negative ? 0 - static_cast<uint64_t>(Value.Scaled) : static_cast<uint64_t>(Value.Scaled);
+  if (Magnitude == 0) return D;
+  char Buffer[24];
+  auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude);
+  D.Count = static_cast<int>(Result.ptr - Buffer);
+  std::memcpy(D.Digits, Buffer, D.Count);
+  D.Exponent = D.Count - 4; // four decimals
+  TrimTrailingZeros(D);
+  return D;
+}
+
+void RoundToPlaces(TDecimalDigits& D, int Places) { CutAndRound(D, D.Exponent + Places); }
+
+void RoundToSignificant(TDecimalDigits& D, int Significant) {
+  CutAndRound(D, Significant < 1 ? 1 : Significant);
+}
+
+void AppendIntegerDigits(std::string& Out, const TDecimalDigits& D, const std::string& Separator) {
+  if (D.Exponent <= 0) {
+    Out += '0';
+    return;
+  }
+  for (int I = 0; I < D.Exponent; ++I) {
+    Out += D.DigitAt(I);
+    int Left = D.Exponent - 1 - I;
+    if (Left > 0 && Left % 3 == 0) Out += Separator;
+  }
+}
+
+void AppendFractionDigits(std::string& Out, const TDecimalDigits& D, int Places) {
+  for (int I = 0; I < Places; ++I) Out += D.DigitAt(D.Exponent + I);
+}
+
+} // namespace orvi

@@ -1,0 +1,122 @@
+#include "platform/rtl/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace orvi;
+
+namespace {
+struct PatternCase {
+  const char* Pattern;
+  double Value;
+  const char* Expected;
+};
+
+void ExpectPatterns(const PatternCase* Begin, const PatternCase* End, const TFormatSettings& FS) {
+  for (const PatternCase* C = Begin; C != End; ++C)
+    EXPECT_EQ(FormatFloat(C->Pattern, C->Value, FS), C->Expected)
+        << "pattern [" << C->Pattern << "] value " << C->Value;
+}
+} // namespace
+
+TEST(FormatFloat, BuiltInCellFormats) {
+  const PatternCase Cases[] = {
+      {"0", 1234.5, "1235"},
+      {"0.00", 12.5, "12.50"},
+      {"#,##0", 1234567.4, "1,234,567"},
+      {"#,##0.00", 1234.5, "1,234.50"},
+      {"#,##0.00", -1234567.891, "-1,234,567.89"},
+      {"\"￥\"#,##0 ", 1234.5, "￥1,235 "},
+      {"(\"￥\"#,##0)", -1234.5, "-(￥1,235)"}, // one section: the minus goes first
+      {"(\"￥\"#,##0)", 1234.5, "(￥1,235)"},
+      {"\"￥\"#,##0.00 ", 0.5, "￥0.50 "},
+      {"0\"%\"", 0.256 * 100, "26%"},
+      {"0.00\"%\"", 0.12345 * 100, "12.35%"},
+      {"0.00E+00", 1234.5, "1.23E+03"},
+      {"0.00E+00", 0.000123, "1.23E-04"},
+      {"0.00E+00", 0.0, "0.00E+00"},
+      {"##0.###", 2.5, "2.5"},
+      {"##0.###", 0.0, "0"},
+      {"##0.###", 1234.56789, "1234.568"},
+      {"#.00", 0.5, ".50"},
+      {"#.00", 12.345, "12.35"},
+  };
+  ExpectPatterns(std::begin(Cases), std::end(Cases), TFormatSettings());
+}
+
+TEST(FormatFloat, RoundsTheDecimalExpansionHalvesAwayFromZero) {
+  const PatternCase Cases[] = {
+      {"0.00", 0.125, "0.13"},
+      {"0", 2.5, "3"},
+      {"0", -0.5, "-1"},
+      {"0", 0.5, "1"},
+      {"0.00", 1.005, "1.01"},
+      {"0.0", 0.15, "0.2"},
+      {"0.00", 9.995, "10.00"},
+      {"0.00", 0.004, "0.00"},
+      {"0.00", -0.001, "0.00"},
+      {"0.00", 1e21, "1000000000000000000000.00"},
+      {"#,##0", 1e21, "1,000,000,000,000,000,000,000"},
+      {"0.00", 123456789012345678.0, "123456789012346000.00"},
+      {"0.000000000000000000", 0.1, "0.100000000000000000"},
+  };
+  ExpectPatterns(std::begin(Cases), std::end(Cases), TFormatSettings());
+}
+
+TEST(FormatFloat, PlaceholdersLiteralsAndSections) {
+  const PatternCase Cases[] = {
+      {"000-0000", 5551234, "555-1234"},
+      {"0'x'0", 15, "1x5"},
+      {"\"a;b\"0", 7, "a;b7"},
+      {"#", 0, ""},
+      {"#0#", 5, "05"},
+      {"0.0#0", 1.5, "1.500"},
+      {"0.##", 1, "1"},
+      {".00", 12.5, "12.50"},
+      {"0,000", 1, "0,001"},
+      {"0.00;(0.00);\"zero\"", 3, "3.00"},
+      {"0.00;(0.00);\"zero\"", -3, "(3.00)"},
+      {"0.00;(0.00);\"zero\"", 0, "zero"},
+      {"0.00;(0.00);\"zero\"", 0.001, "0.00"}, // the zero section is for zero itself
+      {"0.00;(0.00)", -0.001, "(0.00)"},
+      {"0.00;;\"zero\"", -3, "-3.00"}, // an empty section falls back to the first
+      {"0.00;(0.00);", 0, "0.00"},
+      {"0;-0;z;ignored", 0, "z"},
+      {"##0.0E+0", 1234.5, "123.5E+1"},
+      {"0.0E-00", 1234.5, "1.2E03"},
+      {"0.0e-00", 0.0012345, "1.2e-03"},
+      {"0.###E+0", 100, "1E+2"},
+      {"abc", -5, "-abc"},
+      {"", 0.1, "0.1"},
+      {"0.00", std::numeric_limits<double>::infinity(), "INF"},
+  };
+  ExpectPatterns(std::begin(Cases), std::end(Cases), TFormatSettings());
+}
+
+TEST(FormatFloat, UsesTheLocaleSeparators) {
+  TFormatSettings FS;
+  FS.DecimalSeparator = ",";
+  FS.ThousandSeparator = "\xC2\xA0"; // no-break space
+  const PatternCase Cases[] = {
+      {"#,##0.00", 1234567.5,
+       "1\xC2\xA0"
+       "234\xC2\xA0"
+       "567,50"},
+      {"0.00E+00", 1234.5, "1,23E+03"},
+  };
+  ExpectPatterns(std::begin(Cases), std::end(Cases), FS);
+  FS.ThousandSeparator.clear();
+  EXPECT_EQ(FormatFloat("#,##0", 1234567, FS), "1234567");
+}
+
+TEST(FormatCurr, FormatsTheExactAmount) {
+  TFormatSettings FS;
+  // Four decimals as stored: 0.125 has no binary error to hide here.
+  EXPECT_EQ(FormatCurr("0.00", Currency::FromScaled(1250), FS), "0.13");
+  EXPECT_EQ(FormatCurr("#,##0.0000", Currency::FromScaled(INT64_MAX), FS),
+            "922,337,203,685,477.5807");
+  EXPECT_EQ(FormatCurr("(\"￥\"#,##0.00)", Currency::FromDouble(-1234.5), FS), "-(￥1,234.50)");
+  EXPECT_EQ(FormatCurr("0.00E+00", Currency::FromInt(12345), FS), "1.23E+04");
+  EXPECT_EQ(FormatCurr("", Currency::FromScaled(5), FS), "0.0005");
+}

@@ -1,0 +1,134 @@
+#include "platform/rtl/NumberFormat.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace orvi;
+
+namespace {
+// Settings of a locale with a comma as decimal point and a blank between thousands.
+TFormatSettings CommaLocale() {
+  TFormatSettings FS;
+  FS.DecimalSeparator = ",";
+  FS.ThousandSeparator = " ";
+  return FS;
+}
+
+struct FloatCase {
+  double Value;
+  const char* Expected;
+};
+} // namespace
+
+TEST(FloatToStr, GeneralFormatWith15SignificantDigits) {
+  const FloatCase Cases[] = {
+      {0.0, "0"},
+      {-0.0, "0"},
+      {0.1, "0.1"},
+      {-2.5, "-2.5"},
+      {12.5, "12.5"},
+      {1.0 / 3, "0.333333333333333"},
+      {2.0 / 3, "0.666666666666667"},
+      {0.1 + 0.2, "0.3"}, // the binary noise lies beyond 15 digits
+      {0.00001, "0.00001"},
+      {0.0001234, "0.0001234"},
+      {0.0000099, "9.9E-6"},
+      {1e-6, "1E-6"},
+      {-1.5e-7, "-1.5E-7"},
+      {999999999999999.0, "999999999999999"},
+      {999999999999999.9, "1E15"}, // rounds up to 16 integer digits
+      {1e15, "1E15"},
+      {123456789012345678.0, "1.23456789012346E17"},
+      {1e21, "1E21"},
+      {1.7976931348623157e308, "1.79769313486232E308"},
+      {5e-324, "4.94065645841247E-324"},
+      {100.0, "100"},
+      {1234567.125, "1234567.125"},
+  };
+  for (const FloatCase& C : Cases) EXPECT_EQ(FloatToStr(C.Value), C.Expected) << C.Value;
+}
+
+TEST(FloatToStr, NonFiniteValuesAndLocale) {
+  EXPECT_EQ(FloatToStr(std::numeric_limits<double>::quiet_NaN()), "NAN");
+  EXPECT_EQ(FloatToStr(std::numeric_limits<double>::infinity()), "INF");
+  EXPECT_EQ(FloatToStr(-std::numeric_limits<double>::infinity()), "-INF");
+  TFormatSettings FS = CommaLocale();
+  EXPECT_EQ(FloatToStr(1234.5, FS), "1234,5"); // no grouping in the general format
+  EXPECT_EQ(FloatToStr(1.5e-7, FS), "1,5E-7");
+}
+
+TEST(FormatSettings, ProcessDefaultCanBeReplacedAndInvariantStays) {
+  TFormatSettings Saved = GetFormatSettings();
+  EXPECT_EQ(Saved.DecimalSeparator, ".");
+  EXPECT_EQ(Saved.ThousandSeparator, ",");
+  EXPECT_EQ(Saved.ShortDateFormat, "yyyy-mm-dd");
+  EXPECT_EQ(Saved.LongDateFormat, "yyyy'年'm'月'd'日'");
+  EXPECT_EQ(Saved.ShortTimeFormat, "hh:nn");
+  EXPECT_EQ(Saved.LongTimeFormat, "hh:nn:ss");
+  SetFormatSettings(CommaLocale());
+  EXPECT_EQ(FloatToStr(0.5), "0,5");
+  EXPECT_EQ(FloatToStr(0.5, InvariantFormatSettings()), "0.5");
+  SetFormatSettings(Saved);
+  EXPECT_EQ(FloatToStr(0.5), "0.5");
+}
+
+TEST(FloatToStrF, AllFormats) {
+  struct Case {
+    double Value;
+    TFloatFormat Format;
+    int Precision, Digits;
+    const char* Expected;
+  };
+  const Case Cases[] = {
+      {1234.5, ffGeneral, 15, 0, "1234.5"},
+      {1234.5, ffGeneral, 3, 0, "1.23E3"},
+      {0.1, ffGeneral, 17, 0, "0.10000000000000001"},
+      {1234.5, ffExponent, 4, 2, "1.235E+03"},
+      {-0.00012, ffExponent, 3, 0, "-1.20E-4"},
+      {0.0, ffExponent, 3, 2, "0.00E+00"},
+      {1234.5, ffFixed, 15, 2, "1234.50"},
+      {0.125, ffFixed, 15, 2, "0.13"},
+      {-0.001, ffFixed, 15, 2, "0.00"}, // no minus sign on a zero result
+      {1e20, ffFixed, 15, 2, "1.00000000000000E+20"},
+      {1234567.891, ffNumber, 15, 2, "1,234,567.89"},
+      {-1234.5, ffNumber, 15, 0, "-1,235"},
+      {1234.5, ffCurrency, 15, 2, "￥1,234.50"},
+      {-1234.5, ffCurrency, 15, 2, "￥-1,234.50"},
+  };
+  for (const Case& C : Cases)
+    EXPECT_EQ(FloatToStrF(C.Value, C.Format, C.Precision, C.Digits), C.Expected) << C.Expected;
+}
+
+TEST(FloatToStrF, CurrencyPlacementFollowsSettings) {
+  TFormatSettings FS;
+  FS.CurrencyString = "EUR";
+  FS.CurrencyFormat = 3;
+  FS.NegCurrFormat = 15;
+  EXPECT_EQ(FloatToStrF(5, ffCurrency, 15, 2, FS), "5.00 EUR");
+  EXPECT_EQ(FloatToStrF(-5, ffCurrency, 15, 2, FS), "(5.00 EUR)");
+  FS.NegCurrFormat = 0;
+  EXPECT_EQ(FloatToStrF(-5, ffCurrency, 15, 0, FS), "(EUR5)");
+}
+
+TEST(CurrToStr, ExactDigitsWithoutTrailingZeros) {
+  EXPECT_EQ(CurrToStr(Currency::FromScaled(12345000)), "1234.5");
+  EXPECT_EQ(CurrToStr(Currency::FromScaled(-1)), "-0.0001");
+  EXPECT_EQ(CurrToStr(Currency()), "0");
+  EXPECT_EQ(CurrToStr(Currency::FromScaled(INT64_MAX)), "922337203685477.5807");
+  EXPECT_EQ(CurrToStr(Currency::FromScaled(INT64_MIN)), "-922337203685477.5808");
+  EXPECT_EQ(CurrToStr(Currency::FromScaled(15000), CommaLocale()), "1,5");
+  EXPECT_EQ(CurrToStrF(Currency::FromScaled(12345678), ffNumber, 2), "1,234.57");
+}
+
+TEST(IntToStr, DecimalAndHexadecimal) {
+  EXPECT_EQ(IntToStr(0), "0");
+  EXPECT_EQ(IntToStr(INT64_MIN), "-9223372036854775808");
+  EXPECT_EQ(IntToHex(255, 4), "00FF");
+  EXPECT_EQ(IntToHex(0x201, 1), "201");
+  EXPECT_EQ(IntToHex(-1, 2), "FFFFFFFFFFFFFFFF");
+  EXPECT_EQ(BoolToStr(true), "-1");
+  EXPECT_EQ(BoolToStr(false, true), "False");
+}
