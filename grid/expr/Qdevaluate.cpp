@@ -22,14 +22,17 @@ constexpr double MaxMagnitude = 1e37;
 constexpr double MaxExpArgument = 85;
 constexpr char EndMark = '\r';
 
-constexpr std::array<bool, 256> MakeAllowedTable() {
-  std::array<bool, 256> T{};
-  for (char C : std::string_view("\r !%.([{)]}*+-/^")) T[static_cast<unsigned char>(C)] = true;
-  for (int C = '0'; C <= '9'; ++C) T[C] = true;
-  for (int C = 'A'; C <= 'Z'; ++C) T[C] = true;
+// Every byte as the evaluator sees it: upper-cased when allowed in a formula, else
+// NotAllowed.
+constexpr char NotAllowed = '\0';
+constexpr std::array<char, 256> MakeCharTable() {
+  std::array<char, 256> T{};
+  for (char C : std::string_view("\r !%.([{)]}*+-/^")) T[static_cast<unsigned char>(C)] = C;
+  for (int C = '0'; C <= '9'; ++C) T[C] = static_cast<char>(C);
+  for (int C = 'A'; C <= 'Z'; ++C) T[C] = T[C - 'A' + 'a'] = static_cast<char>(C);
   return T;
 }
-constexpr std::array<bool, 256> Allowed = MakeAllowedTable();
+constexpr std::array<char, 256> CharTable = MakeCharTable();
 
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 bool IsLetter(char C) { return C >= 'A' && C <= 'Z'; }
@@ -59,13 +62,17 @@ public:
     ++FLength;
   }
   const char* Begin() const { return FLength > static_cast<int>(sizeof(FSmall)) ? FBig.data() : FSmall; }
-  const char* End() const { return Begin() + FLength; }
+  std::string_view View() const { return std::string_view(Begin(), static_cast<size_t>(FLength)); }
 
 private:
   char FSmall[40];
   std::string FBig;
   int FLength = 0;
 };
+
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 class TEvaluator {
 public:
@@ -78,14 +85,17 @@ private:
   char FCh = EndMark;
   int32_t FCode = evNoError;
   int32_t FFailPos = 0; // where a number text failed to convert
-  bool FValid = true, FOverflow = false, FDomainError = false, FDivisionByZero = false;
+  // The error flags: the valid flag cleared, overflow, domain error, division by zero.
+  enum TFlag : int32_t { flInvalid = 1, flOverflow = 2, flDomainError = 4, flDivisionByZero = 8 };
+  int32_t FFlags = 0;
   bool FInArgument = false;
   int32_t FDepth = 0;
 
   bool Going() const {
-    return FValid && !FOverflow && !FDomainError && !FDivisionByZero && FCode == evNoError;
+    return (FFlags | FCode) == 0;
   }
   bool AtEnd() const { return FPos > static_cast<int32_t>(FText.size()); }
+  void SetFlag(TFlag Flag) { FFlags |= Flag; }
   void Fail(int32_t Code) {
     if (FCode == evNoError) FCode = Code;
   }
@@ -100,6 +110,8 @@ private:
   double SignedFactor();
   double Factor();
   double Number();
+  bool ScanPlainNumber(double& Value);
+  bool ReadNumberText(TNumberText& Text);
   double Bracket();
   double BuiltIn();
   bool MatchName(std::string_view Name);
@@ -116,8 +128,12 @@ private:
 void TEvaluator::NextChar() {
   do {
     ++FPos;
-    FCh = AtEnd() ? EndMark : Upper(FText[FPos - 1]);
-    if (!Allowed[static_cast<unsigned char>(FCh)]) Fail(evInvalidChar);
+    if (AtEnd()) {
+      FCh = EndMark;
+      return;
+    }
+    FCh = CharTable[static_cast<unsigned char>(FText[FPos - 1])];
+    if (FCh == NotAllowed) Fail(evInvalidChar);
   } while (FCh == ' ');
 }
 
@@ -138,10 +154,10 @@ double TEvaluator::Run(int32_t& ErrorCode, int32_t& ErrorPos) {
   double Value = Formula();
   if (Going() && !AtEnd()) Fail(evSyntax);
   int32_t Code = FCode;
-  if (!FValid) Code = evInvalidArgument;
-  if (FOverflow) Code = evOverflow;
-  if (FDomainError) Code = evDomainError;
-  if (FDivisionByZero) Code = evDivisionByZero;
+  if (FFlags & flInvalid) Code = evInvalidArgument;
+  if (FFlags & flOverflow) Code = evOverflow;
+  if (FFlags & flDomainError) Code = evDomainError;
+  if (FFlags & flDivisionByZero) Code = evDivisionByZero;
   ErrorCode = Code;
   if (Code == evNoError) {
     ErrorPos = 0;
@@ -154,7 +170,7 @@ double TEvaluator::Run(int32_t& ErrorCode, int32_t& ErrorPos) {
 
 double TEvaluator::CheckedMagnitude(double X) {
   if (std::fabs(X) > MaxMagnitude) {
-    FOverflow = true;
+    SetFlag(flOverflow);
     return 0;
   }
   return X;
@@ -187,7 +203,7 @@ double TEvaluator::Term() {
     const double Right = Power();
     if (!Going()) return 0;
     if (Op == '/' && Right == 0) {
-      FDivisionByZero = true;
+      SetFlag(flDivisionByZero);
       return 0;
     }
     Result = CheckedMagnitude(Op == '/' ? Result / Right : Result * Right);
@@ -210,12 +226,12 @@ double TEvaluator::Power() {
 double TEvaluator::Raise(double Base, double Exponent) {
   const bool Integral = Exponent == std::trunc(Exponent);
   if (Base == 0 || (Base < 0 && !Integral)) {
-    FDomainError = true;
+    SetFlag(flDomainError);
     return 0;
   }
   const double Log = Exponent * std::log(std::fabs(Base));
   if (Log > MaxExpArgument) {
-    FOverflow = true;
+    SetFlag(flOverflow);
     return 0;
   }
   const double Magnitude = std::exp(Log);
@@ -246,9 +262,36 @@ double TEvaluator::Factor() {
   return Result;
 }
 
-double TEvaluator::Number() {
-  const int32_t Start = FPos;
-  TNumberText Text;
+// A number without blanks and without exponent, the usual case, is read straight from the
+// text; false leaves everything as it was for ReadNumberText. Digits that make an integer
+// below 2^53 are exact, and one division by an exact power of ten rounds them correctly.
+bool TEvaluator::ScanPlainNumber(double& Value) {
+  const char* Text = FText.data();
+  const size_t Start = static_cast<size_t>(FPos - 1), Size = FText.size();
+  size_t I = Start;
+  uint64_t Mantissa = 0;
+  auto TakeDigits = [&] {
+    const size_t From = I;
+    for (; I < Size && IsDigit(Text[I]); ++I) Mantissa = Mantissa * 10 + static_cast<uint64_t>(Text[I] - '0');
+    return I - From;
+  };
+  const size_t IntegerDigits = TakeDigits();
+  size_t Decimals = 0;
+  if (I < Size && Text[I] == '.') {
+    ++I;
+    Decimals = TakeDigits();
+  }
+  if (IntegerDigits + Decimals == 0 || IntegerDigits + Decimals > 19 || Decimals > 22 ||
+      Mantissa > (uint64_t(1) << 53) || (I < Size && (Text[I] == ' ' || Upper(Text[I]) == 'E')))
+    return false;
+  Value = static_cast<double>(Mantissa) / PowersOfTen[Decimals];
+  FPos = static_cast<int32_t>(I);
+  NextChar();
+  return true;
+}
+
+// Digits, then "." and digits, then an exponent; blanks between them are skipped.
+bool TEvaluator::ReadNumberText(TNumberText& Text) {
   auto TakeDigits = [&] {
     while (IsDigit(FCh)) {
       Text.Add(FCh);
@@ -267,21 +310,31 @@ double TEvaluator::Number() {
     NextChar();
     if (FCh != '+' && FCh != '-' && !IsDigit(FCh)) {
       Fail(evInvalidNumber);
-      return 0;
+      return false;
     }
     Text.Add(FCh);
     NextChar();
     TakeDigits();
   }
-  if (!Going()) return 0;
+  return Going();
+}
+
+double TEvaluator::Number() {
+  const int32_t Start = FPos;
   double Value = 0;
-  // A number beyond the range of a double does not convert either.
-  auto [Stop, Err] = std::from_chars(Text.Begin(), Text.End(), Value);
-  if (Err != std::errc() || Stop != Text.End()) {
-    Fail(evInvalidNumber);
-    FFailPos = Start + static_cast<int32_t>(Stop - Text.Begin());
-    return 0;
+  if (!ScanPlainNumber(Value)) {
+    TNumberText Text;
+    if (!ReadNumberText(Text)) return 0;
+    // A number beyond the range of a double does not convert either.
+    const std::string_view S = Text.View();
+    auto [Stop, Err] = std::from_chars(S.data(), S.data() + S.size(), Value);
+    if (Err != std::errc() || Stop != S.data() + S.size()) {
+      Fail(evInvalidNumber);
+      FFailPos = Start + (Err == std::errc() ? static_cast<int32_t>(Stop - S.data()) : 0);
+      return 0;
+    }
   }
+  if (!Going()) return 0;
   if (FCh == '%') {
     Value /= 100;
     NextChar();
@@ -330,7 +383,8 @@ bool TEvaluator::MatchName(std::string_view Name) {
 
 double TEvaluator::BuiltIn() {
   int Index = 0;
-  while (Index < fnCount && !MatchName(BuiltInNames[Index])) ++Index;
+  while (Index < fnCount && (BuiltInNames[Index][0] != FCh || !MatchName(BuiltInNames[Index])))
+    ++Index;
   if (Index == fnCount) {
     Fail(IsLetter(FCh) ? evUnknownName : evSyntax);
     return 0;
@@ -354,11 +408,11 @@ double TEvaluator::BuiltIn() {
 double TEvaluator::Factorial(double X) {
   const double N = std::nearbyint(X); // the default rounding mode halves to even
   if (X < 0 || X != N) {
-    FValid = false;
+    SetFlag(flInvalid);
     return 0;
   }
   if (N > 32) {
-    FOverflow = true;
+    SetFlag(flOverflow);
     return 0;
   }
   double Result = 1;
@@ -368,7 +422,7 @@ double TEvaluator::Factorial(double X) {
 
 double TEvaluator::Sinh(double X) {
   if (std::fabs(X) >= MaxExpArgument) {
-    FOverflow = true;
+    SetFlag(flOverflow);
     return 0;
   }
   return (std::exp(X) - std::exp(-X)) / 2;
@@ -376,7 +430,7 @@ double TEvaluator::Sinh(double X) {
 
 double TEvaluator::Cosh(double X) {
   if (std::fabs(X) >= MaxExpArgument) {
-    FOverflow = true;
+    SetFlag(flOverflow);
     return 0;
   }
   return (std::exp(X) + std::exp(-X)) / 2;
@@ -385,7 +439,7 @@ double TEvaluator::Cosh(double X) {
 // A quotient of the hyperbolic family: a zero denominator is singular.
 double TEvaluator::Quotient(double Numerator, double Denominator) {
   if (Denominator == 0) {
-    FDivisionByZero = true;
+    SetFlag(flDivisionByZero);
     return 0;
   }
   return CheckedMagnitude(Numerator / Denominator);
@@ -399,21 +453,21 @@ double TEvaluator::ApplyBuiltIn(int Index, double X) {
     return std::sqrt(X);
   case fnSQR:
     if (std::fabs(X) >= 1e19) {
-      FOverflow = true;
+      SetFlag(flOverflow);
       return 0;
     }
     return X * X;
   case fnLNG:
   case fnLOG:
     if (X == 0) {
-      FOverflow = true;
+      SetFlag(flOverflow);
       return 0;
     }
     if (X < 0) break;
     return Index == fnLNG ? std::log(X) : std::log10(X);
   case fnEXP:
     if (std::fabs(X) >= MaxExpArgument) {
-      if (X >= 0) FOverflow = true;
+      if (X >= 0) SetFlag(flOverflow);
       return 0;
     }
     return std::exp(X);
@@ -436,7 +490,7 @@ double TEvaluator::ApplyBuiltIn(int Index, double X) {
   case fnSEC: {
     const double C = std::cos(X);
     if (C == 0) {
-      FDivisionByZero = true;
+      SetFlag(flDivisionByZero);
       return 0;
     }
     return (Index == fnTAN ? std::sin(X) : 1) / C;
@@ -445,7 +499,7 @@ double TEvaluator::ApplyBuiltIn(int Index, double X) {
   case fnCOT: {
     const double S = std::sin(X);
     if (S == 0) {
-      FDivisionByZero = true;
+      SetFlag(flDivisionByZero);
       return 0;
     }
     return (Index == fnCOT ? std::cos(X) : 1) / S;
@@ -463,7 +517,7 @@ double TEvaluator::ApplyBuiltIn(int Index, double X) {
   case fnATAN: return std::atan(X);
   default: break;
   }
-  FDomainError = true;
+  SetFlag(flDomainError);
   return 0;
 }
 

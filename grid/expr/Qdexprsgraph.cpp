@@ -191,12 +191,16 @@ bool TGraph::Reaches(TGraphNode* From, TGraphNode* Target) {
 // TExprsGraphNode
 
 void TExprsGraphNode::SetValueIsValid(bool Value) {
-  if (!Value && FOwner) {
-    FOwner->Invalidate(this);
-    return;
-  }
-  FValueIsValid = Value;
-  if (!Value) FValue = 0;
+  if (Value) FValueIsValid = true;
+  else if (FOwner) FOwner->Invalidate(this);
+  else ClearValue();
+}
+
+void TExprsGraphNode::ClearValue() {
+  FValueIsValid = false;
+  FValue = 0;
+  FValueTextIsValid = false;
+  FErrorCode = FErrorPos = FErrorSourceID = 0;
 }
 
 bool TExprsGraphNode::HasNodes(int32_t ID) const {
@@ -253,12 +257,14 @@ void TExprsGraphNode::Compute(int32_t AFlag, int32_t ARootID, bool SawCycle) {
     FText.clear();
     FValue = FOwner ? FOwner->DoGetValue(FID, AFlag, ARootID) : 0;
     FValueIsValid = true;
+    FValueTextIsValid = false;
     return;
   }
   SubstituteValues();
   int32_t Code = 0, Pos = 0;
   FValue = Evaluate(FText, Code, Pos);
   FValueIsValid = true;
+  FValueTextIsValid = false;
   RecordFailure(Code, Pos, SawCycle);
   if (!FOwner) return;
   FOwner->NodeChanged(FID, AFlag, FValue);
@@ -283,9 +289,14 @@ void TExprsGraphNode::RecordFailure(int32_t EvaluateCode, int32_t EvaluatePos, b
   }
 }
 
-// The text of a substituted value, always with "." as the decimal separator.
-static std::string ValueText(double Value) {
-  return FloatToStr(Value, InvariantFormatSettings());
+// The value as it is substituted, always with "." as the decimal separator; formatted once
+// per value however many formulas use it.
+const std::string& TExprsGraphNode::ValueText() {
+  if (!FValueTextIsValid) {
+    FValueText = FloatToStr(FValue, InvariantFormatSettings());
+    FValueTextIsValid = true;
+  }
+  return FValueText;
 }
 
 // Writes FExprs into FText with every "@index" replaced by that dependency's value. A
@@ -303,7 +314,7 @@ void TExprsGraphNode::SubstituteValues() {
       I = End == std::string::npos ? S.size() : End;
       continue;
     }
-    const std::string Value = ValueText(ExprsNextNode(Index)->FValue);
+    const std::string& Value = ExprsNextNode(Index)->ValueText();
     if (Value.empty() || Value[0] != '-') {
       FText += Value;
     } else {
@@ -499,9 +510,7 @@ void TExprsGraph::RemoveExpression(int32_t ID) {
 }
 
 void TExprsGraph::Invalidate(TExprsGraphNode* Node) {
-  Node->FValueIsValid = false;
-  Node->FValue = 0;
-  Node->FErrorCode = Node->FErrorPos = Node->FErrorSourceID = 0;
+  Node->ClearValue();
   if (!FCalculateAll && !Node->FQueued) {
     Node->FQueued = true;
     FPending.push_back(Node);
@@ -511,9 +520,7 @@ void TExprsGraph::Invalidate(TExprsGraphNode* Node) {
 void TExprsGraph::Reset() {
   for (int32_t I = 0; I < Count(); ++I) {
     TExprsGraphNode* Node = Items(I);
-    Node->FValueIsValid = false;
-    Node->FValue = 0;
-    Node->FErrorCode = Node->FErrorPos = Node->FErrorSourceID = 0;
+    Node->ClearValue();
     Node->FQueued = false;
   }
   FPending.clear();

@@ -151,13 +151,17 @@ private:
   double FValue = 0;
   bool FValueIsValid = false;
   bool FQueued = false; // waits in the owner's list of values to recalculate
+  bool FValueTextIsValid = false;
+  std::string FValueText;
   int32_t FErrorCode = 0;
   int32_t FErrorPos = 0;
   int32_t FErrorSourceID = 0;
 
   // Computes this node once all of its dependencies are valid.
   void Compute(int32_t AFlag, int32_t ARootID, bool SawCycle);
+  void ClearValue();
   void SubstituteValues();
+  const std::string& ValueText();
   void RecordFailure(int32_t EvaluateCode, int32_t EvaluatePos, bool SawCycle);
 };
 
