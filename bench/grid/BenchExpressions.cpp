@@ -47,9 +47,9 @@ struct TInputs {
     TA += FloatToStr(A, InvariantFormatSettings());
     if (A < 0) TA += ')';
     std::string S;
-    for (const std::string& Part : {std::string("("), TA, std::string("^2/"), Sin, std::string("(2*"), Pi,
-                                    std::string("/"), FloatToStr(B, InvariantFormatSettings()),
-                                    std::string("))-"), TA, std::string("/2")})
+    for (const std::string& Part :
+         {std::string("("), TA, std::string("^2/"), Sin, std::string("(2*"), Pi, std::string("/"),
+          FloatToStr(B, InvariantFormatSettings()), std::string("))-"), TA, std::string("/2")})
       S += Part;
     return S;
   }
@@ -241,7 +241,8 @@ void GraphRecalc_MuParserCompiledRow(benchmark::State& State) {
 void GraphRecalc_MuParserCompiledAll(benchmark::State& State) {
   TTheirRow Row;
   for (auto _ : State)
-    for (int32_t R = 0; R < Rows; ++R) benchmark::DoNotOptimize(Row.Calculate(R % 97 + 0.5, R % 13 + 1.0));
+    for (int32_t R = 0; R < Rows; ++R)
+      benchmark::DoNotOptimize(Row.Calculate(R % 97 + 0.5, R % 13 + 1.0));
 }
 } // namespace
 

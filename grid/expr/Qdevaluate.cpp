@@ -43,25 +43,50 @@ char Upper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + '
 
 // Built-in names in the order they are tried: a longer name before its prefix.
 enum TBuiltIn {
-  fnPI, fnABS, fnSQRT, fnSQR, fnLNG, fnLOG, fnEXP, fnFACT, fnSINH, fnCOSH, fnTANH, fnSECH,
-  fnCSCH, fnCOTH, fnSIN, fnCOS, fnTAN, fnSEC, fnCSC, fnCOT, fnASIN, fnACOS, fnATAN, fnCount
+  fnPI,
+  fnABS,
+  fnSQRT,
+  fnSQR,
+  fnLNG,
+  fnLOG,
+  fnEXP,
+  fnFACT,
+  fnSINH,
+  fnCOSH,
+  fnTANH,
+  fnSECH,
+  fnCSCH,
+  fnCOTH,
+  fnSIN,
+  fnCOS,
+  fnTAN,
+  fnSEC,
+  fnCSC,
+  fnCOT,
+  fnASIN,
+  fnACOS,
+  fnATAN,
+  fnCount
 };
 constexpr std::array<std::string_view, fnCount> BuiltInNames = {
-    "PI",   "ABS",  "SQRT", "SQR",  "LNG", "LOG", "EXP", "FACT", "SINH", "COSH", "TANH", "SECH",
-    "CSCH", "COTH", "SIN",  "COS",  "TAN", "SEC", "CSC", "COT",  "ASIN", "ACOS", "ATAN"};
+    "PI",   "ABS",  "SQRT", "SQR", "LNG", "LOG", "EXP", "FACT", "SINH", "COSH", "TANH", "SECH",
+    "CSCH", "COTH", "SIN",  "COS", "TAN", "SEC", "CSC", "COT",  "ASIN", "ACOS", "ATAN"};
 
 // The text of a number with its blanks left out; short numbers stay off the heap.
 class TNumberText {
 public:
   void Add(char C) {
-    if (FLength < static_cast<int>(sizeof(FSmall))) FSmall[FLength] = C;
+    if (FLength < static_cast<int>(sizeof(FSmall)))
+      FSmall[FLength] = C;
     else {
       if (FLength == static_cast<int>(sizeof(FSmall))) FBig.assign(FSmall, sizeof(FSmall));
       FBig += C;
     }
     ++FLength;
   }
-  const char* Begin() const { return FLength > static_cast<int>(sizeof(FSmall)) ? FBig.data() : FSmall; }
+  const char* Begin() const {
+    return FLength > static_cast<int>(sizeof(FSmall)) ? FBig.data() : FSmall;
+  }
   std::string_view View() const { return std::string_view(Begin(), static_cast<size_t>(FLength)); }
 
 private:
@@ -91,9 +116,7 @@ private:
   bool FInArgument = false;
   int32_t FDepth = 0;
 
-  bool Going() const {
-    return (FFlags | FCode) == 0;
-  }
+  bool Going() const { return (FFlags | FCode) == 0; }
   bool AtEnd() const { return FPos > static_cast<int32_t>(FText.size()); }
   void SetFlag(TFlag Flag) { FFlags |= Flag; }
   void Fail(int32_t Code) {
@@ -116,6 +139,10 @@ private:
   double BuiltIn();
   bool MatchName(std::string_view Name);
   double ApplyBuiltIn(int Index, double X);
+  double Algebraic(int Index, double X);
+  double Hyperbolic(int Index, double X);
+  double Circular(int Index, double X);
+  double DomainError();
 
   double CheckedMagnitude(double X);
   double Raise(double Base, double Exponent);
@@ -163,7 +190,8 @@ double TEvaluator::Run(int32_t& ErrorCode, int32_t& ErrorPos) {
     ErrorPos = 0;
     return Value;
   }
-  const bool OneBack = Code == evInvalidNumber || (Code >= evInvalidArgument && Code <= evDivisionByZero);
+  const bool OneBack =
+      Code == evInvalidNumber || (Code >= evInvalidArgument && Code <= evDivisionByZero);
   ErrorPos = FFailPos > 0 ? FFailPos : (OneBack ? FPos - 1 : FPos);
   return 0;
 }
@@ -197,9 +225,12 @@ double TEvaluator::Term() {
   double Result = Power();
   while (Going()) {
     char Op = FCh;
-    if (Op == '*' || Op == '/') NextChar();
-    else if (Op == '.' || IsDigit(Op) || IsOpenBracket(Op) || IsLetter(Op)) Op = '*';
-    else break;
+    if (Op == '*' || Op == '/')
+      NextChar();
+    else if (Op == '.' || IsDigit(Op) || IsOpenBracket(Op) || IsLetter(Op))
+      Op = '*';
+    else
+      break;
     const double Right = Power();
     if (!Going()) return 0;
     if (Op == '/' && Right == 0) {
@@ -255,9 +286,12 @@ double TEvaluator::Factor() {
   }
   ++FDepth;
   double Result;
-  if (IsDigit(FCh) || FCh == '.') Result = Number();
-  else if (IsOpenBracket(FCh)) Result = Bracket();
-  else Result = BuiltIn();
+  if (IsDigit(FCh) || FCh == '.')
+    Result = Number();
+  else if (IsOpenBracket(FCh))
+    Result = Bracket();
+  else
+    Result = BuiltIn();
   --FDepth;
   return Result;
 }
@@ -272,7 +306,8 @@ bool TEvaluator::ScanPlainNumber(double& Value) {
   uint64_t Mantissa = 0;
   auto TakeDigits = [&] {
     const size_t From = I;
-    for (; I < Size && IsDigit(Text[I]); ++I) Mantissa = Mantissa * 10 + static_cast<uint64_t>(Text[I] - '0');
+    for (; I < Size && IsDigit(Text[I]); ++I)
+      Mantissa = Mantissa * 10 + static_cast<uint64_t>(Text[I] - '0');
     return I - From;
   };
   const size_t IntegerDigits = TakeDigits();
@@ -360,7 +395,8 @@ double TEvaluator::Bracket() {
   }
   NextChar();
   if (!Going()) return 0;
-  if (FCh != EndMark && FCh != '!' && !IsCloseBracket(FCh) && !IsOperator(FCh) && !IsOpenBracket(FCh))
+  if (FCh != EndMark && FCh != '!' && !IsCloseBracket(FCh) && !IsOperator(FCh) &&
+      !IsOpenBracket(FCh))
     AssumeMultiplication();
   if (!FInArgument && FCh == '!') {
     NextChar();
@@ -436,7 +472,7 @@ double TEvaluator::Cosh(double X) {
   return (std::exp(X) + std::exp(-X)) / 2;
 }
 
-// A quotient of the hyperbolic family: a zero denominator is singular.
+// A quotient of the function family: a zero denominator is singular.
 double TEvaluator::Quotient(double Numerator, double Denominator) {
   if (Denominator == 0) {
     SetFlag(flDivisionByZero);
@@ -446,11 +482,22 @@ double TEvaluator::Quotient(double Numerator, double Denominator) {
 }
 
 double TEvaluator::ApplyBuiltIn(int Index, double X) {
+  if (Index >= fnSIN) return Circular(Index, X);
+  if (Index >= fnSINH) return Hyperbolic(Index, X);
+  return Algebraic(Index, X);
+}
+
+double TEvaluator::DomainError() {
+  SetFlag(flDomainError);
+  return 0;
+}
+
+double TEvaluator::Algebraic(int Index, double X) {
   switch (Index) {
-  case fnABS: return std::fabs(X);
+  case fnABS:
+    return std::fabs(X);
   case fnSQRT:
-    if (X < 0) break;
-    return std::sqrt(X);
+    return X < 0 ? DomainError() : std::sqrt(X);
   case fnSQR:
     if (std::fabs(X) >= 1e19) {
       SetFlag(flOverflow);
@@ -463,7 +510,7 @@ double TEvaluator::ApplyBuiltIn(int Index, double X) {
       SetFlag(flOverflow);
       return 0;
     }
-    if (X < 0) break;
+    if (X < 0) return DomainError();
     return Index == fnLNG ? std::log(X) : std::log10(X);
   case fnEXP:
     if (std::fabs(X) >= MaxExpArgument) {
@@ -471,54 +518,63 @@ double TEvaluator::ApplyBuiltIn(int Index, double X) {
       return 0;
     }
     return std::exp(X);
-  case fnFACT: return Factorial(X);
-  case fnSINH: return Sinh(X);
-  case fnCOSH: return Cosh(X);
+  default:
+    return Factorial(X);
+  }
+}
+
+double TEvaluator::Hyperbolic(int Index, double X) {
+  switch (Index) {
+  case fnSINH:
+    return Sinh(X);
+  case fnCOSH:
+    return Cosh(X);
   case fnTANH: {
     const double C = Cosh(X);
     return Quotient(Sinh(X), C);
   }
-  case fnSECH: return Quotient(1, Cosh(X));
-  case fnCSCH: return Quotient(1, Sinh(X));
-  case fnCOTH: {
+  case fnSECH:
+    return Quotient(1, Cosh(X));
+  case fnCSCH:
+    return Quotient(1, Sinh(X));
+  default: {
     const double S = Sinh(X);
     return Quotient(Cosh(X), S);
   }
-  case fnSIN: return std::sin(X);
-  case fnCOS: return std::cos(X);
+  }
+}
+
+double TEvaluator::Circular(int Index, double X) {
+  switch (Index) {
+  case fnSIN:
+    return std::sin(X);
+  case fnCOS:
+    return std::cos(X);
   case fnTAN:
   case fnSEC: {
     const double C = std::cos(X);
-    if (C == 0) {
-      SetFlag(flDivisionByZero);
-      return 0;
-    }
+    if (C == 0) return Quotient(1, 0);
     return (Index == fnTAN ? std::sin(X) : 1) / C;
   }
   case fnCSC:
   case fnCOT: {
     const double S = std::sin(X);
-    if (S == 0) {
-      SetFlag(flDivisionByZero);
-      return 0;
-    }
+    if (S == 0) return Quotient(1, 0);
     return (Index == fnCOT ? std::cos(X) : 1) / S;
   }
   case fnASIN:
-    if (std::fabs(X) > 1) break;
+    if (std::fabs(X) > 1) return DomainError();
     if (std::fabs(X) == 1) return std::copysign(Pi / 2, X);
     return std::atan(X / std::sqrt(1 - X * X));
   case fnACOS:
-    if (std::fabs(X) > 1) break;
+    if (std::fabs(X) > 1) return DomainError();
     if (X == 0) return Pi / 2;
     if (X == 1) return 0;
     if (X == -1) return Pi;
     return std::atan(std::sqrt(1 - X * X) / X) + (X < 0 ? Pi : 0);
-  case fnATAN: return std::atan(X);
-  default: break;
+  default:
+    return std::atan(X);
   }
-  SetFlag(flDomainError);
-  return 0;
 }
 
 } // namespace
@@ -534,18 +590,30 @@ double Evaluate(std::string_view Text) {
 
 std::string EvaluateErrorText(int32_t ErrorCode) {
   switch (ErrorCode) {
-  case evNoError: return "";
-  case evInvalidChar: return "表达式中有非法字符";
-  case evSyntax: return "表达式语法错误";
-  case evBracketExpected: return "缺少右括号";
-  case evInvalidNumber: return "非法数值";
-  case evUnknownName: return "未知的名称";
-  case evInvalidArgument: return "非法参数";
-  case evOverflow: return "计算溢出";
-  case evDomainError: return "参数超出定义域";
-  case evDivisionByZero: return "除数为零";
-  case evTooDeep: return "表达式嵌套过深";
-  default: return "未知错误";
+  case evNoError:
+    return "";
+  case evInvalidChar:
+    return "表达式中有非法字符";
+  case evSyntax:
+    return "表达式语法错误";
+  case evBracketExpected:
+    return "缺少右括号";
+  case evInvalidNumber:
+    return "非法数值";
+  case evUnknownName:
+    return "未知的名称";
+  case evInvalidArgument:
+    return "非法参数";
+  case evOverflow:
+    return "计算溢出";
+  case evDomainError:
+    return "参数超出定义域";
+  case evDivisionByZero:
+    return "除数为零";
+  case evTooDeep:
+    return "表达式嵌套过深";
+  default:
+    return "未知错误";
   }
 }
 

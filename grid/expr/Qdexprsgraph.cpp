@@ -191,9 +191,12 @@ bool TGraph::Reaches(TGraphNode* From, TGraphNode* Target) {
 // TExprsGraphNode
 
 void TExprsGraphNode::SetValueIsValid(bool Value) {
-  if (Value) FValueIsValid = true;
-  else if (FOwner) FOwner->Invalidate(this);
-  else ClearValue();
+  if (Value)
+    FValueIsValid = true;
+  else if (FOwner)
+    FOwner->Invalidate(this);
+  else
+    ClearValue();
 }
 
 void TExprsGraphNode::ClearValue() {
@@ -400,7 +403,8 @@ void TExprsGraph::AddSymbol(int32_t ID, const std::string& Name) {
 
 void TExprsGraph::SetSymbolIDList(const TStrings& List) {
   FSymbolIDList.Clear();
-  for (int32_t I = 0; I < List.Count(); ++I) FSymbolIDList.AddObject(List.Get(I), List.GetObject(I));
+  for (int32_t I = 0; I < List.Count(); ++I)
+    FSymbolIDList.AddObject(List.Get(I), List.GetObject(I));
 }
 
 bool TExprsGraph::SymbolIsVariable(const std::string& Symbol, int32_t& ID) {
@@ -559,8 +563,9 @@ void TExprsGraph::Calculate(int32_t AFlag) {
     for (int32_t I = 0; I < Count(); ++I) Items(I)->Calculate(AFlag, Text, Items(I)->FID);
     return;
   }
-  std::sort(Pending.begin(), Pending.end(),
-            [](const TExprsGraphNode* A, const TExprsGraphNode* B) { return A->FSequence < B->FSequence; });
+  std::sort(Pending.begin(), Pending.end(), [](const TExprsGraphNode* A, const TExprsGraphNode* B) {
+    return A->FSequence < B->FSequence;
+  });
   for (TExprsGraphNode* Node : Pending) Node->Calculate(AFlag, Text, Node->FID);
 }
 
@@ -593,9 +598,12 @@ void TExprsGraph::NodeFailed(int32_t ID, int32_t AFlag, const TExprsGraphNode& N
 
 std::string ExprsErrorText(int32_t ErrorCode) {
   switch (ErrorCode) {
-  case ecDependencyFailed: return "引用的值计算出错";
-  case ecCircularReference: return "计算中遇到循环引用";
-  default: return EvaluateErrorText(ErrorCode);
+  case ecDependencyFailed:
+    return "引用的值计算出错";
+  case ecCircularReference:
+    return "计算中遇到循环引用";
+  default:
+    return EvaluateErrorText(ErrorCode);
   }
 }
 

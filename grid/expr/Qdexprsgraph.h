@@ -23,7 +23,8 @@ public:
 
 namespace ExprsGraphConsts {
 inline constexpr const char* SNodeSelfReference = "节点被循环引用";
-inline constexpr const char* SCircularFormula = "输入的公式不能被正确计算，因为计算某些变量被循环引用";
+inline constexpr const char* SCircularFormula =
+    "输入的公式不能被正确计算，因为计算某些变量被循环引用";
 inline constexpr const char* SInvalidExpression = "非法表达式";
 inline constexpr const char* SNodeInUse = "节点被其他节点引用，不能删除";
 } // namespace ExprsGraphConsts

@@ -20,9 +20,7 @@ namespace {
 bool IsLetter(int C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_'; }
 bool IsDigit(int C) { return C >= '0' && C <= '9'; }
 bool IsNameChar(int C) { return IsLetter(C) || IsDigit(C); }
-bool IsHexDigit(int C) {
-  return IsDigit(C) || (C >= 'A' && C <= 'F') || (C >= 'a' && C <= 'f');
-}
+bool IsHexDigit(int C) { return IsDigit(C) || (C >= 'A' && C <= 'F') || (C >= 'a' && C <= 'f'); }
 int HexValue(int C) {
   if (IsDigit(C)) return C - '0';
   return (C | 0x20) - 'a' + 10;
@@ -194,8 +192,10 @@ void TExpParser::AppendCharCode(std::string& Narrow, bool& Wide) {
     if (Code > MaxCharCode) Error(RtlConsts::SInvalidString);
     ++FSourcePtr;
   }
-  if (Code > 127) Wide = true;
-  else Narrow += static_cast<char>(Code);
+  if (Code > 127)
+    Wide = true;
+  else
+    Narrow += static_cast<char>(Code);
   AppendUTF16(FWideValue, Code);
 }
 
@@ -273,12 +273,16 @@ std::string TExpParser::TokenComponentIdent() {
 void TExpParser::CheckToken(char T) {
   if (FToken == T || (T == toString && FToken == toWString)) return;
   switch (T) {
-  case toSymbol: Error(RtlConsts::SIdentifierExpected);
+  case toSymbol:
+    Error(RtlConsts::SIdentifierExpected);
   case toString:
-  case toWString: Error(RtlConsts::SStringExpected);
+  case toWString:
+    Error(RtlConsts::SStringExpected);
   case toInteger:
-  case toFloat: Error(RtlConsts::SNumberExpected);
-  default: ErrorFmt(RtlConsts::SCharExpected, std::string(1, T));
+  case toFloat:
+    Error(RtlConsts::SNumberExpected);
+  default:
+    ErrorFmt(RtlConsts::SCharExpected, std::string(1, T));
   }
 }
 
@@ -305,8 +309,7 @@ void TExpParser::ErrorFmt(const char* Pattern, const std::string& Arg) const {
 }
 
 void TExpParser::ErrorStr(const std::string& Message) const {
-  throw EParserError(
-      FormatMessage(RtlConsts::SParseError, Message, std::to_string(FSourceLine)));
+  throw EParserError(FormatMessage(RtlConsts::SParseError, Message, std::to_string(FSourceLine)));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -356,10 +359,13 @@ bool TExpStack::Top(TItem& Item) const {
 int OpPRI(TExpOperator Op) {
   switch (Op) {
   case TExpOperator::opAdd:
-  case TExpOperator::opDec: return 1;
+  case TExpOperator::opDec:
+    return 1;
   case TExpOperator::opMul:
-  case TExpOperator::opDiv: return 2;
-  default: return 0;
+  case TExpOperator::opDiv:
+    return 2;
+  default:
+    return 0;
   }
 }
 
@@ -374,15 +380,22 @@ int64_t TExpMan::Calc(int64_t A, int64_t B, TExpOperator Op) {
   int64_t R = 0;
   bool Overflow = false;
   switch (Op) {
-  case TExpOperator::opAdd: Overflow = __builtin_add_overflow(A, B, &R); break;
-  case TExpOperator::opDec: Overflow = __builtin_sub_overflow(A, B, &R); break;
-  case TExpOperator::opMul: Overflow = __builtin_mul_overflow(A, B, &R); break;
+  case TExpOperator::opAdd:
+    Overflow = __builtin_add_overflow(A, B, &R);
+    break;
+  case TExpOperator::opDec:
+    Overflow = __builtin_sub_overflow(A, B, &R);
+    break;
+  case TExpOperator::opMul:
+    Overflow = __builtin_mul_overflow(A, B, &R);
+    break;
   case TExpOperator::opDiv:
     if (B == 0) throw EDivByZero(RtlConsts::SDivByZero);
     Overflow = A == INT64_MIN && B == -1;
     if (!Overflow) R = A / B;
     break;
-  default: throw EExpMan(ExpManConsts::SUnsupportedOperator);
+  default:
+    throw EExpMan(ExpManConsts::SUnsupportedOperator);
   }
   if (Overflow) throw EIntOverflow(RtlConsts::SIntOverflow);
   return R;
@@ -390,11 +403,16 @@ int64_t TExpMan::Calc(int64_t A, int64_t B, TExpOperator Op) {
 
 TExpOperator TExpMan::Operator(char C) {
   switch (C) {
-  case '+': return TExpOperator::opAdd;
-  case '-': return TExpOperator::opDec;
-  case '*': return TExpOperator::opMul;
-  case '/': return TExpOperator::opDiv;
-  default: return TExpOperator::opNone;
+  case '+':
+    return TExpOperator::opAdd;
+  case '-':
+    return TExpOperator::opDec;
+  case '*':
+    return TExpOperator::opMul;
+  case '/':
+    return TExpOperator::opDiv;
+  default:
+    return TExpOperator::opNone;
   }
 }
 
@@ -434,8 +452,10 @@ int64_t TExpMan::InternalRun(TExpParser& Parser, TExpStack& Stack) {
     } else if (T == toOperator) {
       const TExpOperator Op = Operator(Parser.TokenString()[0]);
       if (S.Pending == TExpOperator::opNone) {
-        if (S.HasLeft) S.Pending = Op;
-        else if (Op == TExpOperator::opDec) S.Negate = true;
+        if (S.HasLeft)
+          S.Pending = Op;
+        else if (Op == TExpOperator::opDec)
+          S.Negate = true;
         continue;
       }
       if (!S.HasRight) throw EExpMan(ExpManConsts::SMissingRightOperand);

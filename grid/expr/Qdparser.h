@@ -45,8 +45,8 @@ public:
 
   std::string TokenString() const;
   std::u16string TokenWideString() const;
-  int64_t TokenInt() const;    // EConvertError when the text is no 64-bit integer
-  double TokenFloat() const;   // EConvertError when the text is no number
+  int64_t TokenInt() const;  // EConvertError when the text is no 64-bit integer
+  double TokenFloat() const; // EConvertError when the text is no number
   bool TokenSymbolIs(const std::string& S) const;
   std::string TokenComponentIdent();
 
@@ -71,7 +71,7 @@ private:
   int32_t FSourceLine = 1;
   char FToken = toEOF;
   bool FAmpersandName = false;
-  std::string FStringValue; // decoded toString text
+  std::string FStringValue;  // decoded toString text
   std::u16string FWideValue; // decoded toString / toWString text
 
   void Init();

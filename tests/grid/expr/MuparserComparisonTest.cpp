@@ -98,11 +98,16 @@ private:
   int Uniform(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(FRandom); }
   std::string MakeLiteral() {
     switch (Uniform(0, 5)) {
-    case 0: return std::to_string(Uniform(0, 3));
-    case 1: return std::to_string(Uniform(0, 99)) + "." + std::to_string(Uniform(0, 99));
-    case 2: return "0." + std::to_string(Uniform(1, 999));
-    case 3: return std::to_string(Uniform(1, 9)) + "E" + std::to_string(Uniform(-3, 3));
-    default: return std::to_string(Uniform(1, 12));
+    case 0:
+      return std::to_string(Uniform(0, 3));
+    case 1:
+      return std::to_string(Uniform(0, 99)) + "." + std::to_string(Uniform(0, 99));
+    case 2:
+      return "0." + std::to_string(Uniform(1, 999));
+    case 3:
+      return std::to_string(Uniform(1, 9)) + "E" + std::to_string(Uniform(-3, 3));
+    default:
+      return std::to_string(Uniform(1, 12));
     }
   }
 };
@@ -116,9 +121,15 @@ std::string OursText(const TNode& N, int& Prec) {
     return P >= Needed ? S : "(" + S + ")";
   };
   switch (N.Kind) {
-  case TNode::Number: Prec = 4; return N.Literal;
-  case TNode::Function: Prec = 4; return std::string(Functions[N.Fn].Ours) + "(" + Operand(*N.Left, 0) + ")";
-  case TNode::Negate: Prec = 2; return "-" + Operand(*N.Left, 4);
+  case TNode::Number:
+    Prec = 4;
+    return N.Literal;
+  case TNode::Function:
+    Prec = 4;
+    return std::string(Functions[N.Fn].Ours) + "(" + Operand(*N.Left, 0) + ")";
+  case TNode::Negate:
+    Prec = 2;
+    return "-" + Operand(*N.Left, 4);
   case TNode::Binary:
     if (N.Op == '+' || N.Op == '-') {
       Prec = 1;
@@ -136,10 +147,14 @@ std::string OursText(const TNode& N, int& Prec) {
 
 std::string TheirText(const TNode& N) {
   switch (N.Kind) {
-  case TNode::Number: return N.Literal;
-  case TNode::Function: return std::string(Functions[N.Fn].Theirs) + "(" + TheirText(*N.Left) + ")";
-  case TNode::Negate: return "(-" + TheirText(*N.Left) + ")";
-  case TNode::Binary: return "(" + TheirText(*N.Left) + N.Op + TheirText(*N.Right) + ")";
+  case TNode::Number:
+    return N.Literal;
+  case TNode::Function:
+    return std::string(Functions[N.Fn].Theirs) + "(" + TheirText(*N.Left) + ")";
+  case TNode::Negate:
+    return "(-" + TheirText(*N.Left) + ")";
+  case TNode::Binary:
+    return "(" + TheirText(*N.Left) + N.Op + TheirText(*N.Right) + ")";
   }
   return "";
 }
@@ -152,18 +167,24 @@ struct TReference {
 
   double Eval(const TNode& N) {
     const double V = Step(N);
-    if (!std::isfinite(V) || std::fabs(V) > 1e36) NearDifference = true;
-    else Largest = std::max(Largest, std::fabs(V));
+    if (!std::isfinite(V) || std::fabs(V) > 1e36)
+      NearDifference = true;
+    else
+      Largest = std::max(Largest, std::fabs(V));
     return V;
   }
 
 private:
   double Step(const TNode& N) {
     switch (N.Kind) {
-    case TNode::Number: return N.Value;
-    case TNode::Negate: return -Eval(*N.Left);
-    case TNode::Function: return Function(N.Fn, Eval(*N.Left));
-    case TNode::Binary: return Binary(N.Op, Eval(*N.Left), Eval(*N.Right));
+    case TNode::Number:
+      return N.Value;
+    case TNode::Negate:
+      return -Eval(*N.Left);
+    case TNode::Function:
+      return Function(N.Fn, Eval(*N.Left));
+    case TNode::Binary:
+      return Binary(N.Op, Eval(*N.Left), Eval(*N.Right));
     }
     return 0;
   }
@@ -173,15 +194,19 @@ private:
     if ((Trig && (std::fabs(X) > 1e6 || std::fabs(std::cos(X)) < 1e-6)) ||
         ((Name == "ASIN" || Name == "ACOS") && std::fabs(X) > 0.999) ||
         (Name == "SQRT" && X < 1e-12) || ((Name == "LNG" || Name == "LOG") && X < 1e-6) ||
-        ((Name == "EXP" || Name == "SINH" || Name == "COSH" || Name == "TANH") && std::fabs(X) > 80))
+        ((Name == "EXP" || Name == "SINH" || Name == "COSH" || Name == "TANH") &&
+         std::fabs(X) > 80))
       NearDifference = true;
     return Functions[Fn].Apply(X);
   }
   double Binary(char Op, double A, double B) {
     switch (Op) {
-    case '+': return A + B;
-    case '-': return A - B;
-    case '*': return A * B;
+    case '+':
+      return A + B;
+    case '-':
+      return A - B;
+    case '*':
+      return A * B;
     case '/':
       if (std::fabs(B) < 1e-9) NearDifference = true;
       return A / B;
@@ -266,11 +291,14 @@ TEST(MuparserComparison, DocumentedDifferences) {
     int32_t Code = 0, Pos = 0;
     const double Value = Evaluate(C.Ours, Code, Pos);
     EXPECT_EQ(Code, C.OurCode) << C.Ours;
-    if (C.OurValue == 0) EXPECT_EQ(Value, 0) << C.Ours;
-    else EXPECT_NEAR(Value, C.OurValue, 1e-12 * std::fabs(C.OurValue)) << C.Ours;
+    if (C.OurValue == 0)
+      EXPECT_EQ(Value, 0) << C.Ours;
+    else
+      EXPECT_NEAR(Value, C.OurValue, 1e-12 * std::fabs(C.OurValue)) << C.Ours;
     double Theirs = 0;
     ASSERT_TRUE(MuEvaluate(C.Theirs, Theirs)) << C.Theirs;
-    const bool Agree = std::isfinite(Theirs) && std::fabs(Value - Theirs) <= 1e-12 * std::max(1.0, std::fabs(Theirs));
+    const bool Agree = std::isfinite(Theirs) &&
+                       std::fabs(Value - Theirs) <= 1e-12 * std::max(1.0, std::fabs(Theirs));
     EXPECT_EQ(Agree, C.Agrees) << C.Ours << " = " << Value << ", muparser " << Theirs;
   }
 }

@@ -1,5 +1,5 @@
-#include "grid/expr/Qdevaluate.h"
 #include "grid/expr/Qdexprsgraph.h"
+#include "grid/expr/Qdevaluate.h"
 #include "grid/expr/Qdparser.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@ class ExprsGraphTest : public ::testing::Test {
 protected:
   TExprsGraph Graph;
   std::map<int32_t, double> Inputs;
-  std::vector<std::tuple<int32_t, int32_t, int32_t>> Asked;   // ID, flag, root
-  std::vector<std::tuple<int32_t, int32_t, double>> Changed;  // ID, flag, value
+  std::vector<std::tuple<int32_t, int32_t, int32_t>> Asked;    // ID, flag, root
+  std::vector<std::tuple<int32_t, int32_t, double>> Changed;   // ID, flag, value
   std::vector<std::tuple<int32_t, int32_t, int32_t>> Failures; // ID, code, source
 
   void SetUp() override {
@@ -204,7 +204,7 @@ TEST_F(ExprsGraphTest, NegativeValuesAreBracketed) {
     const char* Text;
     double Value;
   } Cases[] = {
-      {"@1^2", "(-5)^2", 25},  {"3*@1^2", "3*(-5)^2", 75}, {"-@1", "-(-5)", 5},
+      {"@1^2", "(-5)^2", 25},  {"3*@1^2", "3*(-5)^2", 75},  {"-@1", "-(-5)", 5},
       {"@1%", "(-5%)", -0.05}, {"2^@1", "2^(-5)", 0.03125}, {"@1@1", "(-5)(-5)", 25},
   };
   Inputs[1] = -5;
@@ -243,8 +243,9 @@ TEST_F(ExprsGraphTest, FailuresAreRecordedAndOffered) {
   std::vector<int32_t> FailedIDs;
   for (TExprsGraphNode* N : Graph.FailedNodes()) FailedIDs.push_back(N->ID());
   EXPECT_EQ(FailedIDs, (std::vector<int32_t>{2, 3, 4}));
-  EXPECT_EQ(Failures, (std::vector<std::tuple<int32_t, int32_t, int32_t>>{
-                          {2, evDivisionByZero, 2}, {3, ecDependencyFailed, 2}, {4, evUnknownName, 4}}));
+  EXPECT_EQ(Failures,
+            (std::vector<std::tuple<int32_t, int32_t, int32_t>>{
+                {2, evDivisionByZero, 2}, {3, ecDependencyFailed, 2}, {4, evUnknownName, 4}}));
   // A failed value is still reported as changed, as 0.
   EXPECT_EQ(ChangedIDs(), (std::vector<int32_t>{2, 3, 4, 5}));
 
