@@ -40,6 +40,10 @@ ORVI_EXCEPTION(EFilerError, EStreamError);
 ORVI_EXCEPTION(EReadError, EFilerError);
 ORVI_EXCEPTION(EWriteError, EFilerError);
 ORVI_EXCEPTION(EClassNotFound, EFilerError);
+ORVI_EXCEPTION(EParserError, Exception);
+ORVI_EXCEPTION(EIntError, Exception);
+ORVI_EXCEPTION(EDivByZero, EIntError);
+ORVI_EXCEPTION(EIntOverflow, EIntError);
 
 #undef ORVI_EXCEPTION
 
@@ -71,6 +75,18 @@ inline constexpr const char* SDateEncodeError = "Invalid argument to date encode
 inline constexpr const char* STimeEncodeError = "Invalid argument to time encode";
 inline constexpr const char* SInvalidFormat = "Format '%s' invalid or incompatible with argument";
 inline constexpr const char* SArgumentMissing = "No argument for format '%s'";
+inline constexpr const char* SDivByZero = "Division by zero";
+inline constexpr const char* SIntOverflow = "Integer overflow";
+// Messages of the text parser; SParseError wraps each with the line number.
+inline constexpr const char* SParseError = "%s on line %d";
+inline constexpr const char* SIdentifierExpected = "Identifier expected";
+inline constexpr const char* SStringExpected = "String expected";
+inline constexpr const char* SNumberExpected = "Number expected";
+inline constexpr const char* SCharExpected = "'%s' expected";
+inline constexpr const char* SSymbolExpected = "%s expected";
+inline constexpr const char* SInvalidString = "Invalid string constant";
+inline constexpr const char* SLineTooLong = "Line too long";
+inline constexpr const char* SInvalidBinary = "Invalid binary value";
 } // namespace RtlConsts
 
 // Fills a message pattern with one argument; %d takes the number, %s the text.
