@@ -93,6 +93,10 @@ public:
   TTestItems Items{this};
   // A property that only counts when Enabled is off.
   int32_t Hidden = 0;
+  // Kept through DefineProperties: raw bytes as a binary property, and a list of
+  // integers as a property of its own form.
+  std::string Blob;
+  std::vector<int32_t> Marks;
 
   std::vector<std::string> Events; // "insert X", "remove X", "loaded X"
   std::vector<std::string>* LoadOrder = nullptr;
@@ -139,6 +143,7 @@ public:
   void SetHidden(int32_t V) { Hidden = V; }
 
   void Loaded() override;
+  void DefineProperties(TFiler* Filer) override;
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
