@@ -283,6 +283,8 @@ protected:
 
   // Copies Source's shape and node data under the (cleared) root.
   void CopyShape(TQdTree& Source);
+  // A node has left the major list (it is freed next, or handed to the caller).
+  virtual void NodeRemoved(TQdTreeNode* Node) {}
 
 private:
   // The pre-order node list. Deleting a block row by row from its end leaves a gap that
@@ -344,6 +346,7 @@ public:
   void Assign(TPersistent* Source) override;
 
 private:
+  friend class TQdIDTree;
   int32_t FID = -1;
 };
 
@@ -370,8 +373,13 @@ public:
   void Assign(TPersistent* Source) override;
   void CheckConsistency() const override;
 
+protected:
+  // A detached node keeps its ID but leaves the index, so the ID is free again.
+  void NodeRemoved(TQdTreeNode* Node) override;
+
 private:
   friend class TQdIDTreeNode;
+  void Unindex(TQdIDTreeNode* Node);
   std::vector<TQdIDTreeNode*> FIDList;
   bool FAutoID = true;
   int32_t FIDSeed = 0;

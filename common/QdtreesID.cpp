@@ -26,13 +26,9 @@ TClass IDNodeClass(TClass ItemClass) {
 
 // ---- ID nodes
 
+// A node given an ID before it joined the tree is still indexed when it is freed.
 TQdIDTreeNode::~TQdIDTreeNode() {
-  if (auto* Tree = dynamic_cast<TQdIDTree*>(GetTree())) {
-    int32_t Index;
-    if (FID != -1 && Tree->FindIDIndex(FID, Index) &&
-        Tree->FIDList[static_cast<size_t>(Index)] == this)
-      Tree->FIDList.erase(Tree->FIDList.begin() + Index);
-  }
+  if (auto* Tree = dynamic_cast<TQdIDTree*>(GetTree())) Tree->Unindex(this);
 }
 
 void TQdIDTreeNode::SetID(int32_t Value) {
@@ -47,8 +43,7 @@ void TQdIDTreeNode::SetID(int32_t Value) {
     if (List[static_cast<size_t>(Index)] == this) return;
     throw EQdTree(FormatMessage(QdTreeConsts::SIDExists, Value));
   }
-  if (FID != -1 && Tree->FindIDIndex(FID, Index) && List[static_cast<size_t>(Index)] == this)
-    List.erase(List.begin() + Index);
+  Tree->Unindex(this);
   FID = Value;
   if (Value == -1) return;
   Tree->FindIDIndex(Value, Index);
@@ -79,6 +74,17 @@ TQdIDTree::TQdIDTree(TClass ItemClass) : TQdTree(IDNodeClass(ItemClass)) {}
 
 // The nodes leave the index as they go, so they must go while it exists.
 TQdIDTree::~TQdIDTree() { ClearOnDestroy(); }
+
+void TQdIDTree::Unindex(TQdIDTreeNode* Node) {
+  int32_t Index;
+  if (Node->FID != -1 && FindIDIndex(Node->FID, Index) &&
+      FIDList[static_cast<size_t>(Index)] == Node)
+    FIDList.erase(FIDList.begin() + Index);
+}
+
+void TQdIDTree::NodeRemoved(TQdTreeNode* Node) {
+  if (auto* IDNode = dynamic_cast<TQdIDTreeNode*>(Node)) Unindex(IDNode);
+}
 
 bool TQdIDTree::FindIDIndex(int32_t ID, int32_t& Index) const {
   int32_t Count = static_cast<int32_t>(FIDList.size());

@@ -119,6 +119,7 @@ void TQdTree::RemoveRows(int32_t First, int32_t Last, bool FreeIt) {
     TQdTreeNode* Node = FMajorList.At(I);
     FMajorList.Remove(I);
     Node->FMajorIndex = -1;
+    NodeRemoved(Node);
     if (FreeIt) {
       Node->FChildren.clear(); // its children went before it
       delete Node;

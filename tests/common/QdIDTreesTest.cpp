@@ -75,8 +75,14 @@ TEST(QdIDTree, DuplicateIDsAreRefused) {
   EXPECT_EQ(Tree.IDCount(), 1);
   Tree.CheckConsistency();
   B->Delete(true);
-  A->Delete(true);
+  // A node handed to the caller gives its ID free.
+  A->Delete(false);
   EXPECT_EQ(Tree.IDCount(), 0);
+  EXPECT_EQ(Tree.FindNodeByID(0), nullptr);
+  Tree.Add(0, -1);
+  Tree.CheckConsistency();
+  delete A;
+  EXPECT_NE(Tree.FindNodeByID(0), nullptr);
 }
 
 TEST(QdIDTree, ACopyKeepsTheSourceIDsUniqueEvenWhenInnerNodesCome) {
