@@ -1,3 +1,9 @@
+// Stored forms. Writing: WriteRootComponent -> WriteComponent (class, name,
+// WriteProperties: published then defined, end marker, children, end marker).
+// Reading a whole form: ParseForm checks the structure and keeps each property's value
+// bytes (SkipValue) -> TFormLoader applies them (a scratch instance first, then the
+// target) -> references are resolved -> Loaded. A TReader on its own reads values and
+// name/value lists straight from its stream.
 #include "platform/rtl/Filer.h"
 
 #include "platform/rtl/Collection.h"
@@ -812,7 +818,7 @@ private:
     TClass Class = GetClass(Node.ClassName);
     if (!Class || !Class->InheritsFrom(TComponent::StaticClass()) || !Class->CanCreate())
       throw EReadError(FormatMessage(RtlConsts::SClassNotFound, Node.ClassName));
-    auto* Child = static_cast<TComponent*>(dynamic_cast<TComponent*>(Class->Create()));
+    auto* Child = dynamic_cast<TComponent*>(Class->Create());
     FCreated.push_back(Child);
     FRoot->InsertComponent(Child);
     return Child;
@@ -883,7 +889,7 @@ TComponent* ReadComponent(TStream& Stream, TComponent* Instance) {
   // target is touched.
   if (Instance->ClassType()->CanCreate()) {
     std::unique_ptr<TObject> Scratch(Instance->ClassType()->Create());
-    LoadForm(static_cast<TComponent*>(dynamic_cast<TComponent*>(Scratch.get())), Form);
+    LoadForm(dynamic_cast<TComponent*>(Scratch.get()), Form);
   }
   LoadForm(Instance, Form);
   return Instance;
