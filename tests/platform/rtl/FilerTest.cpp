@@ -98,7 +98,8 @@ TEST(Filer, EveryKindRoundTripsThroughAMemoryStream) {
   TTestComponent Copy;
   EXPECT_EQ(ReadComponent(S, &Copy), &Copy);
   ExpectSameState(Original, Copy);
-  EXPECT_FALSE(Copy.IsLoading());
+  EXPECT_TRUE(Copy.CaptionSetWhileLoading); // setters see the loading state
+  EXPECT_FALSE(Copy.IsLoading());           // and Loaded clears it afterwards
   EXPECT_EQ(Copy.Events, std::vector<std::string>{"loaded Sample"});
   // Written again, the copy gives the same bytes.
   EXPECT_EQ(Bytes(&Copy), Form);

@@ -124,7 +124,11 @@ public:
   double GetWhen() const { return When; }
   void SetWhen(double V) { When = V; }
   const std::string& GetCaption() const { return Caption; }
-  void SetCaption(const std::string& V) { Caption = V; }
+  void SetCaption(const std::string& V) {
+    Caption = V;
+    CaptionSetWhileLoading = IsLoading();
+  }
+  bool CaptionSetWhileLoading = false;
   std::u16string GetTitle() const { return Title; }
   void SetTitle(const std::u16string& V) { Title = V; }
   TColor GetColor() const { return Color; }
