@@ -10,7 +10,8 @@ namespace orvi {
 ORVI_IMPLEMENT_CLASS(TControl, TComponent)
 
 const TEnumInfo& AlignInfo() {
-  static const TEnumInfo Info("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
+  static const TEnumInfo Info(
+      "TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
   return Info;
 }
 
@@ -21,8 +22,12 @@ const TPublished<TControl> ControlProperties([](TPublished<TControl>& P) {
   P.Integer("Width", &TControl::GetWidth, &TControl::SetWidth).NoDefault();
   P.Integer("Height", &TControl::GetHeight, &TControl::SetHeight).NoDefault();
   P.Enum("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo()).Default(alNone);
-  P.Integer("Color", &TControl::GetColor, &TControl::SetColor).Ident(ColorIdents()).Default(clWindow);
-  P.Integer("Cursor", &TControl::GetCursor, &TControl::SetCursor).Ident(CursorIdents()).Default(crDefault);
+  P.Integer("Color", &TControl::GetColor, &TControl::SetColor)
+      .Ident(ColorIdents())
+      .Default(clWindow);
+  P.Integer("Cursor", &TControl::GetCursor, &TControl::SetCursor)
+      .Ident(CursorIdents())
+      .Default(crDefault);
   P.Boolean("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
   P.Object("Font", &TControl::GetFont, &TControl::SetFont);
   P.Boolean("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
@@ -196,29 +201,55 @@ void TControl::WndProc(TMessage& Message) { Dispatch(Message); }
 
 void TControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-  case WM_LBUTTONDOWN: DoMouseDown(Message, mbLeft, {}); break;
-  case WM_RBUTTONDOWN: DoMouseDown(Message, mbRight, {}); break;
-  case WM_MBUTTONDOWN: DoMouseDown(Message, mbMiddle, {}); break;
-  case WM_LBUTTONDBLCLK: DoMouseDown(Message, mbLeft, {ssDouble}); break;
-  case WM_RBUTTONDBLCLK: DoMouseDown(Message, mbRight, {ssDouble}); break;
-  case WM_MBUTTONDBLCLK: DoMouseDown(Message, mbMiddle, {ssDouble}); break;
-  case WM_LBUTTONUP: DoMouseUp(Message, mbLeft); break;
-  case WM_RBUTTONUP: DoMouseUp(Message, mbRight); break;
-  case WM_MBUTTONUP: DoMouseUp(Message, mbMiddle); break;
-  case WM_MOUSEMOVE: MouseMove(Message.Shift, Message.Pos.X, Message.Pos.Y); break;
+  case WM_LBUTTONDOWN:
+    DoMouseDown(Message, mbLeft, {});
+    break;
+  case WM_RBUTTONDOWN:
+    DoMouseDown(Message, mbRight, {});
+    break;
+  case WM_MBUTTONDOWN:
+    DoMouseDown(Message, mbMiddle, {});
+    break;
+  case WM_LBUTTONDBLCLK:
+    DoMouseDown(Message, mbLeft, {ssDouble});
+    break;
+  case WM_RBUTTONDBLCLK:
+    DoMouseDown(Message, mbRight, {ssDouble});
+    break;
+  case WM_MBUTTONDBLCLK:
+    DoMouseDown(Message, mbMiddle, {ssDouble});
+    break;
+  case WM_LBUTTONUP:
+    DoMouseUp(Message, mbLeft);
+    break;
+  case WM_RBUTTONUP:
+    DoMouseUp(Message, mbRight);
+    break;
+  case WM_MBUTTONUP:
+    DoMouseUp(Message, mbMiddle);
+    break;
+  case WM_MOUSEMOVE:
+    MouseMove(Message.Shift, Message.Pos.X, Message.Pos.Y);
+    break;
   case WM_MOUSEWHEEL:
     if (DoMouseWheel(Message.Shift, static_cast<int32_t>(Message.LParam), Message.Pos))
       Message.Result = 1;
     else if (FParent) // an unused wheel turn goes to the parent
       FParent->Perform(Message);
     break;
-  case CM_MOUSEENTER: MouseEnter(); break;
-  case CM_MOUSELEAVE: MouseLeave(); break;
+  case CM_MOUSEENTER:
+    MouseEnter();
+    break;
+  case CM_MOUSELEAVE:
+    MouseLeave();
+    break;
   case WM_CANCELMODE:
   case CM_CANCELMODE:
     if (GetMouseCapture()) SetMouseCapture(false);
     break;
-  default: DefaultHandler(Message); break;
+  default:
+    DefaultHandler(Message);
+    break;
   }
 }
 

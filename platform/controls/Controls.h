@@ -26,9 +26,10 @@ namespace orvi {
 class TWinControl;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
-using TMouseEvent =
-    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
-using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift,
+                                       int32_t X, int32_t Y)>;
+using TMouseMoveEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
 using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t WheelDelta,
                                             TPoint MousePos, bool& Handled)>;
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
@@ -53,13 +54,13 @@ inline constexpr uint32_t WS_POPUP = 0x80000000u;
 inline constexpr uint32_t WS_CHILD = 0x40000000u;
 inline constexpr uint32_t WS_VISIBLE = 0x10000000u;
 inline constexpr uint32_t WS_CLIPCHILDREN = 0x02000000u;
-inline constexpr uint32_t WS_BORDER = 0x00800000u;   // a one-pixel frame
+inline constexpr uint32_t WS_BORDER = 0x00800000u; // a one-pixel frame
 inline constexpr uint32_t WS_VSCROLL = 0x00200000u;
 inline constexpr uint32_t WS_HSCROLL = 0x00100000u;
 inline constexpr uint32_t WS_TABSTOP = 0x00010000u;
 inline constexpr uint32_t WS_EX_CLIENTEDGE = 0x00000200u; // a two-pixel sunken frame
-inline constexpr uint32_t CS_VREDRAW = 0x0001;             // a height change repaints all
-inline constexpr uint32_t CS_HREDRAW = 0x0002;             // a width change repaints all
+inline constexpr uint32_t CS_VREDRAW = 0x0001;            // a height change repaints all
+inline constexpr uint32_t CS_HREDRAW = 0x0002;            // a width change repaints all
 inline constexpr uint32_t CS_DBLCLKS = 0x0008;
 
 class TControlPeer;
@@ -69,7 +70,7 @@ struct TCreateParams {
   uint32_t Style = 0;
   uint32_t ExStyle = 0;
   uint32_t WindowClassStyle = 0;
-  TRect Bounds;                      // in the parent's client area, or on the screen
+  TRect Bounds;                       // in the parent's client area, or on the screen
   TControlPeer* ParentPeer = nullptr; // nullptr: a top-level window
 };
 
@@ -405,12 +406,12 @@ HCURSOR SetCursor(HCURSOR Cursor);
 HCURSOR GetCursor();
 
 // The window system's settings that input handling depends on.
-inline constexpr int32_t SM_CXVSCROLL = 2;   // width of a vertical scroll bar
-inline constexpr int32_t SM_CYHSCROLL = 3;   // height of a horizontal scroll bar
-inline constexpr int32_t SM_CYVSCROLL = 20;  // height of a vertical scroll bar's arrow
+inline constexpr int32_t SM_CXVSCROLL = 2;  // width of a vertical scroll bar
+inline constexpr int32_t SM_CYHSCROLL = 3;  // height of a horizontal scroll bar
+inline constexpr int32_t SM_CYVSCROLL = 20; // height of a vertical scroll bar's arrow
 inline constexpr int32_t SM_CXDOUBLECLK = 36;
 inline constexpr int32_t SM_CYDOUBLECLK = 37;
-inline constexpr int32_t SM_CXDRAG = 68;     // how far the mouse moves before a drag starts
+inline constexpr int32_t SM_CXDRAG = 68; // how far the mouse moves before a drag starts
 inline constexpr int32_t SM_CYDRAG = 69;
 int32_t GetSystemMetrics(int32_t Index);
 // Lines scrolled per wheel notch.

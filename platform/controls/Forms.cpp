@@ -73,9 +73,12 @@ void TCustomForm::Close() {
   TCloseAction Action = caHide;
   if (OnClose) OnClose(this, Action);
   switch (Action) {
-  case caNone: break;
+  case caNone:
+    break;
   case caHide:
-  case caMinimize: Hide(); break;
+  case caMinimize:
+    Hide();
+    break;
   case caFree:
     Hide();
     Release();

@@ -55,13 +55,27 @@ int16_t GetKeyState(uint16_t Key) {
   const TInputState& S = State();
   bool Down = false;
   switch (Key) {
-  case VK_SHIFT: Down = S.Shift.Contains(ssShift); break;
-  case VK_CONTROL: Down = S.Shift.Contains(ssCtrl); break;
-  case VK_MENU: Down = S.Shift.Contains(ssAlt); break;
-  case VK_LBUTTON: Down = S.Shift.Contains(ssLeft); break;
-  case VK_RBUTTON: Down = S.Shift.Contains(ssRight); break;
-  case VK_MBUTTON: Down = S.Shift.Contains(ssMiddle); break;
-  default: Down = Key < S.KeysDown.size() && S.KeysDown[Key]; break;
+  case VK_SHIFT:
+    Down = S.Shift.Contains(ssShift);
+    break;
+  case VK_CONTROL:
+    Down = S.Shift.Contains(ssCtrl);
+    break;
+  case VK_MENU:
+    Down = S.Shift.Contains(ssAlt);
+    break;
+  case VK_LBUTTON:
+    Down = S.Shift.Contains(ssLeft);
+    break;
+  case VK_RBUTTON:
+    Down = S.Shift.Contains(ssRight);
+    break;
+  case VK_MBUTTON:
+    Down = S.Shift.Contains(ssMiddle);
+    break;
+  default:
+    Down = Key < S.KeysDown.size() && S.KeysDown[Key];
+    break;
   }
   return Down ? static_cast<int16_t>(-128) : 0;
 }

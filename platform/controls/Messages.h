@@ -18,7 +18,8 @@
 //   WM_SIZE                    SIZE_RESTORED     -                    (client width, height)
 //   WM_SHOWWINDOW              1 shown, 0 hidden -                    -         -      -
 //   WM_PAINT, WM_ERASEBKGND    -                 -                    -         -      target
-//   WM_CAPTURECHANGED          -                 -                    -         -      -   (Object: the new capture control or nullptr)
+//   WM_CAPTURECHANGED          -                 -                    -         -      -   (Object:
+//   the new capture control or nullptr)
 //
 // Result is 0 unless a message says otherwise (WM_SETCURSOR and WM_ERASEBKGND answer 1
 // when handled, WM_NCHITTEST the hit-test code, WM_MOUSEWHEEL 1 when used).
@@ -227,17 +228,17 @@ inline constexpr uint16_t VK_F1 = 0x70;
 inline constexpr uint16_t VK_F24 = 0x87;
 inline constexpr uint16_t VK_NUMLOCK = 0x90;
 inline constexpr uint16_t VK_SCROLL = 0x91;
-inline constexpr uint16_t VK_OEM_1 = 0xBA;     // ; :
-inline constexpr uint16_t VK_OEM_PLUS = 0xBB;  // = +
-inline constexpr uint16_t VK_OEM_COMMA = 0xBC; // , <
-inline constexpr uint16_t VK_OEM_MINUS = 0xBD; // - _
+inline constexpr uint16_t VK_OEM_1 = 0xBA;      // ; :
+inline constexpr uint16_t VK_OEM_PLUS = 0xBB;   // = +
+inline constexpr uint16_t VK_OEM_COMMA = 0xBC;  // , <
+inline constexpr uint16_t VK_OEM_MINUS = 0xBD;  // - _
 inline constexpr uint16_t VK_OEM_PERIOD = 0xBE; // . >
-inline constexpr uint16_t VK_OEM_2 = 0xBF;     // / ?
-inline constexpr uint16_t VK_OEM_3 = 0xC0;     // ` ~
-inline constexpr uint16_t VK_OEM_4 = 0xDB;     // [ {
-inline constexpr uint16_t VK_OEM_5 = 0xDC;     // \ |
-inline constexpr uint16_t VK_OEM_6 = 0xDD;     // ] }
-inline constexpr uint16_t VK_OEM_7 = 0xDE;     // ' "
+inline constexpr uint16_t VK_OEM_2 = 0xBF;      // / ?
+inline constexpr uint16_t VK_OEM_3 = 0xC0;      // ` ~
+inline constexpr uint16_t VK_OEM_4 = 0xDB;      // [ {
+inline constexpr uint16_t VK_OEM_5 = 0xDC;      // \ |
+inline constexpr uint16_t VK_OEM_6 = 0xDD;      // ] }
+inline constexpr uint16_t VK_OEM_7 = 0xDE;      // ' "
 inline constexpr uint16_t VK_PROCESSKEY = 0xE5;
 
 // The function key Fn.

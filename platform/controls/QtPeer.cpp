@@ -46,8 +46,8 @@ class TPeerWidget : public QWidget {
 public:
   TPeerWidget(TQtPeer* APeer, QWidget* Parent, Qt::WindowFlags Flags)
       : QWidget(Parent, Flags), Peer(APeer) {}
-  TQtPeer* Peer;  // nullptr once the control gave up its window
-  int Depth = 0;  // events being handled now
+  TQtPeer* Peer; // nullptr once the control gave up its window
+  int Depth = 0; // events being handled now
 
 protected:
   bool event(QEvent* E) override;
@@ -186,6 +186,10 @@ TQtPeer::TQtPeer(TWinControl* Control, const TCreateParams& Params, TQtPeer* Par
                      [this, Bar] { BarReleased(Bar); });
     FBars[Bar] = B;
   }
+  // The parent's scroll bars stay above its children.
+  if (Parent)
+    for (QScrollBar* B : Parent->FBars)
+      if (B->isVisibleTo(Parent->FWidget)) B->raise();
 }
 
 TQtPeer::~TQtPeer() {
@@ -414,7 +418,8 @@ int32_t TQtPeer::SetScrollInfo(int32_t Bar, const TScrollInfo& Info, bool Redraw
         std::min<int64_t>(Info.nPage, static_cast<int64_t>(I.nMax) - I.nMin + 1));
   if (Info.fMask & SIF_POS) I.nPos = Info.nPos;
   int64_t Last = static_cast<int64_t>(I.nMax) - std::max<int64_t>(int64_t(I.nPage) - 1, 0);
-  I.nPos = static_cast<int32_t>(std::clamp<int64_t>(I.nPos, I.nMin, std::max<int64_t>(Last, I.nMin)));
+  I.nPos =
+      static_cast<int32_t>(std::clamp<int64_t>(I.nPos, I.nMin, std::max<int64_t>(Last, I.nMin)));
   SyncBar(Bar);
   if (BarShown(Bar) != FBars[Bar]->isVisibleTo(FWidget)) Relayout();
   return I.nPos;
@@ -449,14 +454,29 @@ void TQtPeer::BarAction(int Bar, int Action) {
   QScrollBar* B = FBars[Bar];
   uintptr_t Code;
   switch (Action) {
-  case QAbstractSlider::SliderSingleStepSub: Code = SB_LINEUP; break;
-  case QAbstractSlider::SliderSingleStepAdd: Code = SB_LINEDOWN; break;
-  case QAbstractSlider::SliderPageStepSub: Code = SB_PAGEUP; break;
-  case QAbstractSlider::SliderPageStepAdd: Code = SB_PAGEDOWN; break;
-  case QAbstractSlider::SliderToMinimum: Code = SB_TOP; break;
-  case QAbstractSlider::SliderToMaximum: Code = SB_BOTTOM; break;
-  case QAbstractSlider::SliderMove: Code = SB_THUMBTRACK; break;
-  default: return;
+  case QAbstractSlider::SliderSingleStepSub:
+    Code = SB_LINEUP;
+    break;
+  case QAbstractSlider::SliderSingleStepAdd:
+    Code = SB_LINEDOWN;
+    break;
+  case QAbstractSlider::SliderPageStepSub:
+    Code = SB_PAGEUP;
+    break;
+  case QAbstractSlider::SliderPageStepAdd:
+    Code = SB_PAGEDOWN;
+    break;
+  case QAbstractSlider::SliderToMinimum:
+    Code = SB_TOP;
+    break;
+  case QAbstractSlider::SliderToMaximum:
+    Code = SB_BOTTOM;
+    break;
+  case QAbstractSlider::SliderMove:
+    Code = SB_THUMBTRACK;
+    break;
+  default:
+    return;
   }
   TMessage M;
   M.Msg = Bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
@@ -654,7 +674,8 @@ void TQtPeer::CloseRequested() {
 }
 
 void TQtPeer::SetFocus() {
-  if (FWidget->isWindow() || !FWidget->window()->isActiveWindow()) FWidget->window()->activateWindow();
+  if (FWidget->isWindow() || !FWidget->window()->isActiveWindow())
+    FWidget->window()->activateWindow();
   FWidget->setFocus(Qt::OtherFocusReason);
 }
 
@@ -667,7 +688,8 @@ void TQtPeer::SetCursor(HCURSOR Cursor) {
 
 bool TQtPeer::SetTimer(uintptr_t Id, uint32_t Interval) {
   KillTimer(Id);
-  int QtId = FWidget->startTimer(static_cast<int>(std::max<uint32_t>(Interval, 1)), Qt::PreciseTimer);
+  int QtId =
+      FWidget->startTimer(static_cast<int>(std::max<uint32_t>(Interval, 1)), Qt::PreciseTimer);
   if (QtId == 0) return false;
   FTimers[Id] = QtId;
   return true;
@@ -715,8 +737,12 @@ bool TPeerWidget::event(QEvent* E) {
   if (Peer) Peer->Call
 
 void TPeerWidget::paintEvent(QPaintEvent* E) { ORVI_FORWARD(Paint(*E)); }
-void TPeerWidget::mousePressEvent(QMouseEvent* E) { ORVI_FORWARD(MouseButton(*E, TButtonEvent::Down)); }
-void TPeerWidget::mouseReleaseEvent(QMouseEvent* E) { ORVI_FORWARD(MouseButton(*E, TButtonEvent::Up)); }
+void TPeerWidget::mousePressEvent(QMouseEvent* E) {
+  ORVI_FORWARD(MouseButton(*E, TButtonEvent::Down));
+}
+void TPeerWidget::mouseReleaseEvent(QMouseEvent* E) {
+  ORVI_FORWARD(MouseButton(*E, TButtonEvent::Up));
+}
 void TPeerWidget::mouseDoubleClickEvent(QMouseEvent* E) {
   ORVI_FORWARD(MouseButton(*E, TButtonEvent::DoubleClick));
 }

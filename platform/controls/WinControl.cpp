@@ -70,7 +70,8 @@ void TWinControl::InsertControl(TControl* AControl) {
 void TWinControl::RemoveControl(TControl* AControl) {
   if (AControl->FParent != this) return;
   // A window cannot outlive its parent's window.
-  if (auto* Win = dynamic_cast<TWinControl*>(AControl)) Win->DestroyHandle();
+  if (auto* Win = dynamic_cast<TWinControl*>(AControl))
+    Win->DestroyHandle();
   else
     AControl->Invalidate();
   std::erase(FControls, AControl);
@@ -234,8 +235,12 @@ void TWinControl::Dispatch(TMessage& Message) {
     if (Focused()) SetFocusedControl(nullptr);
     Perform(CM_EXIT);
     break;
-  case CM_ENTER: DoEnter(); break;
-  case CM_EXIT: DoExit(); break;
+  case CM_ENTER:
+    DoEnter();
+    break;
+  case CM_EXIT:
+    DoExit();
+    break;
   case WM_KEYDOWN:
   case WM_SYSKEYDOWN:
   case WM_KEYUP:
@@ -257,8 +262,12 @@ void TWinControl::Dispatch(TMessage& Message) {
     if (Key == 0) Message.Result = 1;
     break;
   }
-  case WM_SIZE: Resize(); break;
-  default: TControl::Dispatch(Message); break;
+  case WM_SIZE:
+    Resize();
+    break;
+  default:
+    TControl::Dispatch(Message);
+    break;
   }
 }
 
@@ -280,8 +289,11 @@ void TWinControl::DefaultHandler(TMessage& Message) {
   case CM_CURSORCHANGED:
     if (FPeer) FPeer->SetCursor(Screen()->GetCursors(GetCursor()));
     break;
-  case WM_NCHITTEST: Message.Result = HTCLIENT; break;
-  default: break;
+  case WM_NCHITTEST:
+    Message.Result = HTCLIENT;
+    break;
+  default:
+    break;
   }
 }
 

@@ -40,22 +40,37 @@ int32_t RegionKind(const QRegion& R) {
 QPainter::CompositionMode PenComposition(TPenMode Mode) {
   using C = QPainter::CompositionMode;
   switch (Mode) {
-  case pmBlack: return C::RasterOp_ClearDestination;
-  case pmWhite: return C::RasterOp_SetDestination;
-  case pmNot: return C::RasterOp_NotDestination;
-  case pmNotCopy: return C::RasterOp_NotSource;
-  case pmMergePenNot: return C::RasterOp_SourceOrNotDestination;
-  case pmMaskPenNot: return C::RasterOp_SourceAndNotDestination;
-  case pmMergeNotPen: return C::RasterOp_NotSourceOrDestination;
-  case pmMaskNotPen: return C::RasterOp_NotSourceAndDestination;
-  case pmMerge: return C::RasterOp_SourceOrDestination;
-  case pmNotMerge: return C::RasterOp_NotSourceAndNotDestination;
-  case pmMask: return C::RasterOp_SourceAndDestination;
-  case pmNotMask: return C::RasterOp_NotSourceOrNotDestination;
-  case pmXor: return C::RasterOp_SourceXorDestination;
-  case pmNotXor: return C::RasterOp_NotSourceXorDestination;
+  case pmBlack:
+    return C::RasterOp_ClearDestination;
+  case pmWhite:
+    return C::RasterOp_SetDestination;
+  case pmNot:
+    return C::RasterOp_NotDestination;
+  case pmNotCopy:
+    return C::RasterOp_NotSource;
+  case pmMergePenNot:
+    return C::RasterOp_SourceOrNotDestination;
+  case pmMaskPenNot:
+    return C::RasterOp_SourceAndNotDestination;
+  case pmMergeNotPen:
+    return C::RasterOp_NotSourceOrDestination;
+  case pmMaskNotPen:
+    return C::RasterOp_NotSourceAndDestination;
+  case pmMerge:
+    return C::RasterOp_SourceOrDestination;
+  case pmNotMerge:
+    return C::RasterOp_NotSourceAndNotDestination;
+  case pmMask:
+    return C::RasterOp_SourceAndDestination;
+  case pmNotMask:
+    return C::RasterOp_NotSourceOrNotDestination;
+  case pmXor:
+    return C::RasterOp_SourceXorDestination;
+  case pmNotXor:
+    return C::RasterOp_NotSourceXorDestination;
   case pmNop:
-  case pmCopy: break;
+  case pmCopy:
+    break;
   }
   return C::CompositionMode_SourceOver;
 }
@@ -63,17 +78,28 @@ QPainter::CompositionMode PenComposition(TPenMode Mode) {
 QPainter::CompositionMode CopyComposition(TCopyMode Mode) {
   using C = QPainter::CompositionMode;
   switch (Mode) {
-  case cmSrcCopy: return C::CompositionMode_Source;
-  case cmSrcAnd: return C::RasterOp_SourceAndDestination;
-  case cmSrcPaint: return C::RasterOp_SourceOrDestination;
-  case cmSrcInvert: return C::RasterOp_SourceXorDestination;
-  case cmSrcErase: return C::RasterOp_SourceAndNotDestination;
-  case cmNotSrcCopy: return C::RasterOp_NotSource;
-  case cmNotSrcErase: return C::RasterOp_NotSourceAndNotDestination;
-  case cmMergePaint: return C::RasterOp_NotSourceOrDestination;
-  case cmDstInvert: return C::RasterOp_NotDestination;
-  case cmBlackness: return C::RasterOp_ClearDestination;
-  case cmWhiteness: return C::RasterOp_SetDestination;
+  case cmSrcCopy:
+    return C::CompositionMode_Source;
+  case cmSrcAnd:
+    return C::RasterOp_SourceAndDestination;
+  case cmSrcPaint:
+    return C::RasterOp_SourceOrDestination;
+  case cmSrcInvert:
+    return C::RasterOp_SourceXorDestination;
+  case cmSrcErase:
+    return C::RasterOp_SourceAndNotDestination;
+  case cmNotSrcCopy:
+    return C::RasterOp_NotSource;
+  case cmNotSrcErase:
+    return C::RasterOp_NotSourceAndNotDestination;
+  case cmMergePaint:
+    return C::RasterOp_NotSourceOrDestination;
+  case cmDstInvert:
+    return C::RasterOp_NotDestination;
+  case cmBlackness:
+    return C::RasterOp_ClearDestination;
+  case cmWhiteness:
+    return C::RasterOp_SetDestination;
   }
   return C::CompositionMode_Source;
 }
@@ -81,24 +107,37 @@ QPainter::CompositionMode CopyComposition(TCopyMode Mode) {
 // The platform's fixed patterns for one-pixel styled pens, in pixels.
 QList<qreal> DashPattern(TPenStyle Style) {
   switch (Style) {
-  case psDash: return {18, 6};
-  case psDot: return {3, 3};
-  case psDashDot: return {9, 6, 3, 6};
-  case psDashDotDot: return {9, 3, 3, 3, 3, 3};
-  default: return {};
+  case psDash:
+    return {18, 6};
+  case psDot:
+    return {3, 3};
+  case psDashDot:
+    return {9, 6, 3, 6};
+  case psDashDotDot:
+    return {9, 3, 3, 3, 3, 3};
+  default:
+    return {};
   }
 }
 
 Qt::BrushStyle QtBrushStyle(TBrushStyle Style) {
   switch (Style) {
-  case bsSolid: return Qt::SolidPattern;
-  case bsClear: return Qt::NoBrush;
-  case bsHorizontal: return Qt::HorPattern;
-  case bsVertical: return Qt::VerPattern;
-  case bsFDiagonal: return Qt::FDiagPattern;
-  case bsBDiagonal: return Qt::BDiagPattern;
-  case bsCross: return Qt::CrossPattern;
-  case bsDiagCross: return Qt::DiagCrossPattern;
+  case bsSolid:
+    return Qt::SolidPattern;
+  case bsClear:
+    return Qt::NoBrush;
+  case bsHorizontal:
+    return Qt::HorPattern;
+  case bsVertical:
+    return Qt::VerPattern;
+  case bsFDiagonal:
+    return Qt::FDiagPattern;
+  case bsBDiagonal:
+    return Qt::BDiagPattern;
+  case bsCross:
+    return Qt::CrossPattern;
+  case bsDiagCross:
+    return Qt::DiagCrossPattern;
   }
   return Qt::SolidPattern;
 }
@@ -174,8 +213,8 @@ struct TCanvas::TImpl {
   int32_t BkMode = OPAQUE;
   TPoint PenPos;
   QPoint Origin;
-  std::optional<QRegion> Clip;      // device coordinates; none: the whole device
-  std::optional<QRegion> PaintRgn;  // the paint pass's region, device coordinates
+  std::optional<QRegion> Clip;     // device coordinates; none: the whole device
+  std::optional<QRegion> PaintRgn; // the paint pass's region, device coordinates
   std::vector<std::unique_ptr<TSavedState>> Saved;
   int32_t PixelsPerInch = ScreenPixelsPerInch();
 
@@ -422,8 +461,8 @@ void TCanvas::FrameRect(const TRect& R) {
   QPainter* P = FImpl->BeginPainter();
   if (!P || R.IsEmpty() || FImpl->Brush->GetStyle() == bsClear) return;
   P->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  QRegion Frame = QRegion(ToQRect(R)).subtracted(
-      QRegion(R.Left + 1, R.Top + 1, R.Width() - 2, R.Height() - 2));
+  QRegion Frame =
+      QRegion(ToQRect(R)).subtracted(QRegion(R.Left + 1, R.Top + 1, R.Width() - 2, R.Height() - 2));
   QBrush B = FImpl->MakeBrush();
   for (const QRect& Part : Frame) P->fillRect(Part, B);
   FImpl->DrawnNow();

@@ -14,17 +14,17 @@ const TEnumInfo& PenStyleInfo() {
 }
 
 const TEnumInfo& PenModeInfo() {
-  static const TEnumInfo Info(
-      "TPenMode", {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
-                   "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge",
-                   "pmMask", "pmNotMask", "pmXor", "pmNotXor"});
+  static const TEnumInfo Info("TPenMode", {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy",
+                                           "pmNotCopy", "pmMergePenNot", "pmMaskPenNot",
+                                           "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge",
+                                           "pmMask", "pmNotMask", "pmXor", "pmNotXor"});
   return Info;
 }
 
 const TEnumInfo& BrushStyleInfo() {
-  static const TEnumInfo Info("TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical",
-                                              "bsFDiagonal", "bsBDiagonal", "bsCross",
-                                              "bsDiagCross"});
+  static const TEnumInfo Info("TBrushStyle",
+                              {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
+                               "bsBDiagonal", "bsCross", "bsDiagCross"});
   return Info;
 }
 

@@ -28,8 +28,8 @@ enum TPenMode : uint8_t {
   pmBlack,
   pmWhite,
   pmNop,
-  pmNot,   // inverts the destination
-  pmCopy,  // the pen's colour
+  pmNot,  // inverts the destination
+  pmCopy, // the pen's colour
   pmNotCopy,
   pmMergePenNot,
   pmMaskPenNot,
@@ -37,9 +37,9 @@ enum TPenMode : uint8_t {
   pmMaskNotPen,
   pmMerge, // pen OR destination
   pmNotMerge,
-  pmMask,  // pen AND destination
+  pmMask, // pen AND destination
   pmNotMask,
-  pmXor,   // pen XOR destination
+  pmXor, // pen XOR destination
   pmNotXor
 };
 

@@ -17,8 +17,8 @@ namespace {
 // Chinese face names that documents carry, and the faces that draw them here.
 void SubstituteChineseFaces() {
   const QStringList Faces = {"WenQuanYi Zen Hei", "Noto Sans CJK SC", "Droid Sans Fallback"};
-  for (const char* Name : {"宋体", "新宋体", "黑体", "楷体", "仿宋", "微软雅黑", "SimSun", "NSimSun",
-                           "SimHei", "Microsoft YaHei"})
+  for (const char* Name : {"宋体", "新宋体", "黑体", "楷体", "仿宋", "微软雅黑", "SimSun",
+                           "NSimSun", "SimHei", "Microsoft YaHei"})
     QFont::insertSubstitutions(QString::fromUtf8(Name), Faces);
 }
 } // namespace

@@ -58,7 +58,9 @@ bool TRegion::Intersects(const TRect& Rect) const {
 }
 void TRegion::Offset(int32_t DX, int32_t DY) { FImpl->R.translate(DX, DY); }
 
-TRegion TRegion::United(const TRegion& Other) const { return Make(FImpl->R.united(Other.FImpl->R)); }
+TRegion TRegion::United(const TRegion& Other) const {
+  return Make(FImpl->R.united(Other.FImpl->R));
+}
 TRegion TRegion::Intersected(const TRegion& Other) const {
   return Make(FImpl->R.intersected(Other.FImpl->R));
 }
@@ -75,11 +77,21 @@ TRegion CreateRectRgn(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) 
 
 int32_t CombineRgn(TRegion& Dst, const TRegion& A, const TRegion& B, TRegionCombine Op) {
   switch (Op) {
-  case RGN_AND: Dst = A.Intersected(B); break;
-  case RGN_OR: Dst = A.United(B); break;
-  case RGN_XOR: Dst = A.Xored(B); break;
-  case RGN_DIFF: Dst = A.Subtracted(B); break;
-  case RGN_COPY: Dst = A; break;
+  case RGN_AND:
+    Dst = A.Intersected(B);
+    break;
+  case RGN_OR:
+    Dst = A.United(B);
+    break;
+  case RGN_XOR:
+    Dst = A.Xored(B);
+    break;
+  case RGN_DIFF:
+    Dst = A.Subtracted(B);
+    break;
+  case RGN_COPY:
+    Dst = A;
+    break;
   }
   return Dst.Kind();
 }

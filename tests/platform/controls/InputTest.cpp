@@ -1,8 +1,8 @@
 #include "Probe.h"
 
 #include <QCursor>
-#include <QFocusEvent>
 #include <QEnterEvent>
+#include <QFocusEvent>
 
 #include <gtest/gtest.h>
 
@@ -59,16 +59,21 @@ TEST(Input, DoubleClicksCarryDoubleOnlyWhenTheClassAsksForThem) {
   Window W;
   QWidget* Wd = W.Widget();
   auto DoubleClick = [&] {
-    SendMouse(Wd, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, Local({8, 8}));
-    SendMouse(Wd, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, Local({8, 8}));
-    SendMouse(Wd, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, Local({8, 8}));
-    SendMouse(Wd, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, Local({8, 8}));
+    SendMouse(Wd, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+              Local({8, 8}));
+    SendMouse(Wd, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
+              Local({8, 8}));
+    SendMouse(Wd, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+              Local({8, 8}));
+    SendMouse(Wd, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
+              Local({8, 8}));
   };
   DoubleClick();
   EXPECT_EQ(W.Probe->Count(WM_LBUTTONDBLCLK), 1u);
   std::vector<std::string> Seen;
   for (const MouseCall& C : W.Probe->Mouse) Seen.push_back(C.What);
-  EXPECT_EQ(Seen, (std::vector<std::string>{"down", "click", "up", "dblclick", "down", "click", "up"}));
+  EXPECT_EQ(Seen,
+            (std::vector<std::string>{"down", "click", "up", "dblclick", "down", "click", "up"}));
   EXPECT_TRUE(W.Probe->Mouse[4].Shift.Contains(ssDouble));
   EXPECT_FALSE(W.Probe->Mouse[0].Shift.Contains(ssDouble));
 
@@ -137,8 +142,8 @@ TEST(Input, WheelTurnsGoToTheControlOrOnToItsParent) {
     FormGotIt = D == 120;
     Handled = true;
   };
-  QWheelEvent Up(Pos, Wd->mapToGlobal(Pos), QPoint(), QPoint(0, 120), Qt::NoButton,
-                 Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent Up(Pos, Wd->mapToGlobal(Pos), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                 Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(Wd, &Up);
   EXPECT_TRUE(FormGotIt);
 }

@@ -37,28 +37,35 @@ public:
 
   std::vector<uint32_t> Messages;
   std::vector<MouseCall> Mouse;
-  std::vector<TMessage> Scrolls;      // WM_HSCROLL / WM_VSCROLL
-  std::vector<uintptr_t> Timers;      // WM_TIMER ids
-  std::vector<TRect> PaintBoxes;      // the clip box of each paint pass
+  std::vector<TMessage> Scrolls; // WM_HSCROLL / WM_VSCROLL
+  std::vector<uintptr_t> Timers; // WM_TIMER ids
+  std::vector<TRect> PaintBoxes; // the clip box of each paint pass
   int Resizes = 0;
-  intptr_t DlgCode = 0;               // the answer to WM_GETDLGCODE
+  intptr_t DlgCode = 0; // the answer to WM_GETDLGCODE
   std::function<void(TMessage&)> OnSetCursor;
-  std::function<void()> PaintBody;    // drawing of the paint pass (default: fill)
+  std::function<void()> PaintBody; // drawing of the paint pass (default: fill)
 
   void WndProc(TMessage& M) override {
     Messages.push_back(M.Msg);
     switch (M.Msg) {
     case WM_HSCROLL:
-    case WM_VSCROLL: Scrolls.push_back(M); return;
-    case WM_TIMER: Timers.push_back(M.WParam); return;
-    case WM_GETDLGCODE: M.Result = DlgCode; return;
+    case WM_VSCROLL:
+      Scrolls.push_back(M);
+      return;
+    case WM_TIMER:
+      Timers.push_back(M.WParam);
+      return;
+    case WM_GETDLGCODE:
+      M.Result = DlgCode;
+      return;
     case WM_SETCURSOR:
       if (OnSetCursor) {
         OnSetCursor(M);
         return;
       }
       break;
-    default: break;
+    default:
+      break;
     }
     TCustomControl::WndProc(M);
   }
@@ -119,8 +126,8 @@ struct Window {
 // The widget point of a client point of the probe (inside its two-pixel frame).
 inline QPointF Local(TPoint Client) { return QPointF(Client.X + 2, Client.Y + 2); }
 
-inline void SendMouse(QWidget* W, QEvent::Type Type, Qt::MouseButton Button,
-                      Qt::MouseButtons Held, Qt::KeyboardModifiers Mods, QPointF At) {
+inline void SendMouse(QWidget* W, QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Held,
+                      Qt::KeyboardModifiers Mods, QPointF At) {
   QMouseEvent E(Type, At, W->mapToGlobal(At), Button, Held, Mods);
   QCoreApplication::sendEvent(W, &E);
 }

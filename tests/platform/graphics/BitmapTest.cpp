@@ -104,9 +104,9 @@ TEST(Cursors, TheTwoCrossesAreDrawnAroundTheirHotSpot) {
   ASSERT_TRUE(GetCursorPicture(White, P));
   TPoint H = CursorHotSpot(White);
   EXPECT_EQ(P.GetPixel(H.X, H.Y), clWhite);
-  EXPECT_EQ(P.GetPixel(H.X + 9, H.Y), clWhite);      // end of the right arm
-  EXPECT_EQ(P.GetPixel(H.X + 10, H.Y), clBlack);     // its outline
-  EXPECT_EQ(P.GetPixel(H.X + 5, H.Y - 2), clBlack);  // the arm's edge
+  EXPECT_EQ(P.GetPixel(H.X + 9, H.Y), clWhite);       // end of the right arm
+  EXPECT_EQ(P.GetPixel(H.X + 10, H.Y), clBlack);      // its outline
+  EXPECT_EQ(P.GetPixel(H.X + 5, H.Y - 2), clBlack);   // the arm's edge
   EXPECT_EQ(P.GetPixel(H.X + 5, H.Y + 5), clFuchsia); // between the arms: transparent
   EXPECT_EQ(P.GetPixel(0, 0), clFuchsia);
 

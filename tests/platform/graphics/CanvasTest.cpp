@@ -1,5 +1,5 @@
-#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/GraphicsQt.h"
 
 #include <QFontInfo>
@@ -176,8 +176,8 @@ TEST(Canvas, TheOriginMovesDrawingAndLogicalClipping) {
   Sheet S;
   S.C->GetBrush()->SetColor(clBlack);
   S.C->SetViewportOrg(Point(10, 5));
-  S.C->ExcludeClipRect(2, 0, 4, 10); // logical: device x 12 .. 13
-  S.C->FillRect(Rect(0, 0, 6, 2));   // device 10 .. 15, rows 5 .. 6
+  S.C->ExcludeClipRect(2, 0, 4, 10);        // logical: device x 12 .. 13
+  S.C->FillRect(Rect(0, 0, 6, 2));          // device 10 .. 15, rows 5 .. 6
   EXPECT_EQ(S.Row(0, -2, 8), "..##..##.."); // pixels are logical too
   EXPECT_EQ(S.Row(-1, -2, 8), "..........");
   EXPECT_EQ(S.C->GetClipBox().Left, -10);
