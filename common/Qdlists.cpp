@@ -49,10 +49,24 @@ void TQdSparseList::SetGeometry(bool Large) {
 }
 
 void TQdSparseList::ReleasePages() {
-  for (Pointer* Page : FPages) delete[] Page;
-  FPages.clear();
-  FPages.shrink_to_fit();
+  for (uint32_t P = 0; P < FPageCount; ++P) delete[] FPages[P];
+  if (FPages != &FFirstPage) delete[] FPages;
+  FPages = &FFirstPage;
+  FFirstPage = nullptr;
   FPageCount = 0;
+}
+
+void TQdSparseList::GrowDirectory(uint32_t Pages) {
+  if (Pages <= FPageCount) return;
+  if (Pages == 1) {
+    FPageCount = 1; // FFirstPage is the directory
+    return;
+  }
+  auto** Directory = new Pointer*[Pages]();
+  std::copy(FPages, FPages + FPageCount, Directory);
+  if (FPages != &FFirstPage) delete[] FPages;
+  FPages = Directory;
+  FPageCount = static_cast<uint16_t>(Pages);
 }
 
 void TQdSparseList::RangeError() const { throw ERangeError(RtlConsts::SRangeError); }
@@ -72,10 +86,7 @@ void TQdSparseList::Clear() {
 Pointer* TQdSparseList::MakeAt(int32_t Index) {
   CheckAddressable(Index);
   uint32_t P = static_cast<uint32_t>(Index) >> FPageShift;
-  if (P >= FPageCount) {
-    FPages.resize(P + 1, nullptr);
-    FPageCount = static_cast<uint16_t>(P + 1);
-  }
+  GrowDirectory(P + 1);
   if (!FPages[P]) FPages[P] = new Pointer[FPageSize]();
   if (Index > FHighBound) FHighBound = Index;
   return FPages[P] + (Index & FPageMask);
@@ -88,15 +99,12 @@ void TQdSparseList::StoreRaw(int32_t Index, Pointer Item) {
   }
   if (!Item) return; // an absent page already reads nil
   uint32_t P = static_cast<uint32_t>(Index) >> FPageShift;
-  if (P >= FPageCount) {
-    FPages.resize(P + 1, nullptr);
-    FPageCount = static_cast<uint16_t>(P + 1);
-  }
+  GrowDirectory(P + 1);
   FPages[P] = new Pointer[FPageSize]();
   FPages[P][Index & FPageMask] = Item;
 }
 
-void TQdSparseList::PutAt(int32_t Index, Pointer Item) {
+void TQdSparseList::PutAtSlow(int32_t Index, Pointer Item) {
   if (Index < 0) return;
   if (Item) {
     *MakeAt(Index) = Item;
@@ -202,8 +210,8 @@ void TQdSparseList::Delete(int32_t Index, int32_t Count) {
   // Destroys from the top down as single deletions would, then shifts once.
   if (Index < 0 || Count <= 0 || Index > FHighBound) return;
   int32_t Last = std::min<int64_t>(static_cast<int64_t>(Index) + Count - 1, FHighBound);
+  int32_t OldHigh = FHighBound; // an item may empty its own slot while it is destroyed
   for (int32_t I = Last; I >= Index; --I) DestroyItem(GetAt(I));
-  int32_t OldHigh = FHighBound;
   ShiftDown(Index, Last - Index + 1);
   Renumerate(Index, OldHigh);
 }

@@ -59,7 +59,15 @@ public:
   Pointer GetAt(int32_t Index) const;
   // Writes a slot. Negative indices are ignored; an index beyond the addressable range
   // raises ERangeError and changes nothing.
-  void PutAt(int32_t Index, Pointer Item);
+  void PutAt(int32_t Index, Pointer Item) {
+    if (Item)
+      if (Pointer* Slot = SlotIfAllocated(Index)) { // the common case: the page exists
+        *Slot = Item;
+        if (Index > FHighBound) FHighBound = Index;
+        return;
+      }
+    PutAtSlow(Index, Item);
+  }
   // The address of the slot, allocating its page.
   Pointer* MakeAt(int32_t Index);
   intptr_t ForAll(const TForAllCallback& Callback) const;
@@ -119,7 +127,10 @@ protected:
   void CheckAddressable(int64_t Index) const;
 
 private:
-  std::vector<Pointer*> FPages;
+  // The directory: FPageCount entries. A list of one page keeps it in FFirstPage, so
+  // small lists (a grid row) need no separate allocation for it.
+  Pointer** FPages = &FFirstPage;
+  Pointer* FFirstPage = nullptr;
   uint16_t FPageCount = 0;
   uint16_t FPageSize = 16;
   uint16_t FPageMask = 15;
@@ -129,7 +140,9 @@ private:
   bool FLarge = false;
 
   void SetGeometry(bool Large);
+  void PutAtSlow(int32_t Index, Pointer Item);
   void ReleasePages();
+  void GrowDirectory(uint32_t Pages);
   void StoreRaw(int32_t Index, Pointer Item); // no bound or cache bookkeeping
   Pointer LoadRaw(int32_t Index) const {
     Pointer* Slot = SlotIfAllocated(Index);

@@ -1,9 +1,11 @@
 #include "platform/rtl/DecimalDigits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace orvi {
 
@@ -38,20 +40,8 @@ void CutAndRound(TDecimalDigits& D, int Keep) {
   }
   TrimTrailingZeros(D);
 }
-} // namespace
-
-TDecimalDigits DecimalDigitsOf(double Value, int Precision) {
-  TDecimalDigits D;
-  D.Negative = std::signbit(Value);
-  if (Value == 0.0) return D;
-  if (Precision < 1) Precision = 1;
-  if (Precision > MaxFloatPrecision) Precision = MaxFloatPrecision;
-  // "d.ddddde±xx": to_chars rounds the exact binary value correctly.
-  char Buffer[40];
-  auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(Value),
-                              std::chars_format::scientific, Precision - 1);
-  const char* P = Buffer;
-  const char* End = Result.ptr;
+// Reads to_chars' "d.dddde±xx" into the digits and the exponent.
+void ReadScientific(const char* P, const char* End, TDecimalDigits& D) {
   while (P < End && *P != 'e') {
     if (*P != '.') D.Digits[D.Count++] = *P;
     ++P;
@@ -60,6 +50,30 @@ TDecimalDigits DecimalDigitsOf(double Value, int Precision) {
   std::from_chars(P + (P[1] == '+' ? 2 : 1), End, Exp);
   D.Exponent = Exp + 1;
   TrimTrailingZeros(D);
+}
+} // namespace
+
+TDecimalDigits DecimalDigitsOf(double Value, int Precision) {
+  TDecimalDigits D;
+  D.Negative = std::signbit(Value);
+  if (Value == 0.0) return D;
+  Precision = std::clamp(Precision, 1, MaxFloatPrecision);
+  char Buffer[40];
+  double Magnitude = std::fabs(Value);
+  // The shortest text that reads back as the value is nearer to it than half a unit in the
+  // double's last place, which is less than half a unit in the 15th digit. So when it has
+  // at most Precision (up to 15) digits it is the value correctly rounded to Precision
+  // digits, and it is much cheaper to find. Subnormal numbers have fewer bits, so not them.
+  if (Precision <= FloatPrecision && Magnitude >= std::numeric_limits<double>::min()) {
+    auto Shortest =
+        std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, std::chars_format::scientific);
+    ReadScientific(Buffer, Shortest.ptr, D);
+    if (D.Count <= Precision) return D;
+    D.Count = 0;
+  }
+  auto Rounded = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude,
+                               std::chars_format::scientific, Precision - 1);
+  ReadScientific(Buffer, Rounded.ptr, D);
   return D;
 }
 

@@ -1,44 +1,37 @@
 #include "platform/rtl/Variant.h"
 
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/NumberFormat.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/Strings.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace orvi {
 
 namespace {
-// Locale-free number text; the locale-aware routines of the formatting unit replace these.
-std::string NumberText(double V) {
-  char Buffer[32];
-  std::snprintf(Buffer, sizeof Buffer, "%.15G", V);
-  return Buffer;
-}
-
-bool ParseNumber(const std::string& S, double& Out) {
-  std::string T = Trim(S);
-  if (T.empty()) return false;
-  const char* Begin = T.data();
-  if (*Begin == '+') ++Begin;
-  auto [End, Ec] = std::from_chars(Begin, T.data() + T.size(), Out);
-  return Ec == std::errc() && End == T.data() + T.size();
-}
-
 const char* VarTypeName(TVarType T) {
   switch (T) {
-  case varEmpty: return "Empty";
-  case varNull: return "Null";
-  case varInteger: return "Integer";
-  case varDouble: return "Double";
-  case varCurrency: return "Currency";
-  case varDate: return "Date";
-  case varBoolean: return "Boolean";
-  case varInt64: return "Int64";
-  case varString: return "String";
+  case varEmpty:
+    return "Empty";
+  case varNull:
+    return "Null";
+  case varInteger:
+    return "Integer";
+  case varDouble:
+    return "Double";
+  case varCurrency:
+    return "Currency";
+  case varDate:
+    return "Date";
+  case varBoolean:
+    return "Boolean";
+  case varInt64:
+    return "Int64";
+  case varString:
+    return "String";
   }
   return "Unknown";
 }
@@ -67,17 +60,24 @@ Variant Variant::FromDateTime(TDateTime Value) {
 
 TVarType Variant::VarType() const {
   switch (FValue.index()) {
-  case 0: return varEmpty;
-  case 1: return varNull;
+  case 0:
+    return varEmpty;
+  case 1:
+    return varNull;
   case 2: {
     int64_t I = std::get<int64_t>(FValue);
     return (I >= INT32_MIN && I <= INT32_MAX) ? varInteger : varInt64;
   }
-  case 3: return varDouble;
-  case 4: return varCurrency;
-  case 5: return varBoolean;
-  case 6: return varString;
-  default: return varDate;
+  case 3:
+    return varDouble;
+  case 4:
+    return varCurrency;
+  case 5:
+    return varBoolean;
+  case 6:
+    return varString;
+  default:
+    return varDate;
   }
 }
 
@@ -95,21 +95,28 @@ void Variant::CastError(TVarType Target) const {
 
 double Variant::AsDouble() const {
   switch (FValue.index()) {
-  case 0: return 0.0;
-  case 2: return static_cast<double>(std::get<int64_t>(FValue));
-  case 3: return std::get<double>(FValue);
-  case 4: return std::get<Currency>(FValue).ToDouble();
-  case 5: return std::get<bool>(FValue) ? -1.0 : 0.0;
+  case 0:
+    return 0.0;
+  case 2:
+    return static_cast<double>(std::get<int64_t>(FValue));
+  case 3:
+    return std::get<double>(FValue);
+  case 4:
+    return std::get<Currency>(FValue).ToDouble();
+  case 5:
+    return std::get<bool>(FValue) ? -1.0 : 0.0;
   case 6: {
     const std::string& S = std::get<std::string>(FValue);
     double D;
-    if (ParseNumber(S, D)) return D;
+    if (TryStrToFloat(S, D)) return D;
     if (SameText(Trim(S), "True")) return -1.0;
     if (SameText(Trim(S), "False")) return 0.0;
     CastError(varDouble);
   }
-  case 7: return std::get<DateValue>(FValue).Value;
-  default: CastError(varDouble);
+  case 7:
+    return std::get<DateValue>(FValue).Value;
+  default:
+    CastError(varDouble);
   }
 }
 
@@ -146,36 +153,53 @@ Currency Variant::AsCurrency() const {
 
 bool Variant::AsBoolean() const {
   switch (FValue.index()) {
-  case 0: return false;
-  case 5: return std::get<bool>(FValue);
+  case 0:
+    return false;
+  case 5:
+    return std::get<bool>(FValue);
   case 6: {
     std::string S = Trim(std::get<std::string>(FValue));
     if (SameText(S, "True")) return true;
     if (SameText(S, "False")) return false;
     double D;
-    if (ParseNumber(S, D)) return D != 0.0;
+    if (TryStrToFloat(S, D)) return D != 0.0;
     CastError(varBoolean);
   }
-  case 1: CastError(varBoolean);
-  default: return AsDouble() != 0.0;
+  case 1:
+    CastError(varBoolean);
+  default:
+    return AsDouble() != 0.0;
   }
 }
 
 TDateTime Variant::AsDateTime() const {
   if (IsNull()) CastError(varDate);
+  if (auto* S = std::get_if<std::string>(&FValue)) {
+    TDateTime D;
+    if (TryStrToFloat(*S, D) || TryStrToDateTime(*S, D)) return D;
+    CastError(varDate);
+  }
   return AsDouble();
 }
 
 std::string Variant::AsString() const {
   switch (FValue.index()) {
-  case 0: return std::string();
-  case 1: CastError(varString);
-  case 2: return std::to_string(std::get<int64_t>(FValue));
-  case 3: return NumberText(std::get<double>(FValue));
-  case 4: return NumberText(std::get<Currency>(FValue).ToDouble());
-  case 5: return std::get<bool>(FValue) ? "True" : "False";
-  case 6: return std::get<std::string>(FValue);
-  default: return NumberText(std::get<DateValue>(FValue).Value);
+  case 0:
+    return std::string();
+  case 1:
+    CastError(varString);
+  case 2:
+    return std::to_string(std::get<int64_t>(FValue));
+  case 3:
+    return FloatToStr(std::get<double>(FValue));
+  case 4:
+    return CurrToStr(std::get<Currency>(FValue));
+  case 5:
+    return std::get<bool>(FValue) ? "True" : "False";
+  case 6:
+    return std::get<std::string>(FValue);
+  default:
+    return DateTimeToStr(std::get<DateValue>(FValue).Value);
   }
 }
 

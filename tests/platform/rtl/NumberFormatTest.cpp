@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 using namespace orvi;
 
@@ -131,4 +136,34 @@ TEST(IntToStr, DecimalAndHexadecimal) {
   EXPECT_EQ(IntToHex(-1, 2), "FFFFFFFFFFFFFFFF");
   EXPECT_EQ(BoolToStr(true), "-1");
   EXPECT_EQ(BoolToStr(false, true), "False");
+}
+
+TEST(DecimalDigits, AgreeWithCorrectlyRoundedPrintf) {
+  // printf rounds the exact binary value correctly: an independent check of both ways
+  // DecimalDigitsOf finds the digits (the shortest text, or a rounded expansion).
+  std::mt19937_64 Gen(1);
+  for (int I = 0; I < 20000; ++I) {
+    double V;
+    if (I % 2) {
+      // Random bits with a normal exponent, or now and then a subnormal number.
+      uint64_t Exponent = I % 7 == 1 ? 0 : Gen() % 2046 + 1;
+      uint64_t Bits = (Gen() & ~(uint64_t(0x7FF) << 52)) | (Exponent << 52);
+      V = std::bit_cast<double>(Bits);
+    } else {
+      V = static_cast<double>(Gen() % 100000000) *
+          std::pow(10.0, static_cast<int>(Gen() % 40) - 20);
+    }
+    if (V == 0) continue;
+    int Precision = 1 + static_cast<int>(Gen() % 15);
+    char Buffer[64];
+    std::snprintf(Buffer, sizeof Buffer, "%.*e", Precision - 1, std::fabs(V));
+    std::string Expected;
+    const char* P = Buffer;
+    for (; *P != 'e'; ++P)
+      if (*P != '.') Expected += *P;
+    while (Expected.size() > 1 && Expected.back() == '0') Expected.pop_back();
+    TDecimalDigits D = DecimalDigitsOf(V, Precision);
+    ASSERT_EQ(std::string(D.Digits, D.Count), Expected) << V << " to " << Precision << " digits";
+    ASSERT_EQ(D.Exponent, std::atoi(P + 1) + 1) << V;
+  }
 }

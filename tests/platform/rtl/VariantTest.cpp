@@ -1,5 +1,6 @@
-#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variant.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -59,4 +60,25 @@ TEST(Variant, Equality) {
   EXPECT_EQ(Variant::Null(), Variant::Null());
   EXPECT_NE(Variant::Null(), Variant());
   EXPECT_NE(Variant::FromDateTime(2), Variant(2.0)); // a date is not a plain number
+}
+
+TEST(Variant, TextFollowsTheLocaleSettings) {
+  EXPECT_EQ(Variant(0.1).AsString(), "0.1");
+  EXPECT_EQ(Variant(1e-6).AsString(), "1E-6");
+  EXPECT_EQ(Variant(Currency::FromScaled(12345000)).AsString(), "1234.5");
+  EXPECT_EQ(Variant(Currency::FromScaled(INT64_MAX)).AsString(), "922337203685477.5807");
+  EXPECT_EQ(Variant::FromDateTime(45352.5).AsString(), "2024-03-01 12:00:00");
+  EXPECT_EQ(Variant::FromDateTime(45352).AsString(), "2024-03-01");
+  EXPECT_EQ(Variant("2024-03-01 12:00").AsDateTime(), 45352.5);
+  EXPECT_EQ(Variant("45352.5").AsDateTime(), 45352.5);
+  EXPECT_THROW(Variant("2024-02-30").AsDateTime(), EVariantTypeCastError);
+
+  TFormatSettings Saved = GetFormatSettings();
+  TFormatSettings Comma;
+  Comma.DecimalSeparator = ",";
+  SetFormatSettings(Comma);
+  EXPECT_EQ(Variant(12.5).AsString(), "12,5");
+  EXPECT_EQ(Variant("12,5").AsDouble(), 12.5);
+  EXPECT_THROW(Variant("12.5").AsDouble(), EVariantTypeCastError);
+  SetFormatSettings(Saved);
 }

@@ -1,0 +1,214 @@
+// The grid control: TQdCustomGrid and the published TOrviGrid.
+//
+// One class whose model side (cells, sizes, counts, structural edits, clearing, the
+// outside model) is implemented in grid/model, one source file per concern, and whose
+// control side (geometry, painting, selection, editing) in grid/control.
+#pragma once
+
+#include "grid/model/Cell.h"
+#include "grid/model/CellClassManager.h"
+#include "grid/model/GridStorage.h"
+#include "grid/model/Qdgridstyle.h"
+#include "grid/model/Unions.h"
+#include "platform/controls/Controls.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orvi {
+
+using TCellRectEvent = std::function<void(TObject* Sender, const TRect& Rect, bool& Allow)>;
+using TCellRectNotify = std::function<void(TObject* Sender, const TRect& Rect)>;
+using TIndexSizeEvent = std::function<void(TObject* Sender, int32_t Index, int32_t Size)>;
+using TCellNotify = std::function<void(TObject* Sender, int32_t Col, int32_t Row)>;
+
+class TQdCustomGrid : public TCustomControl {
+  ORVI_CLASS(TQdCustomGrid)
+public:
+  explicit TQdCustomGrid(TComponent* AOwner = nullptr);
+  ~TQdCustomGrid() override;
+
+  // --- cells (reading a cell creates it) ---
+  TQdCell* GetCells(int32_t Col, int32_t Row);
+  TQdCell* GetItems(TPoint P) { return GetCells(P.X, P.Y); }
+  // nullptr removes the cell from its row without freeing it; a cell does nothing.
+  void SetCells(int32_t Col, int32_t Row, TQdCell* Cell);
+  bool SeekCell(int32_t Col, int32_t Row, TQdCell*& Cell) const { return FCells->SeekCell(Col, Row, Cell); }
+  std::string GetTexts(int32_t Col, int32_t Row) { return GetCells(Col, Row)->GetText(); }
+  void SetTexts(int32_t Col, int32_t Row, const std::string& Text) { GetCells(Col, Row)->SetText(Text); }
+  TQdGridRow* GetRows(int32_t Row);
+  TQdGridColumn* GetCols(int32_t Col);
+  TQdGridColumn* FindCol(int32_t Col) const { return FColumns->GetColumn(Col); }
+  bool IsEmptyRow(int32_t Row) const;
+  TCells* GetCellTable() const { return FCells.get(); }
+  TUnions* GetUnions() const { return FUnions.get(); }
+  TCellClassManager* GetCellClassManager() const { return FCellClassManager.get(); }
+  // The cell currently handling input (the editor's cell), if any.
+  TQdCell* GetActiveCell() const { return FActiveCell; }
+  void SetActiveCell(TQdCell* Cell) { FActiveCell = Cell; }
+
+  // --- sizes ---
+  int32_t GetColWidths(int32_t Col) const { return FColWidths->GetItems(Col); }
+  int32_t GetRowHeights(int32_t Row) const { return FRowHeights->GetItems(Row); }
+  void SetColWidths(int32_t Col, int32_t Width);
+  void SetRowHeights(int32_t Row, int32_t Height);
+  void SetMutiColWidth(int32_t Col, int32_t Count, int32_t Width);
+  void SetMutiRowHeight(int32_t Row, int32_t Count, int32_t Height);
+  int32_t GetDefaultColWidth() const { return FColWidths->GetDefaultSize(); }
+  void SetDefaultColWidth(int32_t Value);
+  int32_t GetDefaultRowHeight() const { return FRowHeights->GetDefaultSize(); }
+  void SetDefaultRowHeight(int32_t Value);
+  int32_t GetDefaultFixedColWidth() const { return FDefaultFixedColWidth; }
+  void SetDefaultFixedColWidth(int32_t Value);
+  int32_t GetDefaultFixedRowHeight() const { return FDefaultFixedRowHeight; }
+  void SetDefaultFixedRowHeight(int32_t Value);
+  bool GetColVisible(int32_t Col) const { return GetColWidths(Col) > 0; }
+  void SetColVisible(int32_t Col, bool Visible);
+  bool GetRowVisible(int32_t Row) const { return GetRowHeights(Row) > 0; }
+  void SetRowVisible(int32_t Row, bool Visible);
+  int32_t GetHiddenRowCount() const { return FHiddenRowCount; }
+  int32_t GetHiddenColCount() const { return FHiddenColCount; }
+  const TSizes& ColWidthList() const { return *FColWidths; }
+  const TSizes& RowHeightList() const { return *FRowHeights; }
+  TSizes& SizeList(TGridAxis Axis) const { return Axis == TGridAxis::Cols ? *FColWidths : *FRowHeights; }
+  // False makes the next InnerInsertRow insert hidden rows (a collapsed tree node).
+  bool InsertRowsVisible = true;
+
+  // --- counts ---
+  int32_t GetColCount() const { return FColCount; }
+  void SetColCount(int32_t Value);
+  int32_t GetRowCount() const { return FRowCount; }
+  void SetRowCount(int32_t Value);
+  int32_t GetFixedColCount() const { return FFixedColCount; }
+  void SetFixedColCount(int32_t Value);
+  int32_t GetFixedRowCount() const { return FFixedRowCount; }
+  void SetFixedRowCount(int32_t Value);
+  virtual int32_t GetDataRowCount() const;
+  virtual void SetDataRowCount(int32_t Value);
+  int32_t GetExtendDataRows() const { return FExtendDataRows; }
+  virtual void SetExtendDataRows(int32_t Value);
+
+  // --- structural edits (out-of-range edits do nothing) ---
+  virtual void InsertRow(int32_t Row, int32_t Count);
+  virtual void InsertCol(int32_t Col, int32_t Count);
+  virtual void DeleteRow(int32_t Row, int32_t Count);
+  virtual void DeleteCol(int32_t Col, int32_t Count);
+  void MoveRow(int32_t From, int32_t To);
+  void MoveCol(int32_t From, int32_t To);
+  void ExchangeRow(int32_t A, int32_t B);
+  virtual void InnerInsertRow(int32_t Row, int32_t Count);
+  virtual void InnerInsertCol(int32_t Col, int32_t Count);
+  virtual void InnerDeleteRow(int32_t Row, int32_t Count);
+  virtual void InnerDeleteCol(int32_t Col, int32_t Count);
+
+  // --- clearing ---
+  void Clear(const TRect& Rect); // right and bottom exclusive
+  void Clear();
+  virtual void ClearAll();
+  void Reset();
+
+  // --- outside model ---
+  IVkGridModel* GetModel() const { return FModel; }
+  void SetModel(IVkGridModel* Model);
+
+  // --- styles ---
+  TQdGridStyle* GetStyle() const { return FStyle.get(); }
+  void SetStyle(TQdGridStyle* Value) { FStyle->Assign(Value); }
+  TQdFixedCellStyle* GetFixedCellStyle() const { return FFixedCellStyle.get(); }
+  void SetFixedCellStyle(TQdFixedCellStyle* Value) { FFixedCellStyle->Assign(Value); }
+
+  // --- updating ---
+  void BeginUpdate() { ++FUpdateCount; }
+  void EndUpdate();
+  bool IsUpdating() const { return FUpdateCount > 0; }
+
+  // --- repainting (nothing without a window) ---
+  void InvalidateCell(int32_t Col, int32_t Row);
+  void InvalidateRow(int32_t Row);
+  void InvalidateCol(int32_t Col);
+  void InvalidateGrid();
+
+  // --- hooks of later layers (geometry, selection, editing) ---
+  virtual void SizeChanged(TGridAxis Axis, int32_t Index, int32_t OldSize) {}
+  virtual void ModifyScrollBar() {}
+  virtual void EndEdit() {}
+  virtual void SelectionCorrect() {}
+  virtual void DoColCountChange(int32_t NewCount) {}
+  virtual void ColWidthChanged(int32_t Col, int32_t Width);
+  virtual void RowHeightChanged(int32_t Row, int32_t Height);
+  // A cell is being freed: drop every reference to it; raises OnCellFreeData when the
+  // cell carried application data.
+  virtual void CellDestroying(TQdCell* Cell);
+  virtual void DoCellFreeData(int32_t Col, int32_t Row);
+  virtual void DoCellValueChanged(TQdCell* Cell);
+  // Replaces the existing cells of R (inclusive) whose class differs from the class
+  // manager's choice, keeping value, style, font, data, anchorship and active state.
+  void ReplaceCellClasses(const TRect& R);
+
+  TIndexSizeEvent OnColWidthChange;
+  TIndexSizeEvent OnRowHeightChange;
+  TCellRectEvent OnBeforeClear;
+  TCellRectNotify OnAfterClear;
+  TCellNotify OnCellFreeData;
+  std::function<void(TObject* Sender, TPoint Coord, TColor& Color)> OnCellGetColor;
+  TCellNotify OnCellTextChanged;
+  std::function<void(TObject* Sender)> OnCellValueChanged;
+
+protected:
+  void FontChanged() override;
+  virtual TQdGridColumn* CreateColumn();
+  virtual TClass InitRowObjectClass() const { return TQdGridRow::StaticClass(); }
+
+private:
+  friend class TVkGridRow;
+  friend class TVkGridModelListener;
+
+  std::unique_ptr<TCells> FCells;
+  std::unique_ptr<TCellClassManager> FCellClassManager;
+  std::unique_ptr<TUnions> FUnions;
+  std::unique_ptr<TSizes> FColWidths;
+  std::unique_ptr<TSizes> FRowHeights;
+  std::unique_ptr<TSizes> FSavedRowHeights;
+  std::unique_ptr<TSizes> FSavedColWidths;
+  std::unique_ptr<TOrviGridColList> FColumns;
+  std::unique_ptr<TQdGridStyle> FStyle;
+  std::unique_ptr<TQdFixedCellStyle> FFixedCellStyle;
+  int32_t FColCount = 0;
+  int32_t FRowCount = 0;
+  int32_t FFixedRowCount = 0;
+  int32_t FFixedColCount = 0;
+  int32_t FDefaultFixedRowHeight = 19;
+  int32_t FDefaultFixedColWidth = 40;
+  int32_t FHiddenRowCount = 0;
+  int32_t FHiddenColCount = 0;
+  int32_t FDataRowCount = -1;
+  int32_t FExtendDataRows = 0;
+  int32_t FUpdateCount = 0;
+  bool FNotifyingChange = false;
+  TQdCell* FActiveCell = nullptr;
+  TClass FRowObjectClass;
+  IVkGridModel* FModel = nullptr;
+  TInterfaceRef<TVkGridModelListener> FModelListener;
+
+  void CreateStorage();
+  TSizes& SavedSizes(TGridAxis Axis);
+  void SetFixedSizes(TGridAxis Axis);
+  void GridStyleChanged();
+  // Structural edits of one axis reach every per-index list of that axis.
+  void ModifySizes(TGridAxis Axis, int32_t Index, int32_t Delta);
+  // ERangeError, before anything changes, when inserting Count entries at Index would
+  // push a stored entry past the end of its list.
+  void CheckAddressableRows(int32_t Row, int32_t Count) const;
+  void CheckAddressableCols(int32_t Col, int32_t Count) const;
+};
+
+// The published grid component.
+class TOrviGrid : public TQdCustomGrid {
+  ORVI_CLASS(TOrviGrid)
+public:
+  using TQdCustomGrid::TQdCustomGrid;
+};
+
+} // namespace orvi

@@ -1,0 +1,281 @@
+#include "grid/model/Cell.h"
+
+#include "grid/control/Vkgrid.h"
+#include "platform/rtl/NumberFormat.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace orvi {
+
+ORVI_IMPLEMENT_CLASS(TQdCell, TPersistent)
+
+// A grid holds millions of cells: keep the base cell at five words.
+static_assert(sizeof(TQdCell) == 40, "TQdCell grew");
+
+TQdCell::~TQdCell() {
+  if (TQdCustomGrid* Grid = GetGrid()) Grid->CellDestroying(this);
+  if (FRow) FRow->PutAt(FCol, nullptr);
+  ReleaseValue();
+  if (FExtras) {
+    delete FExtras->Style;
+    delete FExtras->Font;
+    delete FExtras;
+  }
+}
+
+TQdCell::TExtras& TQdCell::Extras() {
+  if (!FExtras) FExtras = new TExtras;
+  return *FExtras;
+}
+
+void TQdCell::SetData(void* Value) {
+  if (Value || FExtras) Extras().Data = Value;
+}
+
+void TQdCell::Create(TVkGridRow* Row, int32_t Col) {
+  FRow = Row;
+  FCol = Col;
+}
+
+TQdCustomGrid* TQdCell::GetGrid() const {
+  return FRow && FRow->GetCells() ? FRow->GetCells()->GetGrid() : nullptr;
+}
+
+int32_t TQdCell::GetRow() const { return FRow ? FRow->GetRow() : -1; }
+
+// --- value storage ---
+
+std::string_view TQdCell::StoredText() const {
+  if (FValueType != zvtString) return {};
+  if (FShortLength) return {FValue.Short, FShortLength};
+  uint32_t Length;
+  std::memcpy(&Length, FValue.Text, sizeof Length);
+  return {FValue.Text + sizeof Length, Length};
+}
+
+void TQdCell::ReleaseValue() {
+  if (FValueType == zvtString && !FShortLength) std::free(FValue.Text);
+  FValue.Number = 0.0;
+  FShortLength = 0;
+  FValueType = zvtNull;
+}
+
+void TQdCell::DisposeValue() { ReleaseValue(); }
+
+void TQdCell::SetAsFloat(double Value) {
+  if (FValueType != zvtNumber) ReleaseValue();
+  FValueType = zvtNumber;
+  FValue.Number = Value;
+  ValueChanged();
+}
+
+void TQdCell::SetAsString(std::string_view S) {
+  if (S.empty()) {
+    ReleaseValue();
+  } else if (S.size() <= sizeof FValue.Short) {
+    ReleaseValue();
+    std::memcpy(FValue.Short, S.data(), S.size());
+    FShortLength = static_cast<uint8_t>(S.size());
+    FValueType = zvtString;
+  } else {
+    uint32_t Length = static_cast<uint32_t>(S.size());
+    char* Block = static_cast<char*>(std::malloc(sizeof Length + S.size() + 1));
+    if (!Block) throw EOutOfMemory("Out of memory");
+    std::memcpy(Block, &Length, sizeof Length);
+    std::memcpy(Block + sizeof Length, S.data(), S.size());
+    Block[sizeof Length + S.size()] = '\0';
+    ReleaseValue();
+    FValue.Text = Block;
+    FValueType = zvtString;
+  }
+  ValueChanged();
+}
+
+double TQdCell::GetAsFloat() const {
+  switch (FValueType) {
+  case zvtNumber: return FValue.Number;
+  case zvtString: return StrToFloat(StoredText());
+  default: return 0.0;
+  }
+}
+
+std::string TQdCell::GetAsString() const {
+  switch (FValueType) {
+  case zvtNumber: return FloatToStr(FValue.Number);
+  case zvtString: return std::string(StoredText());
+  case zvtFormula: return "Formula";
+  default: return std::string();
+  }
+}
+
+Variant TQdCell::GetValue() const {
+  switch (FValueType) {
+  case zvtNumber: return Variant(FValue.Number);
+  case zvtString: return Variant(std::string(StoredText()));
+  default: return Variant::Null();
+  }
+}
+
+void TQdCell::ValueChanged() {
+  if (TQdCustomGrid* Grid = GetGrid()) Grid->DoCellValueChanged(this);
+}
+
+// --- text in and out ---
+
+void TQdCell::SetText(const std::string& S) {
+  TQdCustomGrid* Grid = GetGrid();
+  if (Grid && Grid->GetModel()) {
+    Grid->GetModel()->SetValue(FCol, GetRow(), S.empty() ? Variant::Null() : Variant(S));
+    return;
+  }
+  UpdateText(S, true);
+}
+
+void TQdCell::UpdateText(const std::string& S, bool ByCode) {
+  InnerSetText(S);
+  Invalidate();
+}
+
+void TQdCell::InnerSetText(const std::string& S) {
+  if (S.empty()) {
+    if (!IsEmpty()) {
+      DisposeValue();
+      ValueChanged();
+    }
+    return;
+  }
+  double Number;
+  if (TryStrToFloat(S, Number)) SetAsFloat(Number);
+  else SetAsString(S);
+}
+
+std::string TQdCell::InnerGetText(bool ForDisplay) const { return GetAsString(); }
+
+void TQdCell::Clear() { UpdateText(std::string(), false); }
+
+// --- style and font ---
+
+TQdGridStyle* TQdCell::GetStyle() {
+  TExtras& X = Extras();
+  if (!X.Style) {
+    X.Style = new TQdGridStyle(DefaultStyle());
+    X.Style->FOnChange = [this](TObject*) { StyleChanged(); };
+  }
+  return X.Style;
+}
+
+const TQdGridStyle* TQdCell::PeekStyle() const {
+  return FExtras && FExtras->Style ? FExtras->Style : DefaultStyle();
+}
+
+void TQdCell::StyleChanged() { Invalidate(); }
+
+const TQdGridStyle* TQdCell::GetRealStyle(TQdStyleUsedAttrib Attrib) const {
+  const TQdGridStyle* Own = PeekStyle();
+  TQdCustomGrid* Grid = GetGrid();
+  if (Own->Uses(Attrib) || !Grid || GetRow() < Grid->GetFixedRowCount()) return Own;
+  if (TQdGridColumn* Column = Grid->FindCol(FCol); Column && Column->GetStyle()->Uses(Attrib))
+    return Column->GetStyle();
+  return Grid->GetStyle();
+}
+
+TColor TQdCell::GetColor() const {
+  TColor Color = GetRealStyle(uaBackground)->GetBgColor();
+  if (TQdCustomGrid* Grid = GetGrid(); Grid && Grid->OnCellGetColor) Grid->OnCellGetColor(Grid, Coord(), Color);
+  return Color;
+}
+
+TFont* TQdCell::GetFont() {
+  TExtras& X = Extras();
+  if (!X.Font) {
+    X.Font = new TFont;
+    if (TQdCustomGrid* Grid = GetGrid()) X.Font->Assign(Grid->GetFont());
+    X.Font->OnChange = [this](TObject*) {
+      if (FFontUpdating) return;
+      FParentFont = false;
+      Invalidate();
+    };
+  }
+  return X.Font;
+}
+
+const TFont* TQdCell::DisplayFont() const {
+  if (FExtras && FExtras->Font) return FExtras->Font;
+  TQdCustomGrid* Grid = GetGrid();
+  return Grid ? Grid->GetFont() : nullptr;
+}
+
+void TQdCell::ParentFontChanged() {
+  TQdCustomGrid* Grid = GetGrid();
+  // Without an own font the grid's font is shown anyway.
+  if (!FParentFont || !FExtras || !FExtras->Font || !Grid) return;
+  FFontUpdating = true;
+  FExtras->Font->Assign(Grid->GetFont());
+  FFontUpdating = false;
+}
+
+// --- the cell pool ---
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PoolCells = false; // let the sanitizer see every cell's life
+#else
+constexpr bool PoolCells = true;
+#endif
+
+class TCellPool {
+public:
+  static constexpr size_t BlockSize = sizeof(TQdCell);
+  static constexpr size_t BlocksPerChunk = 4096;
+
+  void* Allocate() {
+    std::lock_guard Guard(FLock);
+    if (!FFree) Refill();
+    void* Block = FFree;
+    FFree = *static_cast<void**>(FFree);
+    return Block;
+  }
+  void Free(void* Block) {
+    std::lock_guard Guard(FLock);
+    *static_cast<void**>(Block) = FFree;
+    FFree = Block;
+  }
+
+private:
+  std::mutex FLock;
+  void* FFree = nullptr;
+  void Refill() {
+    // Chunks are kept for the life of the process and reused.
+    auto* Chunk = static_cast<char*>(::operator new(BlockSize * BlocksPerChunk));
+    for (size_t I = BlocksPerChunk; I-- > 0;) {
+      void* Block = Chunk + I * BlockSize;
+      *static_cast<void**>(Block) = FFree;
+      FFree = Block;
+    }
+  }
+};
+
+TCellPool& CellPool() {
+  static TCellPool* Pool = new TCellPool;
+  return *Pool;
+}
+} // namespace
+
+void* TQdCell::operator new(size_t Size) {
+  if (PoolCells && Size == TCellPool::BlockSize) return CellPool().Allocate();
+  return ::operator new(Size);
+}
+
+void TQdCell::operator delete(void* P, size_t Size) {
+  if (!P) return;
+  if (PoolCells && Size == TCellPool::BlockSize) CellPool().Free(P);
+  else ::operator delete(P);
+}
+
+void TQdCell::Invalidate() {
+  if (TQdCustomGrid* Grid = GetGrid()) Grid->InvalidateCell(FCol, GetRow());
+}
+
+} // namespace orvi

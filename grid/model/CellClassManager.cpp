@@ -1,0 +1,170 @@
+#include "grid/model/CellClassManager.h"
+
+#include "grid/control/Vkgrid.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace orvi {
+
+ORVI_IMPLEMENT_CLASS(TCellInfos, TListSList)
+ORVI_IMPLEMENT_CLASS(TCellClassManager, TObject)
+
+namespace {
+TClass SlotClass(Pointer P) { return static_cast<TClass>(P); }
+Pointer ClassSlot(TClass C) { return const_cast<TMetaClass*>(C); }
+} // namespace
+
+// --- TCellInfos ---
+
+TCellInfos::TCellInfos(TQdCustomGrid* Grid, TClass DefInfo)
+    : TListSList(TQdSparseList::StaticClass(), true), FGrid(Grid), FDefInfo(DefInfo) {}
+
+TQdSparseList& TCellInfos::RowData() {
+  if (!FRowData) FRowData = std::make_unique<TQdSparseList>(true);
+  return *FRowData;
+}
+
+TQdSparseList& TCellInfos::ColData() {
+  if (!FColData) FColData = std::make_unique<TQdSparseList>(false);
+  return *FColData;
+}
+
+TClass TCellInfos::GetItems(int32_t Col, int32_t Row) const {
+  if (TQdSparseList* Cells = GetList(Row))
+    if (Pointer P = Cells->GetAt(Col)) return SlotClass(P);
+  if (FColData && Row >= FGrid->GetFixedRowCount())
+    if (Pointer P = FColData->GetAt(Col)) return SlotClass(P);
+  if (FRowData && Col >= FGrid->GetFixedColCount())
+    if (Pointer P = FRowData->GetAt(Row)) return SlotClass(P);
+  return FDefInfo;
+}
+
+void TCellInfos::SetItems(int32_t Col, int32_t Row, TClass Value) {
+  if (Col < 0 || Row < 0 || !Value) return;
+  Ensure(Row)->PutAt(Col, ClassSlot(Value));
+  Notify(Col, Row);
+}
+
+void TCellInfos::Clear(int32_t Col, int32_t Row) {
+  if (TQdSparseList* Cells = GetList(Row)) Cells->PutAt(Col, nullptr);
+}
+
+TClass TCellInfos::GetColData(int32_t Col) const {
+  Pointer P = FColData ? FColData->GetAt(Col) : nullptr;
+  return P ? SlotClass(P) : FDefInfo;
+}
+
+void TCellInfos::SetColData(int32_t Col, TClass Value) {
+  ColData().PutAt(Col, Value == FDefInfo ? nullptr : ClassSlot(Value));
+  Notify(Col, -1);
+}
+
+TClass TCellInfos::GetRowData(int32_t Row) const {
+  Pointer P = FRowData ? FRowData->GetAt(Row) : nullptr;
+  return P ? SlotClass(P) : FDefInfo;
+}
+
+void TCellInfos::SetRowData(int32_t Row, TClass Value) {
+  RowData().PutAt(Row, Value == FDefInfo ? nullptr : ClassSlot(Value));
+  Notify(-1, Row);
+}
+
+void TCellInfos::InsertRow(int32_t Row, int32_t Count) {
+  Insert(Row, Count);
+  if (FRowData) FRowData->Insert(Row, Count);
+}
+
+void TCellInfos::DeleteRow(int32_t Row, int32_t Count) {
+  Delete(Row, Count);
+  if (FRowData) FRowData->Delete(Row, Count);
+}
+
+void TCellInfos::MoveRow(int32_t From, int32_t To) {
+  Move(From, To);
+  if (FRowData) FRowData->Move(From, To);
+}
+
+void TCellInfos::ExchangeRow(int32_t A, int32_t B) {
+  Exchange(A, B);
+  if (FRowData) FRowData->Exchange(A, B);
+}
+
+void TCellInfos::InsertCol(int32_t Col, int32_t Count) {
+  ForAll([&](int32_t, Pointer Row) {
+    static_cast<TQdSparseList*>(static_cast<TObject*>(Row))->Insert(Col, Count);
+    return 0;
+  });
+  if (FColData) FColData->Insert(Col, Count);
+}
+
+void TCellInfos::DeleteCol(int32_t Col, int32_t Count) {
+  ForAll([&](int32_t, Pointer Row) {
+    static_cast<TQdSparseList*>(static_cast<TObject*>(Row))->Delete(Col, Count);
+    return 0;
+  });
+  if (FColData) FColData->Delete(Col, Count);
+}
+
+void TCellInfos::MoveCol(int32_t From, int32_t To) {
+  ForAll([&](int32_t, Pointer Row) {
+    static_cast<TQdSparseList*>(static_cast<TObject*>(Row))->Move(From, To);
+    return 0;
+  });
+  if (FColData) FColData->Move(From, To);
+}
+
+void TCellInfos::Clear() {
+  TListSList::Clear();
+  FRowData.reset();
+  FColData.reset();
+}
+
+// --- TCellClassManager ---
+
+TClass TCellClassManager::StandardCellClass() { return TQdCell::StaticClass(); }
+TClass TCellClassManager::StandardFixedCellClass() { return TQdCell::StaticClass(); }
+
+TCellClassManager::TCellClassManager(TQdCustomGrid* Grid)
+    : FGrid(Grid), FDefaultFixedCellClass(StandardFixedCellClass()),
+      FCellInfos(Grid, StandardCellClass()) {}
+
+TClass TCellClassManager::GetItem(int32_t Col, int32_t Row) const {
+  TClass C = FCellInfos.GetItems(Col, Row);
+  if (C != FCellInfos.GetDefInfo()) return C;
+  if (Col >= FGrid->GetFixedColCount() && Row >= FGrid->GetFixedRowCount()) return GetClassForCol(Col);
+  return FDefaultFixedCellClass;
+}
+
+void TCellClassManager::SetItem(int32_t Col, int32_t Row, TClass CellClass) {
+  FCellInfos.SetItems(Col, Row, CellClass);
+  CheckCellClass(TRect(Col, Row, Col, Row));
+}
+
+void TCellClassManager::SetClassForCol(int32_t Col, TClass CellClass) {
+  FCellInfos.SetColData(Col, CellClass);
+  CheckCellClass(TRect(Col, FGrid->GetFixedRowCount(), Col, FGrid->GetRowCount() - 1));
+}
+
+void TCellClassManager::SetClassForRow(int32_t Row, TClass CellClass) {
+  FCellInfos.SetRowData(Row, CellClass);
+  CheckCellClass(TRect(FGrid->GetFixedColCount(), Row, FGrid->GetColCount() - 1, Row));
+}
+
+void TCellClassManager::SetDefaultCellClass(TClass CellClass) {
+  if (CellClass) FCellInfos.SetDefInfo(CellClass);
+}
+
+void TCellClassManager::SetDefaultFixedCellClass(TClass CellClass) {
+  FDefaultFixedCellClass = CellClass ? CellClass : StandardFixedCellClass();
+  CheckCellClass(TRect(0, 0, FGrid->GetColCount() - 1, FGrid->GetFixedRowCount() - 1));
+  CheckCellClass(TRect(0, 0, FGrid->GetFixedColCount() - 1, FGrid->GetRowCount() - 1));
+}
+
+void TCellClassManager::SetClassName(int32_t Col, int32_t Row, const std::string& Name) {
+  SetItem(Col, Row, FindClass(Name));
+}
+
+void TCellClassManager::CheckCellClass(const TRect& R) {
+  FGrid->ReplaceCellClasses(R);
+}
+
+} // namespace orvi

@@ -1,0 +1,159 @@
+// Cell access, clearing and cell life of the grid.
+#include "grid/control/Vkgrid.h"
+
+namespace orvi {
+
+TQdCell* TQdCustomGrid::GetCells(int32_t Col, int32_t Row) {
+  TVkGridRow* List = FCells->EnsureRow(Row);
+  if (TQdCell* Cell = List->GetCell(Col)) return Cell;
+  if (Col < 0) throw ERangeError(RtlConsts::SRangeError);
+  TQdCell* Cell = As<TQdCell>(FCellClassManager->GetItem(Col, Row)->Create());
+  Cell->Create(List, Col);
+  try {
+    List->PutObject(Col, Cell);
+  } catch (...) {
+    Cell->FRow = nullptr;
+    delete Cell;
+    throw;
+  }
+  Cell->ParentFontChanged();
+  return Cell;
+}
+
+void TQdCustomGrid::SetCells(int32_t Col, int32_t Row, TQdCell* Cell) {
+  if (Cell) return;
+  if (TVkGridRow* List = FCells->GetRow(Row)) List->PutAt(Col, nullptr);
+}
+
+TQdGridRow* TQdCustomGrid::GetRows(int32_t Row) { return FCells->EnsureRow(Row)->GetRowObject(); }
+
+TQdGridColumn* TQdCustomGrid::GetCols(int32_t Col) {
+  if (TQdGridColumn* C = FColumns->GetColumn(Col)) return C;
+  if (Col < 0) throw ERangeError(RtlConsts::SRangeError);
+  TQdGridColumn* C = CreateColumn();
+  C->FIndex = Col;
+  C->FVisible = GetColVisible(Col);
+  FColumns->PutObject(Col, C);
+  return C;
+}
+
+TQdGridColumn* TQdCustomGrid::CreateColumn() { return new TQdGridColumn(this); }
+
+bool TQdCustomGrid::IsEmptyRow(int32_t Row) const {
+  TVkGridRow* List = FCells->GetRow(Row);
+  if (!List) return true;
+  for (int32_t Col = FFixedColCount; Col <= List->GetHighBound(); ++Col)
+    if (TQdCell* Cell = List->GetCell(Col); Cell && !Cell->IsEmpty()) return false;
+  return true;
+}
+
+// --- clearing ---
+
+void TQdCustomGrid::Clear(const TRect& Rect) {
+  bool Allow = true;
+  if (OnBeforeClear) OnBeforeClear(this, Rect, Allow);
+  if (!Allow) return;
+  BeginUpdate();
+  try {
+    for (int32_t Row = Rect.Top; Row < Rect.Bottom; ++Row)
+      for (int32_t Col = Rect.Left; Col < Rect.Right; ++Col) GetCells(Col, Row)->Clear();
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+  if (OnAfterClear) OnAfterClear(this, Rect);
+}
+
+void TQdCustomGrid::Clear() {
+  Clear(TRect(FFixedColCount, FFixedRowCount, FColCount, FRowCount));
+  FCells->ForEachRow([](TVkGridRow* Row) { Row->FreeRowObject(); });
+  FDataRowCount = -1;
+}
+
+void TQdCustomGrid::Reset() {
+  FActiveCell = nullptr;
+  // Ranges first: they refer to cells of the table.
+  FUnions = std::make_unique<TUnions>(this);
+  FCells = std::make_unique<TCells>(this);
+  FCellClassManager = std::make_unique<TCellClassManager>(this);
+  InvalidateGrid();
+}
+
+void TQdCustomGrid::ClearAll() {
+  BeginUpdate();
+  Reset();
+  int32_t ColCount = FColCount, RowCount = FRowCount;
+  FColWidths->Clear();
+  FRowHeights->Clear();
+  FColWidths->SetCount(ColCount);
+  FRowHeights->SetCount(RowCount);
+  FHiddenRowCount = 0;
+  FHiddenColCount = 0;
+  SetFixedSizes(TGridAxis::Cols);
+  SetFixedSizes(TGridAxis::Rows);
+  EndUpdate();
+}
+
+// --- cell life ---
+
+void TQdCustomGrid::CellDestroying(TQdCell* Cell) {
+  if (FActiveCell == Cell) FActiveCell = nullptr;
+  if (Cell->GetData()) DoCellFreeData(Cell->GetCol(), Cell->GetRow());
+}
+
+void TQdCustomGrid::DoCellFreeData(int32_t Col, int32_t Row) {
+  if (OnCellFreeData) OnCellFreeData(this, Col, Row);
+}
+
+void TQdCustomGrid::DoCellValueChanged(TQdCell* Cell) {
+  if (IsUpdating()) return;
+  bool Fixed = Cell->GetCol() < FFixedColCount || Cell->GetRow() < FFixedRowCount;
+  if (!FNotifyingChange && !Fixed) {
+    FNotifyingChange = true;
+    try {
+      if (OnCellTextChanged) OnCellTextChanged(this, Cell->GetCol(), Cell->GetRow());
+      else if (OnCellValueChanged) OnCellValueChanged(this);
+    } catch (...) {
+      FNotifyingChange = false;
+      throw;
+    }
+    FNotifyingChange = false;
+  }
+  Cell->Invalidate();
+}
+
+void TQdCustomGrid::ReplaceCellClasses(const TRect& R) {
+  BeginUpdate();
+  for (int32_t Row = R.Top; Row <= R.Bottom; ++Row) {
+    for (int32_t Col = R.Left; Col <= R.Right; ++Col) {
+      TQdCell* Old;
+      if (!SeekCell(Col, Row, Old) || Old->ClassType() == FCellClassManager->GetItem(Col, Row)) continue;
+      bool WasActive = Old == FActiveCell;
+      TUnion* Anchored = FUnions->SeekUnion(Old);
+      std::unique_ptr<TQdGridStyle> Style;
+      if (!Old->PeekStyle()->GetIsDefault()) Style = std::make_unique<TQdGridStyle>(Old->GetStyle());
+      std::unique_ptr<TFont> Font;
+      if (!Old->GetParentFont()) {
+        Font = std::make_unique<TFont>();
+        Font->Assign(Old->GetFont());
+      }
+      Variant Value = Old->GetValue();
+      TQdCellValueType Type = Old->GetValueType();
+      void* Data = Old->GetData(); // carried over, not freed
+      Old->SetData(nullptr);
+      delete Old;
+      TQdCell* New = GetCells(Col, Row);
+      if (Anchored) Anchored->SetCell(New);
+      if (Type == zvtNumber) New->SetAsFloat(Value.AsDouble());
+      else if (Type == zvtString) New->SetAsString(Value.AsString());
+      New->SetData(Data);
+      if (Style) New->SetStyle(Style.get());
+      if (Font) New->GetFont()->Assign(Font.get());
+      if (WasActive) FActiveCell = New;
+    }
+  }
+  EndUpdate();
+}
+
+} // namespace orvi

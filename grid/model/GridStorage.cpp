@@ -1,0 +1,248 @@
+#include "grid/model/GridStorage.h"
+
+#include "grid/control/Vkgrid.h"
+
+namespace orvi {
+
+ORVI_IMPLEMENT_CLASS(TSizes, TZeroSList)
+ORVI_IMPLEMENT_CLASS(TVkGridRow, TObjectSList)
+ORVI_IMPLEMENT_CLASS(TCells, TListSList)
+ORVI_IMPLEMENT_CLASS(TQdGridRow, TPersistent)
+ORVI_IMPLEMENT_CLASS(TQdGridColumn, TPersistent)
+ORVI_IMPLEMENT_CLASS(TOrviGridColList, TObjectSList)
+ORVI_IMPLEMENT_CLASS(TVkGridModelListener, TInterfacedObject)
+
+// --- TSizes ---
+
+void TSizes::SetDefaultSize(int32_t V) {
+  int32_t Old = GetZero();
+  if (V < 1 || V == Old) return;
+  // Collect the hidden entries, then rebuild: they stay 0, the rest take the new default.
+  std::vector<int32_t> Hidden;
+  ForAll([&](int32_t Index, Pointer Slot) {
+    if (static_cast<int32_t>(reinterpret_cast<intptr_t>(Slot)) + Old == 0) Hidden.push_back(Index);
+    return 0;
+  });
+  int32_t Count = GetCount();
+  TProZeroSList::SetZero(V);
+  Clear();
+  SetCount(Count);
+  for (int32_t Index : Hidden) SetInt(Index, 0);
+}
+
+void TSizes::InsertSize(int32_t Index, int32_t Size) {
+  Insert(Index, Pointer(nullptr));
+  SetItems(Index, Size);
+}
+
+int64_t TSizes::SummTo(int32_t A, int32_t B) const {
+  if (A == B) return 0;
+  int64_t Sum = TZeroSList::SummTo(std::max(A, B)) - TZeroSList::SummTo(std::min(A, B));
+  return A > B ? -Sum : Sum;
+}
+
+int32_t TSizes::ScanIndex(int32_t Index, int64_t& Pos, int64_t StartPos) const {
+  int64_t C = StartPos;
+  int32_t I = Index;
+  if (StartPos <= Pos) {
+    while (C <= Pos && I <= MaxIndex()) C += GetItems(I++);
+    Pos = C - GetItems(I - 1);
+    return I - 1;
+  }
+  while (C >= Pos && I > 0) C -= GetItems(--I);
+  if (C >= Pos) { // ran out at index 0
+    Pos = C;
+    return I;
+  }
+  Pos = C + GetItems(I);
+  return I + 1;
+}
+
+// --- TVkGridRow ---
+
+TVkGridRow::TVkGridRow() : TObjectSList(false) {}
+
+TQdCell* TVkGridRow::GetCell(int32_t Col) const { return static_cast<TQdCell*>(GetObject(Col)); }
+
+TVkGridRow::~TVkGridRow() {
+  Clear();
+  FRowObject.reset();
+}
+
+TQdGridRow* TVkGridRow::GetRowObject() {
+  if (!FRowObject) {
+    TClass C = FCells && FCells->GetGrid() ? FCells->GetGrid()->FRowObjectClass : TQdGridRow::StaticClass();
+    FRowObject.reset(As<TQdGridRow>(C->Create()));
+    FRowObject->Attach(this);
+  }
+  return FRowObject.get();
+}
+
+void TVkGridRow::FreeRowObject() { FRowObject.reset(); }
+
+void TVkGridRow::Renumerate(int32_t From, int32_t To) {
+  for (int32_t I = std::max(From, 0); I <= To && I <= GetHighBound(); ++I)
+    if (TQdCell* Cell = GetCell(I)) Cell->FCol = I;
+}
+
+void TVkGridRow::Clear() {
+  // Cells unlink themselves from their row while being freed: detach them first.
+  std::vector<TQdCell*> Cells;
+  ForAll([&](int32_t, Pointer Item) {
+    Cells.push_back(static_cast<TQdCell*>(static_cast<TObject*>(Item)));
+    return 0;
+  });
+  TQdSparseList::Clear();
+  for (TQdCell* Cell : Cells) {
+    Cell->FRow = this; // still ours while it is being freed (it finds its grid through us)
+    delete Cell;
+  }
+}
+
+// --- TCells ---
+
+TCells::TCells() : TListSList(TVkGridRow::StaticClass(), true) {}
+TCells::TCells(TQdCustomGrid* Grid) : TListSList(TVkGridRow::StaticClass(), true), FGrid(Grid) {}
+TCells::~TCells() { Clear(); }
+
+TQdSparseList* TCells::Ensure(int32_t Row) {
+  auto* List = static_cast<TVkGridRow*>(TListSList::Ensure(Row));
+  List->FCells = this;
+  return List;
+}
+
+void TCells::Prepare(TQdSparseList* List, int32_t Index) {
+  auto* Row = static_cast<TVkGridRow*>(List);
+  Row->FCells = this;
+  Row->FRow = Index;
+}
+
+void TCells::Renumerate(int32_t From, int32_t To) {
+  for (int32_t I = std::max(From, 0); I <= To && I <= GetHighBound(); ++I)
+    if (TVkGridRow* Row = GetRow(I)) Row->FRow = I;
+}
+
+bool TCells::SeekCell(int32_t Col, int32_t Row, TQdCell*& Cell) const {
+  TVkGridRow* List = GetRow(Row);
+  Cell = List ? List->GetCell(Col) : nullptr;
+  return Cell != nullptr;
+}
+
+void TCells::InsertCol(int32_t Col, int32_t Count) {
+  ForEachRow([&](TVkGridRow* Row) { Row->Insert(Col, Count); });
+}
+
+void TCells::DeleteCol(int32_t Col, int32_t Count) {
+  ForEachRow([&](TVkGridRow* Row) { Row->Delete(Col, Count); });
+}
+
+void TCells::MoveCol(int32_t From, int32_t To) {
+  ForEachRow([&](TVkGridRow* Row) { Row->Move(From, To); });
+}
+
+// --- TQdGridRow ---
+
+TQdGridRow::~TQdGridRow() = default;
+
+TQdCustomGrid* TQdGridRow::Grid() const {
+  return FRow && FRow->GetCells() ? FRow->GetCells()->GetGrid() : nullptr;
+}
+
+int32_t TQdGridRow::GetHeight() const { return Grid()->GetRowHeights(RowIndex()); }
+void TQdGridRow::SetHeight(int32_t Value) { Grid()->SetRowHeights(RowIndex(), Value); }
+bool TQdGridRow::GetVisible() const { return Grid()->GetRowVisible(RowIndex()); }
+void TQdGridRow::SetVisible(bool Value) { Grid()->SetRowVisible(RowIndex(), Value); }
+
+void TQdGridRow::SetCustomHeight(bool Value) {
+  if (Value) FOptions.Include(roCustomHeight);
+  else FOptions.Exclude(roCustomHeight);
+}
+
+void TQdGridRow::SetPageBreak(bool Value) {
+  if (Value) FOptions.Include(roPageBreak);
+  else FOptions.Exclude(roPageBreak);
+}
+
+TQdGridStyle* TQdGridRow::GetStyle() {
+  if (!FStyle) {
+    FStyle = std::make_unique<TQdGridStyle>();
+    FStyle->FOnChange = [this](TObject*) {
+      if (TQdCustomGrid* G = Grid()) G->InvalidateRow(RowIndex());
+    };
+  }
+  return FStyle.get();
+}
+
+TQdCell* TQdGridRow::GetCells(int32_t Col) const { return Grid()->GetCells(Col, RowIndex()); }
+void TQdGridRow::Exchange(int32_t Index) { Grid()->ExchangeRow(RowIndex(), Index); }
+void TQdGridRow::MoveTo(int32_t Index) { Grid()->MoveRow(RowIndex(), Index); }
+void TQdGridRow::Delete() { Grid()->DeleteRow(RowIndex(), 1); }
+
+// --- TQdGridColumn ---
+
+TQdGridColumn::TQdGridColumn(TQdCustomGrid* Grid)
+    : FGrid(Grid), FFont(std::make_unique<TFont>()), FStyle(std::make_unique<TQdGridStyle>()) {
+  FFont->Assign(Grid->GetFont());
+  FStyle->FOnChange = [this](TObject*) {
+    if (!FGrid->IsUpdating()) FGrid->InvalidateCol(FIndex);
+  };
+}
+
+TQdGridColumn::~TQdGridColumn() = default;
+
+int32_t TQdGridColumn::GetWidth() const { return FGrid->GetColWidths(FIndex); }
+void TQdGridColumn::SetWidth(int32_t Value) { FGrid->SetColWidths(FIndex, Value); }
+
+void TQdGridColumn::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  FVisible = Value;
+  FGrid->SetColVisible(FIndex, Value);
+}
+
+void TOrviGridColList::Renumerate(int32_t From, int32_t To) {
+  for (int32_t I = std::max(From, 0); I <= To && I <= GetHighBound(); ++I)
+    if (TQdGridColumn* C = GetColumn(I)) C->FIndex = I;
+}
+
+// --- TVkGridModelListener ---
+
+void TVkGridModelListener::ValueChanged(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom,
+                                        IVkGridModel* Model) {
+  if (!FGrid) return;
+  for (int32_t Row = Top; Row <= Bottom; ++Row)
+    for (int32_t Col = Left; Col <= Right; ++Col) {
+      std::string Text = Model->GetText(Col, Row);
+      Variant Value = Model->GetValue(Col, Row);
+      TQdCell* Cell;
+      if (FGrid->SeekCell(Col, Row, Cell)) {
+        Cell->UpdateText(Text, false);
+        Cell->UpdateValue(Value);
+      } else if (!Text.empty()) {
+        FGrid->GetCells(Col, Row)->UpdateText(Text, false);
+      } else if (!VarIsNull(Value)) {
+        FGrid->GetCells(Col, Row)->UpdateValue(Value);
+      }
+    }
+}
+
+void TVkGridModelListener::RowChanged(int32_t Row, int32_t Count, bool Inserted, IVkGridModel* Model) {
+  if (!FGrid) return;
+  if (!Inserted) {
+    FGrid->InnerDeleteRow(Row, Count);
+    return;
+  }
+  FGrid->InnerInsertRow(Row, Count);
+  ValueChanged(0, Row, Model->GetColCount() - 1, Row + Count - 1, Model);
+}
+
+void TVkGridModelListener::ColChanged(int32_t Col, int32_t Count, bool Inserted, IVkGridModel* Model) {
+  if (!FGrid) return;
+  if (!Inserted) {
+    FGrid->InnerDeleteCol(Col, Count);
+    return;
+  }
+  FGrid->InnerInsertCol(Col, Count);
+  ValueChanged(Col, 0, Col + Count - 1, Model->GetRowCount() - 1, Model);
+}
+
+} // namespace orvi
