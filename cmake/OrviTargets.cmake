@@ -3,7 +3,8 @@
 set(ORVI_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
 
 # orvi_add_library(Name DIRS dir...): a shared library from every source of the
-# given folders (relative to the project root), with installable headers.
+# given folders (relative to the project root), with installable headers. Headers named
+# *Qt.h join the library's sources to the window system and are not installed.
 function(orvi_add_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;LINK;PRIVATE_LINK" ${ARGN})
   set(sources)
@@ -12,7 +13,8 @@ function(orvi_add_library name)
     list(APPEND sources ${dir_sources})
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/
             DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvi/${dir}
-            FILES_MATCHING PATTERN "*.h")
+            FILES_MATCHING PATTERN "*.h"
+            PATTERN "*Qt.h" EXCLUDE)
   endforeach()
   add_library(${name} SHARED ${sources})
   add_library(Orvi::${name} ALIAS ${name})
@@ -40,7 +42,8 @@ function(orvi_add_test name)
   target_compile_options(${name} PRIVATE ${ORVI_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
 endfunction()
 
 function(orvi_install_package)

@@ -1,15 +1,17 @@
+// TControl: bounds, font and colour, and the message path shared by all controls.
 #include "platform/controls/Controls.h"
+
+#include "platform/controls/ControlsQt.h"
 
 #include <algorithm>
 
 namespace orvi {
 
 ORVI_IMPLEMENT_CLASS(TControl, TComponent)
-ORVI_IMPLEMENT_CLASS(TWinControl, TControl)
-ORVI_IMPLEMENT_CLASS(TCustomControl, TWinControl)
 
 const TEnumInfo& AlignInfo() {
-  static const TEnumInfo Info("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
+  static const TEnumInfo Info(
+      "TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
   return Info;
 }
 
@@ -20,8 +22,12 @@ const TPublished<TControl> ControlProperties([](TPublished<TControl>& P) {
   P.Integer("Width", &TControl::GetWidth, &TControl::SetWidth).NoDefault();
   P.Integer("Height", &TControl::GetHeight, &TControl::SetHeight).NoDefault();
   P.Enum("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo()).Default(alNone);
-  P.Integer("Color", &TControl::GetColor, &TControl::SetColor).Ident(ColorIdents()).Default(clWindow);
-  P.Integer("Cursor", &TControl::GetCursor, &TControl::SetCursor).Ident(CursorIdents()).Default(crDefault);
+  P.Integer("Color", &TControl::GetColor, &TControl::SetColor)
+      .Ident(ColorIdents())
+      .Default(clWindow);
+  P.Integer("Cursor", &TControl::GetCursor, &TControl::SetCursor)
+      .Ident(CursorIdents())
+      .Default(crDefault);
   P.Boolean("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
   P.Object("Font", &TControl::GetFont, &TControl::SetFont);
   P.Boolean("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
@@ -31,9 +37,10 @@ const TPublished<TControl> ControlProperties([](TPublished<TControl>& P) {
 });
 } // namespace
 
-// --- TControl ---
+void ControlDestroyed(TControl* Control); // Input.cpp
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
+  WindowProc = [this](TMessage& Message) { WndProc(Message); };
   FFont->OnChange = [this](TObject*) {
     // A font set by hand no longer follows the parent's.
     if (!FFontUpdating) FParentFont = false;
@@ -43,6 +50,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_uni
 
 TControl::~TControl() {
   FFont->OnChange = nullptr;
+  ControlDestroyed(this);
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -52,25 +60,84 @@ void TControl::SetParent(TWinControl* AParent) {
   if (AParent) AParent->InsertControl(this);
 }
 
-void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+bool TControl::StoreBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight,
+                           bool& Sized) {
+  AWidth = std::max(0, AWidth);
+  AHeight = std::max(0, AHeight);
+  Sized = AWidth != FWidth || AHeight != FHeight;
+  if (ALeft == FLeft && ATop == FTop && !Sized) return false;
   FLeft = ALeft;
   FTop = ATop;
-  FWidth = std::max(0, AWidth);
-  FHeight = std::max(0, AHeight);
+  FWidth = AWidth;
+  FHeight = AHeight;
+  return true;
 }
 
-void TControl::SetVisible(bool Value) { FVisible = Value; }
+void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  bool Shown = FParent && FVisible;
+  TRect Old = BoundsRect();
+  bool Sized;
+  if (!StoreBounds(ALeft, ATop, AWidth, AHeight, Sized)) return;
+  if (Shown) { // where it was and where it is
+    if (TControlPeer* Peer = WindowPeer()) {
+      TRect Now = BoundsRect();
+      Peer->Invalidate(&Old);
+      Peer->Invalidate(&Now);
+    }
+  }
+  if (Sized) Resize();
+}
+
+TPoint TControl::ClientOrigin() const {
+  auto* Win = dynamic_cast<const TWinControl*>(this);
+  if (Win && Win->HandleAllocated()) return Win->GetPeer()->ClientOrigin();
+  if (!FParent) return {FLeft, FTop};
+  TPoint P = FParent->ClientOrigin();
+  return {P.X + FLeft, P.Y + FTop};
+}
+
+TPoint TControl::ClientToScreen(TPoint P) const {
+  TPoint O = ClientOrigin();
+  return {P.X + O.X, P.Y + O.Y};
+}
+
+TPoint TControl::ScreenToClient(TPoint P) const {
+  TPoint O = ClientOrigin();
+  return {P.X - O.X, P.Y - O.Y};
+}
+
+bool TControl::Showing() const {
+  for (const TControl* C = this; C; C = C->FParent)
+    if (!C->FVisible) return false;
+  return true;
+}
+
+void TControl::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  if (FVisible) Invalidate();
+  FVisible = Value;
+  if (FVisible) Invalidate();
+  Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
+}
+
 void TControl::SetEnabled(bool Value) {
   if (Value == FEnabled) return;
   FEnabled = Value;
+  Perform(CM_ENABLEDCHANGED);
   Invalidate();
 }
 
 void TControl::SetColor(TColor Value) {
   if (Value == FColor) return;
   FColor = Value;
+  Perform(CM_COLORCHANGED);
   Invalidate();
+}
+
+void TControl::SetCursor(TCursor Value) {
+  if (Value == FCursor) return;
+  FCursor = Value;
+  Perform(CM_CURSORCHANGED);
 }
 
 void TControl::SetParentFont(bool Value) {
@@ -85,7 +152,10 @@ void TControl::ParentFontChanged() {
   FFontUpdating = false;
 }
 
-void TControl::FontChanged() { Invalidate(); }
+void TControl::FontChanged() {
+  Perform(CM_FONTCHANGED);
+  Invalidate();
+}
 
 TControlPeer* TControl::WindowPeer() const { return FParent ? FParent->WindowPeer() : nullptr; }
 
@@ -98,69 +168,156 @@ void TControl::Invalidate() {
 }
 
 void TControl::InvalidateRect(const TRect& Rect) {
-  if (TControlPeer* Peer = WindowPeer()) Peer->Invalidate(&Rect);
+  if (TControlPeer* Peer = WindowPeer()) {
+    TRect R = Rect;
+    OffsetRect(R, FLeft, FTop);
+    Peer->Invalidate(&R);
+  }
 }
 
 void TControl::Update() {
   if (TControlPeer* Peer = WindowPeer()) Peer->Update();
 }
 
-// --- TWinControl ---
+// --- messages ---
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
-
-TWinControl::~TWinControl() {
-  // Children outlive their parent only as orphans.
-  for (TControl* C : std::vector<TControl*>(FControls)) C->FParent = nullptr;
-  FControls.clear();
-  FPeer.reset();
+intptr_t TControl::Perform(uint32_t Msg, uintptr_t WParam, intptr_t LParam) {
+  TMessage M;
+  M.Msg = Msg;
+  M.WParam = WParam;
+  M.LParam = LParam;
+  return Perform(M);
 }
 
-void TWinControl::InsertControl(TControl* AControl) {
-  if (AControl->FParent == this) return;
-  if (AControl->FParent) AControl->FParent->RemoveControl(AControl);
-  FControls.push_back(AControl);
-  AControl->FParent = this;
-  AControl->ParentFontChanged();
+intptr_t TControl::Perform(TMessage& Message) {
+  if (WindowProc)
+    WindowProc(Message);
+  else
+    WndProc(Message);
+  return Message.Result;
 }
 
-void TWinControl::RemoveControl(TControl* AControl) {
-  std::erase(FControls, AControl);
-  if (AControl->FParent == this) AControl->FParent = nullptr;
-}
+void TControl::WndProc(TMessage& Message) { Dispatch(Message); }
 
-void TWinControl::SetPeer(std::unique_ptr<TControlPeer> Peer) {
-  FPeer = std::move(Peer);
-  if (FPeer) {
-    FPeer->SetBounds(BoundsRect());
-    FPeer->SetVisible(GetVisible());
+void TControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_LBUTTONDOWN:
+    DoMouseDown(Message, mbLeft, {});
+    break;
+  case WM_RBUTTONDOWN:
+    DoMouseDown(Message, mbRight, {});
+    break;
+  case WM_MBUTTONDOWN:
+    DoMouseDown(Message, mbMiddle, {});
+    break;
+  case WM_LBUTTONDBLCLK:
+    DoMouseDown(Message, mbLeft, {ssDouble});
+    break;
+  case WM_RBUTTONDBLCLK:
+    DoMouseDown(Message, mbRight, {ssDouble});
+    break;
+  case WM_MBUTTONDBLCLK:
+    DoMouseDown(Message, mbMiddle, {ssDouble});
+    break;
+  case WM_LBUTTONUP:
+    DoMouseUp(Message, mbLeft);
+    break;
+  case WM_RBUTTONUP:
+    DoMouseUp(Message, mbRight);
+    break;
+  case WM_MBUTTONUP:
+    DoMouseUp(Message, mbMiddle);
+    break;
+  case WM_MOUSEMOVE:
+    MouseMove(Message.Shift, Message.Pos.X, Message.Pos.Y);
+    break;
+  case WM_MOUSEWHEEL:
+    if (DoMouseWheel(Message.Shift, static_cast<int32_t>(Message.LParam), Message.Pos))
+      Message.Result = 1;
+    else if (FParent) // an unused wheel turn goes to the parent
+      FParent->Perform(Message);
+    break;
+  case CM_MOUSEENTER:
+    MouseEnter();
+    break;
+  case CM_MOUSELEAVE:
+    MouseLeave();
+    break;
+  case WM_CANCELMODE:
+  case CM_CANCELMODE:
+    if (GetMouseCapture()) SetMouseCapture(false);
+    break;
+  default:
+    DefaultHandler(Message);
+    break;
   }
 }
 
-TControlPeer* TWinControl::WindowPeer() const { return FPeer.get(); }
-
-void TWinControl::Invalidate() {
-  if (FPeer) FPeer->Invalidate(nullptr);
+void TControl::DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Extra) {
+  // The left button captures the mouse until it goes up again.
+  if (Button == mbLeft && FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
+  if (Extra.Contains(ssDouble)) {
+    if (!FControlStyle.Contains(csDoubleClicks))
+      Extra.Exclude(ssDouble);
+    else if (Button == mbLeft && FControlStyle.Contains(csClickEvents))
+      DblClick();
+  }
+  MouseDown(Button, Message.Shift + Extra, Message.Pos.X, Message.Pos.Y);
 }
 
-void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-  TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-  if (FPeer) FPeer->SetBounds(BoundsRect());
+void TControl::DoMouseUp(TMessage& Message, TMouseButton Button) {
+  if (Button == mbLeft && FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
+  if (Button == mbLeft && FControlStyle.Contains(csClickEvents) &&
+      GetClientRect().Contains(Message.Pos))
+    Click();
+  MouseUp(Button, Message.Shift, Message.Pos.X, Message.Pos.Y);
 }
 
-void TWinControl::SetVisible(bool Value) {
-  TControl::SetVisible(Value);
-  if (FPeer) FPeer->SetVisible(Value);
+bool TControl::GetMouseCapture() const { return GetCaptureControl() == this; }
+
+void TControl::SetMouseCapture(bool Value) {
+  if (Value)
+    SetCaptureControl(this);
+  else if (GetMouseCapture())
+    SetCaptureControl(nullptr);
 }
 
-void TWinControl::FontChanged() {
-  if (FPeer) FPeer->FontChanged();
-  for (TControl* C : FControls) C->ParentFontChanged();
-  Invalidate();
+void TControl::Click() {
+  if (OnClick) OnClick(this);
 }
 
-// --- TCustomControl ---
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+bool TControl::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) {
+  bool Handled = false;
+  if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, Handled);
+  return Handled;
+}
+
+void TControl::MouseEnter() {
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TControl::MouseLeave() {
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TControl::Resize() {
+  if (OnResize) OnResize(this);
+}
 
 } // namespace orvi

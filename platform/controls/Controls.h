@@ -1,15 +1,22 @@
-// Controls as plain objects: bounds, parent, visibility, font, colour and cursor.
+// Controls: plain objects with bounds, parent, visibility, font, colour and cursor, which
+// receive their input as messages.
 //
 // A control needs no window to exist: a headless control keeps all of its state and
-// skips every window operation. When a window is needed the window-system layer gives
-// the control a peer (TControlPeer) that turns the operations below into real ones and
-// reports paint, input and resize events back.
+// skips every window operation. A windowed control gets a window when one is needed
+// (HandleNeeded): the window system's peer (TControlPeer) turns the operations below
+// into real ones and sends paint, input, focus, scroll, timer and size events back as
+// messages through Perform -> WindowProc -> WndProc -> Dispatch -> the handlers, and
+// DefaultHandler for what no handler takes.
 #pragma once
 
+#include "platform/controls/Messages.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Cursors.h"
 #include "platform/graphics/Font.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Types.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,10 +25,57 @@ namespace orvi {
 
 class TWinControl;
 
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift,
+                                       int32_t X, int32_t Y)>;
+using TMouseMoveEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t WheelDelta,
+                                            TPoint MousePos, bool& Handled)>;
+using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
+using TWndMethod = std::function<void(TMessage& Message)>;
+
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 const TEnumInfo& AlignInfo();
 
-// The window behind a windowed control, implemented by the window-system layer.
+enum TControlStyleFlag : uint8_t {
+  csAcceptsControls,
+  csCaptureMouse, // the mouse is captured while a button is held
+  csClickEvents,  // a button released over the control is a click
+  csOpaque,
+  csDoubleClicks, // double clicks arrive as double clicks (else as button downs)
+  csFramed
+};
+using TControlStyle = TSet<TControlStyleFlag>;
+
+// Window and window-class styles that the window system honours.
+inline constexpr uint32_t WS_POPUP = 0x80000000u;
+inline constexpr uint32_t WS_CHILD = 0x40000000u;
+inline constexpr uint32_t WS_VISIBLE = 0x10000000u;
+inline constexpr uint32_t WS_CLIPCHILDREN = 0x02000000u;
+inline constexpr uint32_t WS_BORDER = 0x00800000u; // a one-pixel frame
+inline constexpr uint32_t WS_VSCROLL = 0x00200000u;
+inline constexpr uint32_t WS_HSCROLL = 0x00100000u;
+inline constexpr uint32_t WS_TABSTOP = 0x00010000u;
+inline constexpr uint32_t WS_EX_CLIENTEDGE = 0x00000200u; // a two-pixel sunken frame
+inline constexpr uint32_t CS_VREDRAW = 0x0001;            // a height change repaints all
+inline constexpr uint32_t CS_HREDRAW = 0x0002;            // a width change repaints all
+inline constexpr uint32_t CS_DBLCLKS = 0x0008;
+
+class TControlPeer;
+
+struct TCreateParams {
+  std::string Caption;
+  uint32_t Style = 0;
+  uint32_t ExStyle = 0;
+  uint32_t WindowClassStyle = 0;
+  TRect Bounds;                       // in the parent's client area, or on the screen
+  TControlPeer* ParentPeer = nullptr; // nullptr: a top-level window
+};
+
+// The window behind a windowed control, implemented by the window-system layer. The
+// optional operations do nothing in a window that cannot do them.
 class TControlPeer {
 public:
   virtual ~TControlPeer() = default;
@@ -30,7 +84,37 @@ public:
   virtual void SetBounds(const TRect& Bounds) = 0;
   virtual void SetVisible(bool Visible) = 0;
   virtual void FontChanged() = 0;
+
+  // The client area in client coordinates (without frame and scroll bars).
+  virtual bool GetClientRect(TRect& Rect) const { return false; }
+  // The screen position of the client area's top-left corner.
+  virtual TPoint ClientOrigin() const { return {}; }
+  virtual void SetCaption(const std::string& Caption) {}
+  virtual void BringToFront() {}
+  // Makes Canvas draw on the window's picture of its client area, until UnbindCanvas.
+  virtual void BindCanvas(TCanvas& Canvas) {}
+  virtual void UnbindCanvas(TCanvas& Canvas) {}
+  virtual bool GetUpdateRgn(TRegion& Rgn) const { return false; }
+  // Moves the pixels of Scroll (the client area when nullptr) by DX, DY, changing only
+  // pixels inside Clip, and returns the uncovered area (the kind of region, RGN_ERROR
+  // when it cannot scroll).
+  virtual int32_t ScrollWindow(int32_t DX, int32_t DY, const TRect* Scroll, const TRect* Clip,
+                               uint32_t Flags, TRegion* Uncovered) {
+    return RGN_ERROR;
+  }
+  virtual int32_t SetScrollInfo(int32_t Bar, const TScrollInfo& Info, bool Redraw) { return 0; }
+  virtual bool GetScrollInfo(int32_t Bar, TScrollInfo& Info) const { return false; }
+  virtual void SetFocus() {}
+  virtual void SetCursor(HCURSOR Cursor) {}
+  virtual bool SetTimer(uintptr_t Id, uint32_t Interval) { return false; }
+  virtual bool KillTimer(uintptr_t Id) { return false; }
 };
+
+using TPeerFactory =
+    std::function<std::unique_ptr<TControlPeer>(TWinControl* Control, const TCreateParams& Params)>;
+// Replaces the window system that new windows come from (nullptr restores Qt) and
+// returns the previous factory.
+TPeerFactory SetPeerFactory(TPeerFactory Factory);
 
 class TControl : public TComponent {
   ORVI_CLASS(TControl)
@@ -54,13 +138,26 @@ public:
   virtual TRect GetClientRect() const { return TRect(0, 0, FWidth, FHeight); }
   int32_t ClientWidth() const { return GetClientRect().Width(); }
   int32_t ClientHeight() const { return GetClientRect().Height(); }
+  // Sizes the control so that its client area gets the given size.
+  void SetClientWidth(int32_t Value) { SetWidth(FWidth + Value - ClientWidth()); }
+  void SetClientHeight(int32_t Value) { SetHeight(FHeight + Value - ClientHeight()); }
+  // Client and screen coordinates; the screen position of the client area's corner.
+  TPoint ClientOrigin() const;
+  TPoint ClientToScreen(TPoint P) const;
+  TPoint ScreenToClient(TPoint P) const;
 
   bool GetVisible() const { return FVisible; }
   virtual void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible together with every parent.
+  bool Showing() const;
   bool GetEnabled() const { return FEnabled; }
   virtual void SetEnabled(bool Value);
   TAlign GetAlign() const { return FAlign; }
   void SetAlign(TAlign Value) { FAlign = Value; }
+  TControlStyle GetControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
 
   TFont* GetFont() const { return FFont.get(); }
   void SetFont(TFont* Value) { FFont->Assign(Value); }
@@ -69,7 +166,7 @@ public:
   TColor GetColor() const { return FColor; }
   virtual void SetColor(TColor Value);
   TCursor GetCursor() const { return FCursor; }
-  virtual void SetCursor(TCursor Value) { FCursor = Value; }
+  virtual void SetCursor(TCursor Value);
   const std::string& GetHint() const { return FHint; }
   void SetHint(const std::string& Value) { FHint = Value; }
   bool GetShowHint() const { return FShowHint; }
@@ -84,16 +181,56 @@ public:
     Update();
   }
 
+  // Messages. WindowProc starts as WndProc and may be replaced to watch a control.
+  TWndMethod WindowProc;
+  intptr_t Perform(uint32_t Msg, uintptr_t WParam = 0, intptr_t LParam = 0);
+  intptr_t Perform(TMessage& Message);
+  virtual void WndProc(TMessage& Message);
+  // Sends the message to its handler; DefaultHandler takes the rest.
+  virtual void Dispatch(TMessage& Message);
+  virtual void DefaultHandler(TMessage& Message) {}
+
+  // Mouse capture: while set, every mouse message goes to this control.
+  bool GetMouseCapture() const;
+  void SetMouseCapture(bool Value);
+
   bool HasParent() const override { return FParent != nullptr; }
 
   // The peer of the nearest windowed control (this one or a parent), or nullptr.
   virtual TControlPeer* WindowPeer() const;
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TMouseWheelEvent OnMouseWheel;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TNotifyEvent OnResize;
 
 protected:
   // The font changed (own or through the parent).
   virtual void FontChanged();
   // The parent's font changed: take it when ParentFont is set.
   virtual void ParentFontChanged();
+
+  virtual void Click();
+  virtual void DblClick();
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+  virtual void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
+  // True when the wheel was used; MousePos is in screen coordinates.
+  virtual bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos);
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  // The control's size changed.
+  virtual void Resize();
+  // Stores new bounds; false when they did not change. Sized: the size changed.
+  bool StoreBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight, bool& Sized);
+  // A button went down or up (the messages WM_xBUTTONDOWN, _DBLCLK and _UP).
+  void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Extra);
+  void DoMouseUp(TMessage& Message, TMouseButton Button);
 
 private:
   TWinControl* FParent = nullptr;
@@ -103,6 +240,7 @@ private:
   bool FParentFont = true;
   bool FShowHint = false;
   TAlign FAlign = alNone;
+  TControlStyle FControlStyle = {csCaptureMouse, csClickEvents, csDoubleClicks};
   TColor FColor = clWindow;
   TCursor FCursor = crDefault;
   std::string FHint;
@@ -123,32 +261,161 @@ public:
   void InsertControl(TControl* AControl);
   void RemoveControl(TControl* AControl);
 
-  // A window exists only once the window-system layer gave the control a peer.
+  // The window. It exists once the window system gave the control a peer: HandleNeeded
+  // creates it (and the parents' first), DestroyHandle frees it (the children's first).
   bool HandleAllocated() const { return FPeer != nullptr; }
   TControlPeer* GetPeer() const { return FPeer.get(); }
+  TControlPeer* GetHandle(); // creates the window when needed
   void SetPeer(std::unique_ptr<TControlPeer> Peer);
+  void HandleNeeded();
+  void DestroyHandle();
+  void RecreateWnd();
 
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+  TRect GetClientRect() const override;
   void SetVisible(bool Value) override;
   void Invalidate() override;
+  void InvalidateRect(const TRect& Rect) override;
   TControlPeer* WindowPeer() const override;
 
+  // Focus.
+  bool GetTabStop() const { return FTabStop; }
+  void SetTabStop(bool Value) { FTabStop = Value; }
+  virtual bool CanFocus() const;
+  virtual void SetFocus();
+  bool Focused() const;
+
+  // Scroll bars (SB_HORZ, SB_VERT); without a window nothing is set and GetScrollInfo
+  // answers false. SetScrollInfo returns the position the bar took.
+  int32_t SetScrollInfo(int32_t Bar, const TScrollInfo& Info, bool Redraw = true);
+  bool GetScrollInfo(int32_t Bar, TScrollInfo& Info) const;
+  int32_t GetScrollPos(int32_t Bar) const;
+  int32_t SetScrollPos(int32_t Bar, int32_t Pos, bool Redraw = true);
+
+  // Moves client pixels by DX, DY within Scroll (the client area when nullptr), changing
+  // only pixels inside Clip; with SW_INVALIDATE the uncovered area is invalidated. The
+  // uncovered area goes to Update and its bounds to UpdateRect when given. Returns the
+  // kind of that region, or RGN_ERROR without a window.
+  int32_t ScrollWindowEx(int32_t DX, int32_t DY, const TRect* Scroll, const TRect* Clip,
+                         TRegion* Update, TRect* UpdateRect, uint32_t Flags);
+  // The area waiting to be painted (during a paint pass: the area being painted).
+  bool GetUpdateRgn(TRegion& Rgn) const;
+
+  // Timers deliver WM_TIMER with the id every Interval milliseconds; false without a
+  // window. Setting an id again restarts it with the new interval.
+  bool SetTimer(uintptr_t Id, uint32_t Interval);
+  bool KillTimer(uintptr_t Id);
+
+  // Paints the control (background and contents) onto Canvas with its top-left corner
+  // at X, Y.
+  void PaintTo(TCanvas* Canvas, int32_t X, int32_t Y);
+
+  // The canvas that paint messages draw on.
+  virtual TCanvas* PaintCanvas();
+
+  // Called by the window system when the user moved or sized the window.
+  void UpdateBoundsFromWindow(const TRect& Bounds);
+
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+
 protected:
+  virtual void CreateParams(TCreateParams& Params);
+  // Creates this control's window (not its children's).
+  virtual void CreateWnd();
+  virtual void DestroyWnd();
+  void CreateHandle();
+
   void FontChanged() override;
+  virtual void KeyDown(uint16_t& Key, TShiftState Shift);
+  virtual void KeyUp(uint16_t& Key, TShiftState Shift);
+  virtual void KeyPress(char32_t& Key);
+  virtual void DoEnter();
+  virtual void DoExit();
 
 private:
   std::vector<TControl*> FControls;
   std::unique_ptr<TControlPeer> FPeer;
+  std::unique_ptr<TCanvas> FPaintCanvas;
+  bool FTabStop = false;
 };
 
-// A windowed control that paints itself.
+// The canvas of a windowed control: it draws on the control's window whenever the
+// window exists (and on nothing before).
+class TControlCanvas : public TCanvas {
+  ORVI_CLASS(TControlCanvas)
+public:
+  explicit TControlCanvas(TWinControl* Control = nullptr) : FControl(Control) {}
+  ~TControlCanvas() override;
+  TWinControl* GetControl() const { return FControl; }
+
+protected:
+  void CreateHandle() override;
+
+private:
+  TWinControl* FControl;
+};
+
+// A windowed control that paints itself on its Canvas.
 class TCustomControl : public TWinControl {
   ORVI_CLASS(TCustomControl)
 public:
   explicit TCustomControl(TComponent* AOwner = nullptr);
+  ~TCustomControl() override;
+
+  // The canvas to paint on: the control's own, or during PaintTo the one given there.
+  TCanvas* GetCanvas() const { return FPaintingOn ? FPaintingOn : FCanvas.get(); }
+  TCanvas* PaintCanvas() override { return FCanvas.get(); }
+  void Dispatch(TMessage& Message) override;
 
 protected:
   virtual void Paint() {}
+
+private:
+  std::unique_ptr<TCanvas> FCanvas;
+  TCanvas* FPaintingOn = nullptr;
 };
+
+// --- input state, shared by all windows ---
+
+// The control that receives all mouse messages, or nullptr.
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* Control);
+inline void SetCapture(TWinControl* Control) { SetCaptureControl(Control); }
+inline void ReleaseCapture() { SetCaptureControl(nullptr); }
+// The windowed control that has the keyboard focus, or nullptr.
+TWinControl* FindFocusedControl();
+
+// Negative while the key or mouse button (VK_ code) is down, as last reported by the
+// window system.
+int16_t GetKeyState(uint16_t Key);
+// The shift keys and mouse buttons held now.
+TShiftState GetShiftState();
+// The mouse pointer's last known screen position.
+TPoint GetCursorPos();
+
+// Shows Cursor in the window that asked for a cursor (WM_SETCURSOR) or that the pointer
+// is over; returns the previous one.
+HCURSOR SetCursor(HCURSOR Cursor);
+HCURSOR GetCursor();
+
+// The window system's settings that input handling depends on.
+inline constexpr int32_t SM_CXVSCROLL = 2;  // width of a vertical scroll bar
+inline constexpr int32_t SM_CYHSCROLL = 3;  // height of a horizontal scroll bar
+inline constexpr int32_t SM_CYVSCROLL = 20; // height of a vertical scroll bar's arrow
+inline constexpr int32_t SM_CXDOUBLECLK = 36;
+inline constexpr int32_t SM_CYDOUBLECLK = 37;
+inline constexpr int32_t SM_CXDRAG = 68; // how far the mouse moves before a drag starts
+inline constexpr int32_t SM_CYDRAG = 69;
+int32_t GetSystemMetrics(int32_t Index);
+// Lines scrolled per wheel notch.
+int32_t GetWheelScrollLines();
+uint32_t GetDoubleClickTime();
 
 } // namespace orvi

@@ -1,0 +1,68 @@
+// TBitmap: an off-screen picture with its own canvas and direct pixel access.
+#pragma once
+
+#include "platform/graphics/Canvas.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Persistent.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orvi {
+
+class EInvalidGraphic : public Exception {
+public:
+  using Exception::Exception;
+};
+
+class TBitmap : public TPersistent {
+  ORVI_CLASS(TBitmap)
+public:
+  TBitmap();
+  TBitmap(int32_t AWidth, int32_t AHeight);
+  ~TBitmap() override;
+
+  int32_t GetWidth() const;
+  int32_t GetHeight() const;
+  void SetWidth(int32_t Value) { SetSize(Value, GetHeight()); }
+  void SetHeight(int32_t Value) { SetSize(GetWidth(), Value); }
+  // Keeps the pixels that still fit; new pixels are white.
+  void SetSize(int32_t AWidth, int32_t AHeight);
+  bool Empty() const { return GetWidth() == 0 || GetHeight() == 0; }
+
+  TCanvas* GetCanvas();
+
+  // Drawn by Draw without the pixels of TransparentColor.
+  bool GetTransparent() const { return FTransparent; }
+  void SetTransparent(bool Value) { FTransparent = Value; }
+  TColor GetTransparentColor() const { return FTransparentColor; }
+  void SetTransparentColor(TColor Value) { FTransparentColor = Value; }
+
+  // Row Y as 32-bit pixels 0x00RRGGBB (the high byte is ignored); valid until the
+  // bitmap's canvas draws or the size changes.
+  uint32_t* ScanLine(int32_t Y);
+  TColor GetPixel(int32_t X, int32_t Y) { return GetCanvas()->GetPixel(X, Y); }
+
+  // By the file name's extension: ".png" or ".bmp". EInvalidGraphic when the format is
+  // unknown or the file cannot be written.
+  void SaveToFile(const std::string& FileName);
+  // Any picture format the platform reads; on failure EInvalidGraphic and the bitmap
+  // keeps its picture.
+  void LoadFromFile(const std::string& FileName);
+
+  void Assign(TPersistent* Source) override;
+
+  std::function<void(TObject* Sender)> OnChange;
+
+  struct TImpl;
+  TImpl& Impl() { return *FImpl; }
+
+private:
+  std::unique_ptr<TImpl> FImpl;
+  bool FTransparent = false;
+  TColor FTransparentColor = clNone;
+};
+
+} // namespace orvi

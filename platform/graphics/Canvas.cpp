@@ -1,0 +1,812 @@
+// The canvas over QPainter.
+//
+// State (pen, brush, font, clip, origin, background mode) lives in the canvas; the
+// painter is only the current binding to an image and is rebuilt from that state when
+// the canvas gets its device. Every drawing operation asks Painter() first: nullptr means
+// there is no device and the operation does nothing. Clip regions are kept in device
+// coordinates and set on the painter before the origin's translation.
+#include "platform/graphics/Canvas.h"
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/GraphicsQt.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+namespace orvi {
+
+ORVI_IMPLEMENT_CLASS(TCanvas, TPersistent)
+
+namespace {
+QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height()); }
+TRect FromQRect(const QRect& R) { return TRect(R.left(), R.top(), R.right() + 1, R.bottom() + 1); }
+
+TRect Normalized(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  return TRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2));
+}
+
+int32_t RegionKind(const QRegion& R) {
+  if (R.isEmpty()) return NULLREGION;
+  return R.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+QPainter::CompositionMode PenComposition(TPenMode Mode) {
+  using C = QPainter::CompositionMode;
+  switch (Mode) {
+  case pmBlack:
+    return C::RasterOp_ClearDestination;
+  case pmWhite:
+    return C::RasterOp_SetDestination;
+  case pmNot:
+    return C::RasterOp_NotDestination;
+  case pmNotCopy:
+    return C::RasterOp_NotSource;
+  case pmMergePenNot:
+    return C::RasterOp_SourceOrNotDestination;
+  case pmMaskPenNot:
+    return C::RasterOp_SourceAndNotDestination;
+  case pmMergeNotPen:
+    return C::RasterOp_NotSourceOrDestination;
+  case pmMaskNotPen:
+    return C::RasterOp_NotSourceAndDestination;
+  case pmMerge:
+    return C::RasterOp_SourceOrDestination;
+  case pmNotMerge:
+    return C::RasterOp_NotSourceAndNotDestination;
+  case pmMask:
+    return C::RasterOp_SourceAndDestination;
+  case pmNotMask:
+    return C::RasterOp_NotSourceOrNotDestination;
+  case pmXor:
+    return C::RasterOp_SourceXorDestination;
+  case pmNotXor:
+    return C::RasterOp_NotSourceXorDestination;
+  case pmNop:
+  case pmCopy:
+    break;
+  }
+  return C::CompositionMode_SourceOver;
+}
+
+QPainter::CompositionMode CopyComposition(TCopyMode Mode) {
+  using C = QPainter::CompositionMode;
+  switch (Mode) {
+  case cmSrcCopy:
+    return C::CompositionMode_Source;
+  case cmSrcAnd:
+    return C::RasterOp_SourceAndDestination;
+  case cmSrcPaint:
+    return C::RasterOp_SourceOrDestination;
+  case cmSrcInvert:
+    return C::RasterOp_SourceXorDestination;
+  case cmSrcErase:
+    return C::RasterOp_SourceAndNotDestination;
+  case cmNotSrcCopy:
+    return C::RasterOp_NotSource;
+  case cmNotSrcErase:
+    return C::RasterOp_NotSourceAndNotDestination;
+  case cmMergePaint:
+    return C::RasterOp_NotSourceOrDestination;
+  case cmDstInvert:
+    return C::RasterOp_NotDestination;
+  case cmBlackness:
+    return C::RasterOp_ClearDestination;
+  case cmWhiteness:
+    return C::RasterOp_SetDestination;
+  }
+  return C::CompositionMode_Source;
+}
+
+// The platform's fixed patterns for one-pixel styled pens, in pixels.
+QList<qreal> DashPattern(TPenStyle Style) {
+  switch (Style) {
+  case psDash:
+    return {18, 6};
+  case psDot:
+    return {3, 3};
+  case psDashDot:
+    return {9, 6, 3, 6};
+  case psDashDotDot:
+    return {9, 3, 3, 3, 3, 3};
+  default:
+    return {};
+  }
+}
+
+Qt::BrushStyle QtBrushStyle(TBrushStyle Style) {
+  switch (Style) {
+  case bsSolid:
+    return Qt::SolidPattern;
+  case bsClear:
+    return Qt::NoBrush;
+  case bsHorizontal:
+    return Qt::HorPattern;
+  case bsVertical:
+    return Qt::VerPattern;
+  case bsFDiagonal:
+    return Qt::FDiagPattern;
+  case bsBDiagonal:
+    return Qt::BDiagPattern;
+  case bsCross:
+    return Qt::CrossPattern;
+  case bsDiagCross:
+    return Qt::DiagCrossPattern;
+  }
+  return Qt::SolidPattern;
+}
+
+// Draws the pixels of a one-pixel line from A to B, B excluded, in the platform's
+// order: the dash pattern starts at A and continues from Phase (pixels already drawn
+// of the pattern), which is advanced. Pixels are filled in runs, each exactly once, so
+// that inverting and combining pen modes touch every pixel one time.
+void ThinLine(QPainter& P, QPoint A, QPoint B, const QList<qreal>& Dashes, int& Phase,
+              const QColor& Color) {
+  int DX = B.x() - A.x(), DY = B.y() - A.y();
+  int Steps = std::max(std::abs(DX), std::abs(DY));
+  if (Steps == 0) return;
+  bool XMajor = std::abs(DX) >= std::abs(DY);
+  int Period = 0;
+  for (qreal D : Dashes) Period += static_cast<int>(D);
+  auto On = [&](int Pos) {
+    if (Period == 0) return true;
+    int At = Pos % Period;
+    for (int I = 0; I < Dashes.size(); ++I) {
+      At -= static_cast<int>(Dashes[I]);
+      if (At < 0) return I % 2 == 0;
+    }
+    return true;
+  };
+  // The minor coordinate rounds half away from zero, symmetric in both directions.
+  auto Minor = [Steps](int I, int D) {
+    int Q = (2 * I * std::abs(D) + Steps) / (2 * Steps);
+    return D < 0 ? -Q : Q;
+  };
+  QRect Run;
+  auto Flush = [&] {
+    if (!Run.isNull()) P.fillRect(Run, Color);
+    Run = QRect();
+  };
+  for (int I = 0; I < Steps; ++I, ++Phase) {
+    if (!On(Phase)) {
+      Flush();
+      continue;
+    }
+    QPoint Pt = XMajor ? QPoint(A.x() + (DX > 0 ? I : -I), A.y() + Minor(I, DY))
+                       : QPoint(A.x() + Minor(I, DX), A.y() + (DY > 0 ? I : -I));
+    QRect Pixel(Pt, QSize(1, 1));
+    bool Continues = !Run.isNull() && (XMajor ? Pt.y() == Run.top() : Pt.x() == Run.left()) &&
+                     Run.adjusted(-1, -1, 1, 1).contains(Pt);
+    if (Continues)
+      Run = Run.united(Pixel);
+    else {
+      Flush();
+      Run = Pixel;
+    }
+  }
+  Flush();
+}
+
+struct TSavedState {
+  std::optional<QRegion> Clip;
+  QPoint Origin;
+  int32_t BkMode;
+  TPoint PenPos;
+  TCopyMode CopyMode;
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+};
+} // namespace
+
+struct TCanvas::TImpl {
+  std::unique_ptr<TPen> Pen = std::make_unique<TPen>();
+  std::unique_ptr<TBrush> Brush = std::make_unique<TBrush>();
+  std::unique_ptr<TFont> Font = std::make_unique<TFont>();
+  TCopyMode CopyMode = cmSrcCopy;
+  int32_t BkMode = OPAQUE;
+  TPoint PenPos;
+  QPoint Origin;
+  std::optional<QRegion> Clip;     // device coordinates; none: the whole device
+  std::optional<QRegion> PaintRgn; // the paint pass's region, device coordinates
+  std::vector<std::unique_ptr<TSavedState>> Saved;
+  int32_t PixelsPerInch = ScreenPixelsPerInch();
+
+  QImage* Image = nullptr;
+  std::unique_ptr<QPainter> Painter;
+  std::function<void()> Drawn;
+
+  std::optional<QFont> QFontCache;
+  std::recursive_mutex Mutex;
+  int32_t LockCount = 0;
+
+  const QFont& CurrentQFont() {
+    if (!QFontCache) QFontCache = QtFont(*Font);
+    return *QFontCache;
+  }
+
+  QRect DeviceQRect() const { return Image ? Image->rect() : QRect(); }
+
+  // What may be drawn now: the clip, the paint region and the device together.
+  QRegion Effective() const {
+    QRegion R(DeviceQRect());
+    if (Clip) R &= *Clip;
+    if (PaintRgn) R &= *PaintRgn;
+    return R;
+  }
+
+  void ApplyClipAndOrigin() {
+    if (!Painter) return;
+    Painter->resetTransform();
+    // Qt does not turn clipping back on for a new region once it was switched off, so
+    // the clip is only ever replaced.
+    if (Clip || PaintRgn || Painter->hasClipping()) {
+      Painter->setClipRegion(Effective());
+      Painter->setClipping(true);
+    }
+    Painter->translate(Origin);
+  }
+
+  void EndPainter() {
+    if (Painter) Painter->end();
+    Painter.reset();
+  }
+
+  QPainter* BeginPainter() {
+    if (!Painter && Image && !Image->isNull()) {
+      Painter = std::make_unique<QPainter>(Image);
+      ApplyClipAndOrigin();
+    }
+    return Painter.get();
+  }
+
+  // The Qt pen for wide lines and ellipse outlines (thin lines are drawn by ThinLine).
+  QPen MakePen() const {
+    if (Pen->GetStyle() == psClear) return QPen(Qt::NoPen);
+    QPen P(QtColor(Pen->GetColor()));
+    if (ThinPen()) {
+      P.setWidth(1);
+      P.setCosmetic(true);
+      QList<qreal> Dashes = DashPattern(Pen->GetStyle());
+      if (!Dashes.isEmpty()) P.setDashPattern(Dashes);
+    } else {
+      P.setWidth(Pen->GetWidth());
+      P.setCapStyle(Qt::RoundCap);
+      P.setJoinStyle(Qt::RoundJoin);
+    }
+    return P;
+  }
+
+  QBrush MakeBrush() const {
+    return QBrush(QtColor(Brush->GetColor()), QtBrushStyle(Brush->GetStyle()));
+  }
+
+  bool ThinPen() const { return Pen->GetWidth() <= 1; }
+
+  // A connected path of lines with the pen: thin pens by the platform's pixel rules,
+  // wide ones through Qt's stroker. Closed paths return to the first point.
+  void StrokePath(QPainter& P, const std::vector<TPoint>& Points, bool Closed) {
+    P.setCompositionMode(PenComposition(Pen->GetMode()));
+    if (ThinPen()) {
+      QList<qreal> Dashes = DashPattern(Pen->GetStyle());
+      QColor Color = QtColor(Pen->GetColor());
+      int Phase = 0;
+      size_t N = Points.size();
+      for (size_t I = 0; I + 1 < N + (Closed ? 1 : 0); ++I) {
+        const TPoint& A = Points[I];
+        const TPoint& B = Points[(I + 1) % N];
+        ThinLine(P, QPoint(A.X, A.Y), QPoint(B.X, B.Y), Dashes, Phase, Color);
+      }
+      return;
+    }
+    QPolygon Poly;
+    for (const TPoint& Pt : Points) Poly << QPoint(Pt.X, Pt.Y);
+    if (Closed && !Points.empty()) Poly << Poly.first();
+    P.setPen(MakePen());
+    P.setBrush(Qt::NoBrush);
+    P.drawPolyline(Poly);
+  }
+
+  bool PenDraws() const { return Pen->GetStyle() != psClear && Pen->GetMode() != pmNop; }
+  bool BrushFills() const { return Brush->GetStyle() != bsClear && Pen->GetMode() != pmNop; }
+
+  void DrawnNow() {
+    if (Drawn) Drawn();
+  }
+};
+
+TCanvas::TCanvas() : FImpl(std::make_unique<TImpl>()) {
+  FImpl->Font->SetPixelsPerInch(FImpl->PixelsPerInch);
+  FImpl->Font->OnChange = [this](TObject*) { FImpl->QFontCache.reset(); };
+  FImpl->Brush->OnChange = [this](TObject*) {
+    FImpl->BkMode = FImpl->Brush->GetStyle() == bsClear ? TRANSPARENT : OPAQUE;
+  };
+}
+
+TCanvas::~TCanvas() {
+  FImpl->EndPainter();
+  FImpl->Font->OnChange = nullptr;
+  FImpl->Brush->OnChange = nullptr;
+}
+
+// --- attributes ---
+
+TPen* TCanvas::GetPen() const { return FImpl->Pen.get(); }
+void TCanvas::SetPen(TPen* Value) { FImpl->Pen->Assign(Value); }
+TBrush* TCanvas::GetBrush() const { return FImpl->Brush.get(); }
+void TCanvas::SetBrush(TBrush* Value) { FImpl->Brush->Assign(Value); }
+TFont* TCanvas::GetFont() const { return FImpl->Font.get(); }
+void TCanvas::SetFont(TFont* Value) { FImpl->Font->Assign(Value); }
+TCopyMode TCanvas::GetCopyMode() const { return FImpl->CopyMode; }
+void TCanvas::SetCopyMode(TCopyMode Value) { FImpl->CopyMode = Value; }
+
+bool TCanvas::HandleAllocated() const { return FImpl->Image != nullptr; }
+int32_t TCanvas::GetPixelsPerInch() const { return FImpl->PixelsPerInch; }
+
+void TCanvas::SetPixelsPerInch(int32_t Value) {
+  if (Value <= 0 || Value == FImpl->PixelsPerInch) return;
+  FImpl->PixelsPerInch = Value;
+  // The font keeps its point size on the new device.
+  int32_t Size = FImpl->Font->GetSize();
+  FImpl->Font->SetPixelsPerInch(Value);
+  FImpl->Font->SetSize(Size);
+  FImpl->QFontCache.reset();
+}
+
+TRect TCanvas::DeviceRect() const {
+  QRect R = FImpl->DeviceQRect();
+  return R.isEmpty() ? TRect() : FromQRect(R);
+}
+
+void TCanvas::RequireDevice() {
+  if (!FImpl->Image) CreateHandle();
+}
+
+// --- lines and shapes ---
+
+TPoint TCanvas::GetPenPos() const { return FImpl->PenPos; }
+void TCanvas::SetPenPos(TPoint Value) { FImpl->PenPos = Value; }
+void TCanvas::MoveTo(int32_t X, int32_t Y) { FImpl->PenPos = {X, Y}; }
+
+void TCanvas::LineTo(int32_t X, int32_t Y) {
+  TPoint From = FImpl->PenPos;
+  FImpl->PenPos = {X, Y};
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || !FImpl->PenDraws()) return;
+  FImpl->StrokePath(*P, {From, TPoint(X, Y)}, false);
+  FImpl->DrawnNow();
+}
+
+void TCanvas::Polyline(const std::vector<TPoint>& Points) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || Points.size() < 2 || !FImpl->PenDraws()) return;
+  FImpl->StrokePath(*P, Points, false);
+  FImpl->DrawnNow();
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& Points) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || Points.size() < 2) return;
+  QPolygon Poly;
+  for (const TPoint& Pt : Points) Poly << QPoint(Pt.X, Pt.Y);
+  P->setCompositionMode(PenComposition(FImpl->Pen->GetMode()));
+  if (FImpl->BrushFills()) {
+    P->setPen(Qt::NoPen);
+    P->setBrush(FImpl->MakeBrush());
+    P->drawPolygon(Poly);
+  }
+  if (FImpl->PenDraws()) FImpl->StrokePath(*P, Points, true);
+  FImpl->DrawnNow();
+}
+
+void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  TRect R = Normalized(X1, Y1, X2, Y2);
+  if (!P || R.Width() < 1 || R.Height() < 1) return;
+  P->setCompositionMode(PenComposition(FImpl->Pen->GetMode()));
+  bool Outline = FImpl->PenDraws();
+  if (FImpl->BrushFills()) {
+    // Without a pen the platform leaves the right and bottom edge unfilled too.
+    TRect Inside = Outline ? TRect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1)
+                           : TRect(R.Left, R.Top, R.Right - 1, R.Bottom - 1);
+    if (!Inside.IsEmpty()) P->fillRect(ToQRect(Inside), FImpl->MakeBrush());
+  }
+  if (Outline) {
+    int32_t R1 = R.Right - 1, B1 = R.Bottom - 1;
+    if (R.Width() == 1 || R.Height() == 1)
+      FImpl->StrokePath(*P, {R.TopLeft(), TPoint(R1 + (R.Height() == 1), B1 + (R.Width() == 1))},
+                        false);
+    else
+      FImpl->StrokePath(*P, {R.TopLeft(), TPoint(R1, R.Top), TPoint(R1, B1), TPoint(R.Left, B1)},
+                        true);
+  }
+  FImpl->DrawnNow();
+}
+
+void TCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  TRect R = Normalized(X1, Y1, X2, Y2);
+  if (!P || R.Width() < 2 || R.Height() < 2) return;
+  P->setCompositionMode(PenComposition(FImpl->Pen->GetMode()));
+  P->setPen(FImpl->PenDraws() ? FImpl->MakePen() : QPen(Qt::NoPen));
+  P->setBrush(FImpl->BrushFills() ? FImpl->MakeBrush() : QBrush(Qt::NoBrush));
+  P->drawEllipse(QRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
+  FImpl->DrawnNow();
+}
+
+// --- fills ---
+
+void TCanvas::FillRect(const TRect& R) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || R.IsEmpty() || FImpl->Brush->GetStyle() == bsClear) return;
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  P->fillRect(ToQRect(R), FImpl->MakeBrush());
+  FImpl->DrawnNow();
+}
+
+void TCanvas::FrameRect(const TRect& R) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || R.IsEmpty() || FImpl->Brush->GetStyle() == bsClear) return;
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  QRegion Frame =
+      QRegion(ToQRect(R)).subtracted(QRegion(R.Left + 1, R.Top + 1, R.Width() - 2, R.Height() - 2));
+  QBrush B = FImpl->MakeBrush();
+  for (const QRect& Part : Frame) P->fillRect(Part, B);
+  FImpl->DrawnNow();
+}
+
+void TCanvas::FillRgn(const TRegion& Rgn) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || Rgn.IsEmpty() || FImpl->Brush->GetStyle() == bsClear) return;
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  QBrush B = FImpl->MakeBrush();
+  for (const QRect& Part : QtRegion(Rgn)) P->fillRect(Part, B);
+  FImpl->DrawnNow();
+}
+
+void TCanvas::InvertRect(const TRect& R) { InvertRgn(TRegion(R)); }
+
+void TCanvas::InvertRgn(const TRegion& Rgn) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || Rgn.IsEmpty()) return;
+  P->setCompositionMode(QPainter::RasterOp_NotDestination);
+  for (const QRect& Part : QtRegion(Rgn)) P->fillRect(Part, Qt::black);
+  FImpl->DrawnNow();
+}
+
+void TCanvas::PatBlt(const TRect& R, TCopyMode Mode) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || R.IsEmpty()) return;
+  P->setCompositionMode(CopyComposition(Mode));
+  P->fillRect(ToQRect(R), QtColor(FImpl->Brush->GetColor()));
+  FImpl->DrawnNow();
+}
+
+// --- text ---
+
+TSize TCanvas::TextExtent(const std::string& Text) {
+  QFontMetrics M(FImpl->CurrentQFont());
+  return TSize{M.horizontalAdvance(QString::fromStdString(Text)), M.height()};
+}
+
+int32_t TCanvas::GetBkMode() const { return FImpl->BkMode; }
+void TCanvas::SetBkMode(int32_t Mode) {
+  if (Mode == TRANSPARENT || Mode == OPAQUE) FImpl->BkMode = Mode;
+}
+
+void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  TSize Extent = TextExtent(Text);
+  FImpl->PenPos = {X + Extent.cx, Y};
+  if (!P || Text.empty()) return;
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  const QFont& F = FImpl->CurrentQFont();
+  if (FImpl->BkMode == OPAQUE && FImpl->Brush->GetStyle() != bsClear)
+    P->fillRect(QRect(X, Y, Extent.cx, Extent.cy), QtColor(FImpl->Brush->GetColor()));
+  P->setFont(F);
+  P->setPen(QtColor(FImpl->Font->GetColor()));
+  P->drawText(QPoint(X, Y + QFontMetrics(F).ascent()), QString::fromStdString(Text));
+  FImpl->DrawnNow();
+}
+
+void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& Text) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || R.IsEmpty()) return;
+  P->save();
+  P->setClipRect(ToQRect(R), Qt::IntersectClip);
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (FImpl->BkMode == OPAQUE && FImpl->Brush->GetStyle() != bsClear)
+    P->fillRect(ToQRect(R), QtColor(FImpl->Brush->GetColor()));
+  const QFont& F = FImpl->CurrentQFont();
+  P->setFont(F);
+  P->setPen(QtColor(FImpl->Font->GetColor()));
+  P->drawText(QPoint(X, Y + QFontMetrics(F).ascent()), QString::fromStdString(Text));
+  P->restore();
+  FImpl->DrawnNow();
+}
+
+namespace {
+int QtTextFlags(uint32_t Format) {
+  int Flags = 0;
+  if (Format & DT_CENTER)
+    Flags |= Qt::AlignHCenter;
+  else if (Format & DT_RIGHT)
+    Flags |= Qt::AlignRight;
+  else
+    Flags |= Qt::AlignLeft;
+  // Vertical placement exists for single lines only; text otherwise starts at the top.
+  if ((Format & DT_SINGLELINE) && (Format & DT_VCENTER))
+    Flags |= Qt::AlignVCenter;
+  else if ((Format & DT_SINGLELINE) && (Format & DT_BOTTOM))
+    Flags |= Qt::AlignBottom;
+  else
+    Flags |= Qt::AlignTop;
+  if (Format & DT_SINGLELINE)
+    Flags |= Qt::TextSingleLine;
+  else if (Format & DT_WORDBREAK)
+    Flags |= Qt::TextWordWrap;
+  if (Format & DT_EXPANDTABS) Flags |= Qt::TextExpandTabs;
+  if (!(Format & DT_NOPREFIX)) Flags |= Qt::TextShowMnemonic;
+  if (Format & DT_NOCLIP) Flags |= Qt::TextDontClip;
+  return Flags;
+}
+} // namespace
+
+int32_t TCanvas::DrawText(const std::string& Text, TRect& R, uint32_t Format) {
+  const QFont& F = FImpl->CurrentQFont();
+  QFontMetrics M(F);
+  QString S = QString::fromStdString(Text);
+  int Flags = QtTextFlags(Format);
+  if ((Format & DT_END_ELLIPSIS) && (Format & DT_SINGLELINE))
+    S = M.elidedText(S, Qt::ElideRight, std::max(0, R.Width()));
+  if (Format & DT_CALCRECT) {
+    // Only the width of a wrapped paragraph is given; a single line takes what it needs.
+    int Width = (Format & DT_WORDBREAK) && !(Format & DT_SINGLELINE) ? R.Width() : 1 << 24;
+    QRect Need = M.boundingRect(QRect(R.Left, R.Top, std::max(Width, 1), 1 << 24),
+                                (Flags & ~Qt::AlignVertical_Mask & ~Qt::AlignHorizontal_Mask) |
+                                    Qt::AlignLeft | Qt::AlignTop,
+                                S);
+    R.Right = R.Left + (S.isEmpty() ? 0 : Need.width());
+    R.Bottom = R.Top + Need.height();
+    return Need.height();
+  }
+  QRect Box = ToQRect(R);
+  QRect Used = M.boundingRect(Box, Flags, S);
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P) return Used.height();
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (FImpl->BkMode == OPAQUE && FImpl->Brush->GetStyle() != bsClear && !S.isEmpty())
+    P->fillRect((Format & DT_NOCLIP) ? Used : Used.intersected(Box),
+                QtColor(FImpl->Brush->GetColor()));
+  P->setFont(F);
+  P->setPen(QtColor(FImpl->Font->GetColor()));
+  P->drawText(Box, Flags, S);
+  FImpl->DrawnNow();
+  return Used.height();
+}
+
+// --- pixels and pictures ---
+
+TColor TCanvas::GetPixel(int32_t X, int32_t Y) {
+  RequireDevice();
+  QPoint D = QPoint(X, Y) + FImpl->Origin;
+  if (!FImpl->Image || !FImpl->Image->rect().contains(D)) return CLR_INVALID;
+  return FromQtColor(QColor(FImpl->Image->pixel(D)));
+}
+
+void TCanvas::SetPixel(int32_t X, int32_t Y, TColor Color) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P) return;
+  P->setCompositionMode(QPainter::CompositionMode_Source);
+  P->fillRect(QRect(X, Y, 1, 1), QtColor(Color));
+  FImpl->DrawnNow();
+}
+
+void TCanvas::Draw(int32_t X, int32_t Y, TBitmap* Bitmap) {
+  if (!Bitmap || Bitmap->Empty()) return;
+  StretchDraw(Bounds(X, Y, Bitmap->GetWidth(), Bitmap->GetHeight()), Bitmap);
+}
+
+void TCanvas::StretchDraw(const TRect& R, TBitmap* Bitmap) {
+  if (!Bitmap || Bitmap->Empty() || R.IsEmpty()) return;
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P) return;
+  QImage& Source = BitmapImage(*Bitmap);
+  if (Bitmap->GetTransparent()) {
+    TColor Key = Bitmap->GetTransparentColor();
+    QRgb KeyRgb = Key == clNone ? Source.pixel(0, Source.height() - 1) : QtColor(Key).rgb();
+    QImage Masked = Source.convertToFormat(QImage::Format_ARGB32);
+    for (int Y = 0; Y < Masked.height(); ++Y) {
+      auto* Line = reinterpret_cast<QRgb*>(Masked.scanLine(Y));
+      for (int X = 0; X < Masked.width(); ++X)
+        if ((Line[X] | 0xFF000000u) == (KeyRgb | 0xFF000000u)) Line[X] = 0;
+    }
+    P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    P->drawImage(ToQRect(R), Masked);
+  } else {
+    P->setCompositionMode(QPainter::CompositionMode_Source);
+    P->drawImage(ToQRect(R), Source);
+  }
+  FImpl->DrawnNow();
+}
+
+void TCanvas::CopyRect(const TRect& Dest, TCanvas* Source, const TRect& SourceRect) {
+  if (!Source || Dest.IsEmpty() || SourceRect.IsEmpty()) return;
+  Source->RequireDevice();
+  RequireDevice();
+  QImage* From = Source->FImpl->Image;
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || !From) return;
+  QRect SrcDevice = ToQRect(SourceRect).translated(Source->FImpl->Origin);
+  P->setCompositionMode(CopyComposition(FImpl->CopyMode));
+  if (From == FImpl->Image) {
+    // Copying within one image: take the pixels out first.
+    QImage Copy = From->copy(SrcDevice);
+    P->drawImage(ToQRect(Dest), Copy);
+  } else {
+    P->drawImage(ToQRect(Dest), *From, SrcDevice);
+  }
+  FImpl->DrawnNow();
+}
+
+// --- clipping and state ---
+
+int32_t TCanvas::ExcludeClipRect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+  RequireDevice();
+  QRegion Base = FImpl->Clip ? *FImpl->Clip : QRegion(FImpl->DeviceQRect());
+  QRect R = ToQRect(Normalized(Left, Top, Right, Bottom)).translated(FImpl->Origin);
+  FImpl->Clip = Base.subtracted(QRegion(R));
+  FImpl->ApplyClipAndOrigin();
+  return RegionKind(FImpl->Effective());
+}
+
+int32_t TCanvas::IntersectClipRect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+  RequireDevice();
+  QRegion Base = FImpl->Clip ? *FImpl->Clip : QRegion(FImpl->DeviceQRect());
+  QRect R = ToQRect(Normalized(Left, Top, Right, Bottom)).translated(FImpl->Origin);
+  FImpl->Clip = Base.intersected(QRegion(R));
+  FImpl->ApplyClipAndOrigin();
+  return RegionKind(FImpl->Effective());
+}
+
+int32_t TCanvas::SelectClipRgn(const TRegion* Rgn) {
+  RequireDevice();
+  if (Rgn)
+    FImpl->Clip = QtRegion(*Rgn);
+  else
+    FImpl->Clip.reset();
+  FImpl->ApplyClipAndOrigin();
+  return RegionKind(FImpl->Effective());
+}
+
+bool TCanvas::GetClipRgn(TRegion& Rgn) const {
+  if (!FImpl->Clip) return false;
+  Rgn = FromQtRegion(*FImpl->Clip);
+  return true;
+}
+
+TRect TCanvas::GetClipBox() const {
+  QRegion R = FImpl->Effective();
+  if (R.isEmpty()) return TRect();
+  return FromQRect(R.boundingRect().translated(-FImpl->Origin));
+}
+
+bool TCanvas::RectVisible(const TRect& R) const {
+  return !R.IsEmpty() && FImpl->Effective().intersects(ToQRect(R).translated(FImpl->Origin));
+}
+
+int32_t TCanvas::SaveDC() {
+  RequireDevice();
+  auto S = std::make_unique<TSavedState>();
+  S->Clip = FImpl->Clip;
+  S->Origin = FImpl->Origin;
+  S->BkMode = FImpl->BkMode;
+  S->PenPos = FImpl->PenPos;
+  S->CopyMode = FImpl->CopyMode;
+  S->Pen.Assign(FImpl->Pen.get());
+  S->Brush.Assign(FImpl->Brush.get());
+  S->Font.SetPixelsPerInch(FImpl->PixelsPerInch);
+  S->Font.Assign(FImpl->Font.get());
+  FImpl->Saved.push_back(std::move(S));
+  return static_cast<int32_t>(FImpl->Saved.size());
+}
+
+bool TCanvas::RestoreDC(int32_t Level) {
+  int32_t Count = static_cast<int32_t>(FImpl->Saved.size());
+  if (Level < 0) Level = Count + 1 + Level;
+  if (Level < 1 || Level > Count) return false;
+  std::unique_ptr<TSavedState> S = std::move(FImpl->Saved[static_cast<size_t>(Level - 1)]);
+  FImpl->Saved.resize(static_cast<size_t>(Level - 1));
+  FImpl->Pen->Assign(&S->Pen);
+  FImpl->Brush->Assign(&S->Brush);
+  FImpl->Font->Assign(&S->Font);
+  FImpl->Clip = S->Clip;
+  FImpl->Origin = S->Origin;
+  FImpl->BkMode = S->BkMode;
+  FImpl->PenPos = S->PenPos;
+  FImpl->CopyMode = S->CopyMode;
+  FImpl->ApplyClipAndOrigin();
+  return true;
+}
+
+TPoint TCanvas::GetViewportOrg() const { return {FImpl->Origin.x(), FImpl->Origin.y()}; }
+
+void TCanvas::SetViewportOrg(TPoint Org) {
+  RequireDevice();
+  FImpl->Origin = QPoint(Org.X, Org.Y);
+  FImpl->ApplyClipAndOrigin();
+}
+
+void TCanvas::OffsetViewportOrg(int32_t DX, int32_t DY) {
+  SetViewportOrg({FImpl->Origin.x() + DX, FImpl->Origin.y() + DY});
+}
+
+void TCanvas::Lock() {
+  FImpl->Mutex.lock();
+  ++FImpl->LockCount;
+}
+
+void TCanvas::Unlock() {
+  --FImpl->LockCount;
+  FImpl->Mutex.unlock();
+}
+
+bool TCanvas::TryLock() {
+  if (!FImpl->Mutex.try_lock()) return false;
+  ++FImpl->LockCount;
+  return true;
+}
+
+int32_t TCanvas::GetLockCount() const { return FImpl->LockCount; }
+
+// --- the join to Qt ---
+
+void AttachCanvasToImage(TCanvas& Canvas, QImage* Image) {
+  TCanvas::TImpl& I = Canvas.Impl();
+  I.EndPainter();
+  I.Image = Image;
+  I.Clip.reset();
+  I.PaintRgn.reset();
+  I.Origin = QPoint();
+  I.Saved.clear();
+}
+
+QImage* CanvasImage(TCanvas& Canvas) { return Canvas.Impl().Image; }
+
+void FlushCanvas(TCanvas& Canvas) { Canvas.Impl().EndPainter(); }
+
+void SetCanvasPaintRegion(TCanvas& Canvas, const QRegion* Region) {
+  TCanvas::TImpl& I = Canvas.Impl();
+  if (Region)
+    I.PaintRgn = *Region;
+  else
+    I.PaintRgn.reset();
+  I.ApplyClipAndOrigin();
+}
+
+void SetCanvasDrawnHandler(TCanvas& Canvas, std::function<void()> Handler) {
+  Canvas.Impl().Drawn = std::move(Handler);
+}
+
+} // namespace orvi

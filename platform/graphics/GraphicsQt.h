@@ -1,0 +1,51 @@
+// The join between the drawing classes and Qt, for the platform's own sources only:
+// it names Qt types without including Qt, and is not installed.
+#pragma once
+
+#include "platform/graphics/Region.h"
+
+#include <functional>
+
+class QColor;
+class QCursor;
+class QFont;
+class QImage;
+class QRegion;
+
+namespace orvi {
+
+class TBitmap;
+class TCanvas;
+class TFont;
+struct TCursorImage;
+
+// Makes sure a Qt application object exists (an offscreen one when there is no display),
+// with the font substitutions for the Chinese face names.
+void EnsureQtApplication();
+
+const QRegion& QtRegion(const TRegion& Region);
+TRegion FromQtRegion(const QRegion& Region);
+
+QColor QtColor(TColor Color);
+TColor FromQtColor(const QColor& Color);
+// The Qt font for Font at the resolution its height is measured in.
+QFont QtFont(const TFont& Font);
+
+// The image behind a bitmap; its canvas stops painting first.
+QImage& BitmapImage(TBitmap& Bitmap);
+
+// Gives a canvas an image to draw on (nullptr: none) with a fresh drawing state: no
+// clip, origin (0, 0), nothing saved. The caller keeps the image alive while attached.
+void AttachCanvasToImage(TCanvas& Canvas, QImage* Image);
+QImage* CanvasImage(TCanvas& Canvas);
+// Ends the canvas's painter so that its image may be read or written directly; the
+// canvas keeps its image and drawing state and paints again on the next drawing.
+void FlushCanvas(TCanvas& Canvas);
+// Limits all drawing to Region (device coordinates) during a paint pass; nullptr ends it.
+void SetCanvasPaintRegion(TCanvas& Canvas, const QRegion* Region);
+// Called after every drawing operation that changed pixels.
+void SetCanvasDrawnHandler(TCanvas& Canvas, std::function<void()> Handler);
+
+const QCursor& QtCursor(const TCursorImage& Cursor);
+
+} // namespace orvi
