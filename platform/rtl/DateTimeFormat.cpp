@@ -1,6 +1,7 @@
 // Date patterns (FormatDateTime). Flow: decode the value once, then walk the pattern,
 // taking each run of one token letter as a token; nested formats (c, ddddd, t …) are
 // the locale's own patterns and are walked the same way.
+#include "platform/rtl/PatternText.h"
 #include "platform/rtl/DateTime.h"
 
 #include "platform/rtl/Strings.h"
@@ -9,6 +10,9 @@
 #include <cstring>
 
 namespace orvi {
+
+using PatternText::CopyQuoted;
+using PatternText::IsQuote;
 
 namespace {
 struct TDateParts {
@@ -42,7 +46,6 @@ size_t AmPmLength(std::string_view S, size_t I) {
   return 0;
 }
 
-bool IsQuote(char C) { return C == '"' || C == '\''; }
 
 // A pattern with an AM/PM marker shows hours on the 12-hour clock.
 bool HasAmPm(std::string_view S) {
@@ -71,10 +74,7 @@ public:
       char C = S[I];
       char Lower = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
       if (IsQuote(C)) {
-        size_t Close = S.find(C, I + 1);
-        if (Close == std::string_view::npos) Close = S.size();
-        Out.append(S.substr(I + 1, Close - I - 1));
-        I = Close + 1;
+        I = CopyQuoted(S, I, Out);
         continue;
       }
       if (Lower == 'a' && AmPmLength(S, I) > 0) {

@@ -2,6 +2,7 @@
 // pick the section by the value's sign, scan the section's layout (placeholders, point,
 // grouping, exponent), round the digits to what the layout shows, then walk the section
 // again and emit digits at the placeholders and everything else as literal text.
+#include "platform/rtl/PatternText.h"
 #include "platform/rtl/NumberFormat.h"
 
 #include <algorithm>
@@ -10,14 +11,12 @@
 
 namespace orvi {
 
-namespace {
-bool IsQuote(char C) { return C == '"' || C == '\''; }
+using PatternText::CopyQuoted;
+using PatternText::IsQuote;
+using PatternText::SkipQuoted;
 
-// Index just past the quoted text that starts at I (the closing quote, or the end).
-size_t SkipQuoted(std::string_view S, size_t I) {
-  size_t Close = S.find(S[I], I + 1);
-  return Close == std::string_view::npos ? S.size() : Close + 1;
-}
+namespace {
+
 
 // Up to three sections; quotes protect their ';'. A fourth section is ignored.
 std::array<std::string_view, 3> SplitSections(std::string_view Pattern) {
@@ -134,10 +133,7 @@ public:
     for (size_t I = 0; I < S.size();) {
       char C = S[I];
       if (IsQuote(C)) {
-        size_t Close = S.find(C, I + 1);
-        if (Close == std::string_view::npos) Close = S.size();
-        Out.append(S.substr(I + 1, Close - I - 1));
-        I = Close + 1;
+        I = CopyQuoted(S, I, Out);
         continue;
       }
       if (FLayout.Scientific && !FExponentDone && IsExponentAt(S, I)) {
