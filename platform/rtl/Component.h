@@ -127,6 +127,7 @@ protected:
 private:
   friend class TReader;
   friend class TWriter;
+  friend class TFormLoader;
 
   TComponent* FOwner = nullptr;
   std::string FName;

@@ -114,20 +114,37 @@ TEST(SparseList, StructuralEditsShiftAndRenumerate) {
     std::vector<std::pair<int32_t, int32_t>> Calls;
   } Cases[] = {
       {"insert", [](RecordingList& L) { L.Insert(2, P(9)); }, {1, 2, 9, 3, 0}, {{3, 3}, {2, 2}}},
-      {"insert past end", [](RecordingList& L) { L.Insert(4, P(9)); }, {1, 2, 3, 0, 9}, {{5, 4}, {4, 4}}},
+      {"insert past end",
+       [](RecordingList& L) { L.Insert(4, P(9)); },
+       {1, 2, 3, 0, 9},
+       {{5, 4}, {4, 4}}},
       {"delete", [](RecordingList& L) { L.Delete(1); }, {1, 3, 0, 0, 0}, {{1, 2}}},
       {"delete above bound", [](RecordingList& L) { L.Delete(3); }, {1, 2, 3, 0, 0}, {}},
       {"delete negative", [](RecordingList& L) { L.Delete(-1); }, {1, 2, 3, 0, 0}, {}},
-      {"move forward", [](RecordingList& L) { L.Move(0, 2); }, {2, 3, 1, 0, 0}, {{0, 2}, {3, 2}, {2, 2}}},
-      {"move back", [](RecordingList& L) { L.Move(2, 0); }, {3, 1, 2, 0, 0}, {{2, 2}, {1, 2}, {0, 0}}},
+      {"move forward",
+       [](RecordingList& L) { L.Move(0, 2); },
+       {2, 3, 1, 0, 0},
+       {{0, 2}, {3, 2}, {2, 2}}},
+      {"move back",
+       [](RecordingList& L) { L.Move(2, 0); },
+       {3, 1, 2, 0, 0},
+       {{2, 2}, {1, 2}, {0, 0}}},
       {"move same", [](RecordingList& L) { L.Move(1, 1); }, {1, 2, 3, 0, 0}, {}},
       {"exchange", [](RecordingList& L) { L.Exchange(0, 2); }, {3, 2, 1, 0, 0}, {{0, 0}, {2, 2}}},
-      {"exchange to empty", [](RecordingList& L) { L.Exchange(2, 4); }, {1, 2, 0, 0, 3}, {{2, 2}, {4, 4}}},
-      {"insert block", [](RecordingList& L) { L.Insert(1, int32_t(2)); }, {1, 0, 0, 2, 3}, {{3, 4}, {1, 2}}},
+      {"exchange to empty",
+       [](RecordingList& L) { L.Exchange(2, 4); },
+       {1, 2, 0, 0, 3},
+       {{2, 2}, {4, 4}}},
+      {"insert block",
+       [](RecordingList& L) { L.Insert(1, int32_t(2)); },
+       {1, 0, 0, 2, 3},
+       {{3, 4}, {1, 2}}},
       {"delete block", [](RecordingList& L) { L.Delete(0, 2); }, {3, 0, 0, 0, 0}, {{0, 2}}},
       {"modify up", [](RecordingList& L) { L.Modify(0, 1); }, {0, 1, 2, 3, 0}, {{1, 3}, {0, 0}}},
       {"modify down", [](RecordingList& L) { L.Modify(2, -5); }, {1, 2, 0, 0, 0}, {{2, 2}}},
-      {"move pair", [](RecordingList& L) { L.MovePair(0, 1); }, {3, 1, 2, 0, 0},
+      {"move pair",
+       [](RecordingList& L) { L.MovePair(0, 1); },
+       {3, 1, 2, 0, 0},
        {{0, 2}, {0, 1}, {2, 1}, {1, 1}, {2, 2}, {1, 1}}},
   };
   for (const Case& C : Cases) {
@@ -235,8 +252,8 @@ TEST(ZeroSList, ScanIndexOnBoundariesAndOverZeroSizes) {
     int64_t Pos;
     int32_t Index;
     int64_t Start;
-  } Cases[] = {{0, 0, 0},     {-3, 0, 0},    {9, 0, 0},     {10, 2, 10},   {14, 2, 10},
-               {15, 3, 15},   {24, 3, 15},   {25, 4, 25},   {384, 39, 375}, {385, 40, 385},
+  } Cases[] = {{0, 0, 0},      {-3, 0, 0},     {9, 0, 0},      {10, 2, 10},    {14, 2, 10},
+               {15, 3, 15},    {24, 3, 15},    {25, 4, 25},    {384, 39, 375}, {385, 40, 385},
                {414, 40, 385}, {415, 41, 415}, {1000, 99, 995}};
   for (const Case& C : Cases) {
     int64_t Pos = C.Pos;
@@ -302,11 +319,11 @@ TEST(Stream, LargeListWithOneItemIsPinnedToTheByte) {
   L.StreamSave(S);
   ASSERT_EQ(S.GetSize(), 1 + 4 + 4 + 4 + 1024);
   const uint8_t* B = S.Memory();
-  EXPECT_EQ(B[0], 1);                               // large
-  EXPECT_EQ(B[1] | B[2] << 8 | B[3] << 16, 0);      // count
-  EXPECT_EQ(B[5], 1);                               // one page
-  EXPECT_EQ(B[9] | B[10] << 8, 1);                  // page number 1
-  EXPECT_EQ(B[13 + (300 - 256) * 4], 3);            // the slot of index 300
+  EXPECT_EQ(B[0], 1);                          // large
+  EXPECT_EQ(B[1] | B[2] << 8 | B[3] << 16, 0); // count
+  EXPECT_EQ(B[5], 1);                          // one page
+  EXPECT_EQ(B[9] | B[10] << 8, 1);             // page number 1
+  EXPECT_EQ(B[13 + (300 - 256) * 4], 3);       // the slot of index 300
   S.SetPosition(0);
   TIntegerSList Back(false);
   Back.StreamLoad(S);

@@ -1,5 +1,5 @@
-#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 
@@ -111,7 +111,8 @@ TEST(StringList, AssignObjectsAndStreams) {
   C.LoadFromStream(S);
   EXPECT_TRUE(C.Equals(A));
 
-  B.CustomSort([](TStringList& L, int32_t X, int32_t Y) { return -CompareText(L.Get(X), L.Get(Y)); });
+  B.CustomSort(
+      [](TStringList& L, int32_t X, int32_t Y) { return -CompareText(L.Get(X), L.Get(Y)); });
   EXPECT_EQ(B.Get(0), "two");
   EXPECT_EQ(B.GetObject(1), &O);
 }

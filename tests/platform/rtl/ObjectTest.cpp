@@ -11,8 +11,10 @@ class TShape : public TPersistent {
 public:
   int Size = 0;
   void Assign(TPersistent* Source) override {
-    if (auto* S = dynamic_cast<TShape*>(Source)) Size = S->Size;
-    else TPersistent::Assign(Source);
+    if (auto* S = dynamic_cast<TShape*>(Source))
+      Size = S->Size;
+    else
+      TPersistent::Assign(Source);
   }
 };
 class TSquare : public TShape {

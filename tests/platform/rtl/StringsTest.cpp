@@ -1,5 +1,5 @@
-#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,11 @@ TEST(Strings, UTF16RoundTripIncludingSurrogates) {
 TEST(Strings, AnsiCodePageConversion) {
   ASSERT_EQ(GetAnsiCodePage(), 936);
   std::string Gbk = UTF8ToAnsi("宋体A");
-  EXPECT_EQ(Gbk, "\xCB\xCE\xCC\xE5" "A");
+  EXPECT_EQ(Gbk, "\xCB\xCE\xCC\xE5"
+                 "A");
   EXPECT_EQ(AnsiToUTF8(Gbk), "宋体A");
   EXPECT_EQ(UTF8ToAnsi("é", 1252), "\xE9");
-  EXPECT_EQ(UTF8ToAnsi("宋", 1252), "?"); // not in the code page
+  EXPECT_EQ(UTF8ToAnsi("宋", 1252), "?");             // not in the code page
   EXPECT_EQ(AnsiToUTF8("\xCB", 936), "\xEF\xBF\xBD"); // a lead byte without its trail
   EXPECT_EQ(UTF8ToAnsi("x", 65001), "x");
   EXPECT_THROW(UTF8ToAnsi("x", 99999), EConvertError);

@@ -1,5 +1,7 @@
 #include "TestComponents.h"
 
+#include "platform/rtl/Filer.h"
+
 namespace orvi::test {
 
 ORVI_IMPLEMENT_CLASS(TTestFont, TPersistent)
@@ -57,6 +59,11 @@ const TPublished<C> ComponentProperties([](TPublished<C>& P) {
   });
 });
 
+const bool Registered = [] {
+  RegisterClasses({TTestComponent::StaticClass(), TTestContainer::StaticClass()});
+  return true;
+}();
+
 const TPublished<TTestContainer> ContainerProperties([](TPublished<TTestContainer>& P) {
   P.Redeclare("Count").Default(7);
 });
@@ -92,6 +99,32 @@ void TTestComponent::Loaded() {
   TComponent::Loaded();
   Events.push_back("loaded " + GetName());
   if (LoadOrder) LoadOrder->push_back(GetName());
+}
+
+void TTestComponent::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      "Blob",
+      [this](TStream& S) {
+        Blob.assign(static_cast<size_t>(S.GetSize()), '\0');
+        S.ReadBuffer(Blob.data(), S.GetSize());
+      },
+      [this](TStream& S) { S.WriteBuffer(Blob.data(), static_cast<int64_t>(Blob.size())); },
+      !Blob.empty());
+  Filer->DefineProperty(
+      "Marks",
+      [this](TReader& R) {
+        Marks.clear();
+        R.ReadListBegin();
+        while (!R.EndOfList()) Marks.push_back(R.ReadInteger());
+        R.ReadListEnd();
+      },
+      [this](TWriter& W) {
+        W.WriteListBegin();
+        for (int32_t M : Marks) W.WriteInteger(M);
+        W.WriteListEnd();
+      },
+      !Marks.empty());
 }
 
 void TTestComponent::Notification(TComponent* AComponent, TOperation Operation) {

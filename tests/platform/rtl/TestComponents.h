@@ -93,6 +93,10 @@ public:
   TTestItems Items{this};
   // A property that only counts when Enabled is off.
   int32_t Hidden = 0;
+  // Kept through DefineProperties: raw bytes as a binary property, and a list of
+  // integers as a property of its own form.
+  std::string Blob;
+  std::vector<int32_t> Marks;
 
   std::vector<std::string> Events; // "insert X", "remove X", "loaded X"
   std::vector<std::string>* LoadOrder = nullptr;
@@ -120,7 +124,11 @@ public:
   double GetWhen() const { return When; }
   void SetWhen(double V) { When = V; }
   const std::string& GetCaption() const { return Caption; }
-  void SetCaption(const std::string& V) { Caption = V; }
+  void SetCaption(const std::string& V) {
+    Caption = V;
+    CaptionSetWhileLoading = IsLoading();
+  }
+  bool CaptionSetWhileLoading = false;
   std::u16string GetTitle() const { return Title; }
   void SetTitle(const std::u16string& V) { Title = V; }
   TColor GetColor() const { return Color; }
@@ -139,6 +147,7 @@ public:
   void SetHidden(int32_t V) { Hidden = V; }
 
   void Loaded() override;
+  void DefineProperties(TFiler* Filer) override;
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -1,6 +1,6 @@
+#include "platform/rtl/Types.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Rounding.h"
-#include "platform/rtl/Types.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,17 @@ TEST(Rounding, RoundHalvesToEven) {
   struct Case {
     double In;
     int64_t Out;
-  } Cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-               {2.4999, 2}, {2.5001, 3}, {-7.6, -8}, {1e15 + 0.5, 1000000000000000}};
+  } Cases[] = {{0.5, 0},
+               {1.5, 2},
+               {2.5, 2},
+               {3.5, 4},
+               {-0.5, 0},
+               {-1.5, -2},
+               {-2.5, -2},
+               {2.4999, 2},
+               {2.5001, 3},
+               {-7.6, -8},
+               {1e15 + 0.5, 1000000000000000}};
   for (const Case& C : Cases) EXPECT_EQ(Round(C.In), C.Out) << C.In;
   EXPECT_THROW(Round(1e19), ERangeError);
   EXPECT_THROW(Round(0.0 / 0.0), ERangeError);
@@ -59,12 +68,21 @@ TEST(Rounding, MulDivRoundsHalvesAwayFromZero) {
   struct Case {
     int32_t A, B, C, Out;
   } Cases[] = {
-      {19, 1440, 96, 285},      {285, 96, 1440, 19},  {1, 1, 2, 1},   {-1, 1, 2, -1},
-      {3, 1, 2, 2},             {5, 1, 4, 1},         {1, 3, -2, -2}, {-3, 1, -2, 2},
-      {8, 96, 1152, 1},         {16, 600, 1152, 8},   {32, 300, 1152, 8},
-      {2000000000, 3, 2, -1},   // 3e9 does not fit in 32 bits
-      {7, 7, 0, -1},            // no denominator
+      {19, 1440, 96, 285},
+      {285, 96, 1440, 19},
+      {1, 1, 2, 1},
+      {-1, 1, 2, -1},
+      {3, 1, 2, 2},
+      {5, 1, 4, 1},
+      {1, 3, -2, -2},
+      {-3, 1, -2, 2},
+      {8, 96, 1152, 1},
+      {16, 600, 1152, 8},
+      {32, 300, 1152, 8},
+      {2000000000, 3, 2, -1},                           // 3e9 does not fit in 32 bits
+      {7, 7, 0, -1},                                    // no denominator
       {2000000000, 2000000000, 2000000000, 2000000000}, // 64-bit intermediate
   };
-  for (const Case& C : Cases) EXPECT_EQ(MulDiv(C.A, C.B, C.C), C.Out) << C.A << "*" << C.B << "/" << C.C;
+  for (const Case& C : Cases)
+    EXPECT_EQ(MulDiv(C.A, C.B, C.C), C.Out) << C.A << "*" << C.B << "/" << C.C;
 }
