@@ -14,8 +14,12 @@ bool Overlaps(const TRect& A, const TRect& B) {
 }
 
 std::string Describe(const TRect& R) {
-  return "(" + std::to_string(R.Left) + ", " + std::to_string(R.Top) + ", " + std::to_string(R.Right) + ", " +
-         std::to_string(R.Bottom) + ")";
+  std::string Text = "(";
+  for (int32_t Edge : {R.Left, R.Top, R.Right, R.Bottom}) {
+    if (Text.size() > 1) Text += ", ";
+    Text += std::to_string(Edge);
+  }
+  return Text += ")";
 }
 } // namespace
 

@@ -170,9 +170,14 @@ std::string TUnions::CheckConsistency() const {
   for (TUnion* U : Ranges) {
     const TRect& B = U->FBounds;
     TQdCell* Found = nullptr;
-    if (!U->FCell || U->FCell->Coord() != B.TopLeft() || !FGrid->SeekCell(B.Left, B.Top, Found) || Found != U->FCell)
-      return "the anchor of range (" + std::to_string(B.Left) + ", " + std::to_string(B.Top) +
-             ") is not the cell at its top-left corner";
+    if (!U->FCell || U->FCell->Coord() != B.TopLeft() || !FGrid->SeekCell(B.Left, B.Top, Found) ||
+        Found != U->FCell) {
+      std::string Problem = "the anchor of the range at column ";
+      Problem += std::to_string(B.Left);
+      Problem += ", row ";
+      Problem += std::to_string(B.Top);
+      return Problem += " is not the cell at its top-left corner";
+    }
   }
   return std::string();
 }

@@ -1,11 +1,14 @@
 #include "grid/control/Vkgrid.h"
 #include "grid/model/CellFormat.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace orvi;
 
@@ -83,6 +86,41 @@ TEST(CellFormat, EveryFormatIndex) {
     SCOPED_TRACE("index " + std::to_string(C.Index) + ", value " + std::to_string(C.Value));
     EXPECT_EQ(FormatNumberValue(C.Value, C.Index), C.Text);
   }
+}
+
+// The fixed formats are written without reading a pattern; they must give exactly what
+// the pattern routines give, in any locale.
+TEST(CellFormat, FixedFormatsAgreeWithTheirPatterns) {
+  const TFormatSettings Saved = GetFormatSettings();
+  TFormatSettings Comma = Saved;
+  Comma.DecimalSeparator = ",";
+  Comma.ThousandSeparator = ".";
+  std::mt19937_64 Random(5);
+  for (const TFormatSettings& Settings : {Saved, Comma}) {
+    SetFormatSettings(Settings);
+    for (int I = 0; I < 20000; ++I) {
+      int Digits = 1 + static_cast<int>(Random() % 15);
+      double Value = static_cast<double>(Random() % static_cast<uint64_t>(std::pow(10, Digits))) *
+                     std::pow(10.0, static_cast<int>(Random() % 12) - 8) * (Random() % 2 ? -1 : 1);
+      if (I % 7 == 0) Value = (static_cast<double>(Random() % 2000) - 1000) / 8; // halves and eighths
+      SCOPED_TRACE(FloatToStr(Value));
+      EXPECT_EQ(FormatNumberValue(Value, 1), FormatFloat("0", Value));
+      EXPECT_EQ(FormatNumberValue(Value, 2), FormatFloat("0.00", Value));
+      EXPECT_EQ(FormatNumberValue(Value, 3), FormatFloat("#,##0", Value));
+      EXPECT_EQ(FormatNumberValue(Value, 4), FormatFloat("#,##0.00", Value));
+      EXPECT_EQ(FormatNumberValue(Value, 9), FormatFloat("0\"%\"", Value * 100));
+      EXPECT_EQ(FormatNumberValue(Value, 10), FormatFloat("0.00\"%\"", Value * 100));
+      if (std::fabs(Value) < 9e14) {
+        Currency Amount = Currency::FromDouble(std::fabs(Value));
+        EXPECT_EQ(FormatNumberValue(Value, 5),
+                  FormatCurr(Value < 0 ? "(\"￥\"#,##0)" : "\"￥\"#,##0 ", Amount));
+        EXPECT_EQ(FormatNumberValue(Value, 7),
+                  FormatCurr(Value < 0 ? "(\"￥\"#,##0.00)" : "\"￥\"#,##0.00 ", Amount));
+      }
+      if (HasFailure()) break;
+    }
+  }
+  SetFormatSettings(Saved);
 }
 
 TEST(CellFormat, ValuesNoFormatCanShowFallBackToTheGeneralForm) {
