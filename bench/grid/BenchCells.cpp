@@ -38,8 +38,10 @@ const std::vector<std::string>& TypedTexts() {
     std::vector<std::string> T(CellCount);
     std::mt19937 Gen(42);
     for (int32_t I = 0; I < CellCount; ++I) {
-      if (I % 2 == 0) T[I] = FloatToStr(static_cast<double>(Gen() % 1000000) / 100);
-      else T[I] = DateToStr(EncodeDate(2000, 1, 1) + Gen() % 9000);
+      if (I % 2 == 0)
+        T[I] = FloatToStr(static_cast<double>(Gen() % 1000000) / 100);
+      else
+        T[I] = DateToStr(EncodeDate(2000, 1, 1) + Gen() % 9000);
     }
     return T;
   }();
@@ -103,10 +105,12 @@ void SetTextQt(benchmark::State& State, int) {
 void GetTextOrvi(benchmark::State& State, uint16_t FormatIndex) {
   auto G = NewGrid();
   for (int32_t C = 1; C <= Cols; ++C) G->GetCols(C)->GetStyle()->SetFormatIndex(FormatIndex);
-  for (int32_t I = 0; I < CellCount; ++I) G->GetCells(1 + I % Cols, 1 + I / Cols)->SetAsFloat(CellNumber(I));
+  for (int32_t I = 0; I < CellCount; ++I)
+    G->GetCells(1 + I % Cols, 1 + I / Cols)->SetAsFloat(CellNumber(I));
   for (auto _ : State) {
     size_t Length = 0;
-    for (int32_t I = 0; I < CellCount; ++I) Length += G->GetTexts(1 + I % Cols, 1 + I / Cols).size();
+    for (int32_t I = 0; I < CellCount; ++I)
+      Length += G->GetTexts(1 + I % Cols, 1 + I / Cols).size();
     benchmark::DoNotOptimize(Length);
   }
   State.SetItemsProcessed(State.iterations() * CellCount);
@@ -115,21 +119,27 @@ void GetTextOrvi(benchmark::State& State, uint16_t FormatIndex) {
 QString QtText(const QLocale& Locale, double V, uint16_t FormatIndex) {
   static const QDate Epoch(1899, 12, 30);
   switch (FormatIndex) {
-  case 4: return Locale.toString(V, 'f', 2);
-  case 14: return Epoch.addDays(static_cast<qint64>(V)).toString("yyyy-MM-dd");
-  case 5: return Locale.toCurrencyString(V, QStringLiteral("￥"), 0);
-  default: return QString::number(V, 'g', 15);
+  case 4:
+    return Locale.toString(V, 'f', 2);
+  case 14:
+    return Epoch.addDays(static_cast<qint64>(V)).toString("yyyy-MM-dd");
+  case 5:
+    return Locale.toCurrencyString(V, QStringLiteral("￥"), 0);
+  default:
+    return QString::number(V, 'g', 15);
   }
 }
 
 void GetTextQt(benchmark::State& State, uint16_t FormatIndex) {
   QStandardItemModel M(Rows + 1, Cols + 1);
-  for (int32_t I = 0; I < CellCount; ++I) M.setData(M.index(1 + I / Cols, 1 + I % Cols), CellNumber(I));
+  for (int32_t I = 0; I < CellCount; ++I)
+    M.setData(M.index(1 + I / Cols, 1 + I % Cols), CellNumber(I));
   QLocale Locale(QLocale::English, QLocale::UnitedStates); // groups thousands like "#,##0"
   for (auto _ : State) {
     qsizetype Length = 0;
     for (int32_t I = 0; I < CellCount; ++I)
-      Length += QtText(Locale, M.data(M.index(1 + I / Cols, 1 + I % Cols)).toDouble(), FormatIndex).size();
+      Length += QtText(Locale, M.data(M.index(1 + I / Cols, 1 + I % Cols)).toDouble(), FormatIndex)
+                    .size();
     benchmark::DoNotOptimize(Length);
   }
   State.SetItemsProcessed(State.iterations() * CellCount);
@@ -158,7 +168,8 @@ std::vector<TPoint> LookupPoints(int32_t Count) {
   std::mt19937 Gen(7);
   uint32_t Height = 3 * static_cast<uint32_t>(Count / RangesPerRow);
   for (TPoint& X : P)
-    X = {static_cast<int32_t>(1 + Gen() % (3 * RangesPerRow)), static_cast<int32_t>(1 + Gen() % Height)};
+    X = {static_cast<int32_t>(1 + Gen() % (3 * RangesPerRow)),
+         static_cast<int32_t>(1 + Gen() % Height)};
   return P;
 }
 
@@ -274,7 +285,7 @@ void LookupQt(benchmark::State& State, int32_t Count) {
 }
 } // namespace
 
-#define ORVI_CELL_BENCH(Function, Arg, Title) \
+#define ORVI_CELL_BENCH(Function, Arg, Title)                                                      \
   BENCHMARK_CAPTURE(Function, Arg, Arg)->Name(Title)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 ORVI_CELL_BENCH(SetTextOrvi, 0, "SetText1M/Orvi");

@@ -41,7 +41,8 @@ std::string FormatFixed(double Value, int Places, bool Grouped, const char* Suff
 // amount is first taken to four decimals, halves to even.
 std::string FormatAmount(double Value, int Places) {
   double Amount = std::fabs(Value);
-  TDecimalDigits D = Amount < LargestAmount ? DecimalDigitsOf(Currency::FromDouble(Amount)) : DecimalDigitsOf(Amount);
+  TDecimalDigits D = Amount < LargestAmount ? DecimalDigitsOf(Currency::FromDouble(Amount))
+                                            : DecimalDigitsOf(Amount);
   std::string Out = Value < 0 ? "(￥" : "￥";
   AppendFixed(Out, D, Places, true);
   Out += Value < 0 ? ')' : ' ';
@@ -60,22 +61,33 @@ template <class F> std::string DateTimeOrGeneral(double Value, F&& Format) {
 std::string FormatNumberValue(double Value, uint16_t FormatIndex) {
   if (!std::isfinite(Value)) return FloatToStr(Value);
   switch (FormatIndex) {
-  case 1: return FormatFixed(Value, 0, false);
-  case 2: return FormatFixed(Value, 2, false);
-  case 3: return FormatFixed(Value, 0, true);
-  case 4: return FormatFixed(Value, 2, true);
+  case 1:
+    return FormatFixed(Value, 0, false);
+  case 2:
+    return FormatFixed(Value, 2, false);
+  case 3:
+    return FormatFixed(Value, 0, true);
+  case 4:
+    return FormatFixed(Value, 2, true);
   case 5:
-  case 6: return FormatAmount(Value, 0);
+  case 6:
+    return FormatAmount(Value, 0);
   case 7:
-  case 8: return FormatAmount(Value, 2);
-  case 9: return FormatFixed(Value * 100, 0, false, "%");
-  case 10: return FormatFixed(Value * 100, 2, false, "%");
-  case 11: return FormatFloat("0.00E+00", Value);
-  default: break;
+  case 8:
+    return FormatAmount(Value, 2);
+  case 9:
+    return FormatFixed(Value * 100, 0, false, "%");
+  case 10:
+    return FormatFixed(Value * 100, 2, false, "%");
+  case 11:
+    return FormatFloat("0.00E+00", Value);
+  default:
+    break;
   }
   if (FormatIndex >= DateFormatIndex && FormatIndex < TimeFormatIndex)
     return DateTimeOrGeneral(Value, [](double V) { return DateToStr(V); });
-  if (IsDateTimeFormat(FormatIndex)) return DateTimeOrGeneral(Value, [](double V) { return TimeToStr(V); });
+  if (IsDateTimeFormat(FormatIndex))
+    return DateTimeOrGeneral(Value, [](double V) { return TimeToStr(V); });
   return FloatToStr(Value);
 }
 

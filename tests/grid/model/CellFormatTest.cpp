@@ -1,5 +1,5 @@
-#include "grid/control/Vkgrid.h"
 #include "grid/model/CellFormat.h"
+#include "grid/control/Vkgrid.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/NumberFormat.h"
@@ -102,7 +102,8 @@ TEST(CellFormat, FixedFormatsAgreeWithTheirPatterns) {
       int Digits = 1 + static_cast<int>(Random() % 15);
       double Value = static_cast<double>(Random() % static_cast<uint64_t>(std::pow(10, Digits))) *
                      std::pow(10.0, static_cast<int>(Random() % 12) - 8) * (Random() % 2 ? -1 : 1);
-      if (I % 7 == 0) Value = (static_cast<double>(Random() % 2000) - 1000) / 8; // halves and eighths
+      if (I % 7 == 0)
+        Value = (static_cast<double>(Random() % 2000) - 1000) / 8; // halves and eighths
       SCOPED_TRACE(FloatToStr(Value));
       EXPECT_EQ(FormatNumberValue(Value, 1), FormatFloat("0", Value));
       EXPECT_EQ(FormatNumberValue(Value, 2), FormatFloat("0.00", Value));
@@ -140,7 +141,7 @@ TEST(CellFormat, DisplayUsesTheFormatThatAppliesToTheCell) {
   Cell->SetText("-1234.5");
   EXPECT_EQ(Cell->GetText(), "(￥1,235)");
   EXPECT_EQ(Cell->GetEditText(), "-1234.5"); // the editor shows the full number
-  Cell->GetStyle()->SetFormatIndex(10);       // the cell's own format wins
+  Cell->GetStyle()->SetFormatIndex(10);      // the cell's own format wins
   EXPECT_EQ(Cell->GetText(), "-123450.00%");
   G.GetStyle()->SetFormatIndex(2); // the grid's, for columns without one
   G.SetTexts(3, 1, "1.5");
