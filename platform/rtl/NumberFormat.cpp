@@ -136,7 +136,41 @@ std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Di
   return FloatToStrF(Value, Format, Precision, Digits, GetFormatSettings());
 }
 
+namespace {
+// The general format of the common values without the digit expansion: whole numbers
+// below 10^15, and values from 10^-4 whose shortest round-trip text has at most 15
+// significant digits (that text is then the value rounded to 15 digits). False for the
+// rest, which take the full path.
+bool QuickGeneralText(double Value, const TFormatSettings& FS, std::string& Out) {
+  double Magnitude = std::fabs(Value);
+  char Buffer[48];
+  if (Magnitude < 1e15 && Value == std::trunc(Value)) {
+    auto R = std::to_chars(Buffer, Buffer + sizeof Buffer, static_cast<int64_t>(Value));
+    Out.assign(Buffer, R.ptr);
+    return true;
+  }
+  if (!(Magnitude >= 1e-4 && Magnitude < 1e15)) return false;
+  auto R = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::fixed);
+  int Significant = 0;
+  bool Leading = true;
+  for (const char* P = Buffer; P < R.ptr; ++P) {
+    if (*P < '0' || *P > '9' || (Leading && *P == '0')) continue;
+    Leading = false;
+    ++Significant;
+  }
+  if (Significant > FloatPrecision) return false;
+  Out.clear();
+  for (const char* P = Buffer; P < R.ptr; ++P) {
+    if (*P == '.') Out += FS.DecimalSeparator;
+    else Out += *P;
+  }
+  return true;
+}
+} // namespace
+
 std::string FloatToStr(double Value, const TFormatSettings& FS) {
+  std::string Out;
+  if (QuickGeneralText(Value, FS, Out)) return Out;
   return FloatToStrF(Value, ffGeneral, FloatPrecision, 0, FS);
 }
 

@@ -167,3 +167,25 @@ TEST(DecimalDigits, AgreeWithCorrectlyRoundedPrintf) {
     ASSERT_EQ(D.Exponent, std::atoi(P + 1) + 1) << V;
   }
 }
+
+// FloatToStr takes a shortcut for whole numbers and short decimals; it must give exactly
+// what the general format of the full digit expansion gives.
+TEST(FloatToStr, ShortcutAgreesWithTheFullGeneralFormat) {
+  std::mt19937_64 Gen(11);
+  std::uniform_real_distribution<double> Mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> Exponent(-8, 17);
+  std::uniform_int_distribution<int> Decimals(0, 6);
+  TFormatSettings Comma = GetFormatSettings();
+  Comma.DecimalSeparator = ",";
+  for (int I = 0; I < 20000; ++I) {
+    double V = Mantissa(Gen) * std::pow(10.0, Exponent(Gen));
+    if (I % 2 == 0) { // values as typed: a few decimals
+      double Scale = std::pow(10.0, Decimals(Gen));
+      V = std::round(V * Scale) / Scale;
+    }
+    ASSERT_EQ(FloatToStr(V), FloatToStrF(V, ffGeneral, 15, 0)) << V;
+    ASSERT_EQ(FloatToStr(V, Comma), FloatToStrF(V, ffGeneral, 15, 0, Comma)) << V;
+  }
+  for (double V : {0.0, -0.0, 1e-4, 1e-5, 99999999999999.0, 999999999999999.0, 1e15, -1e15, 0.1, 1e-4 * 3})
+    EXPECT_EQ(FloatToStr(V), FloatToStrF(V, ffGeneral, 15, 0)) << V;
+}
