@@ -44,6 +44,13 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
   P.Boolean("AutoRowHeight", &TQdCustomGrid::GetAutoRowHeight, &TQdCustomGrid::SetAutoRowHeight).Default(false);
   P.Object("Style", &TQdCustomGrid::GetStyle, &TQdCustomGrid::SetStyle);
   P.Object("FixedCellStyle", &TQdCustomGrid::GetFixedCellStyle, &TQdCustomGrid::SetFixedCellStyle);
+  P.Integer("BgColor", &TQdCustomGrid::GetBgColor, &TQdCustomGrid::SetBgColor).Ident(ColorIdents()).Default(clWindow);
+  P.Boolean("ShowGridLine", &TQdCustomGrid::GetShowGridLine, &TQdCustomGrid::SetShowGridLine).Default(true);
+  P.Integer("SelectColor", &TQdCustomGrid::GetSelectColor, &TQdCustomGrid::SetSelectColor)
+      .Ident(ColorIdents())
+      .Default(clHighlight);
+  P.Enum("FixedCellFrame", &TQdCustomGrid::GetFixedCellFrame, &TQdCustomGrid::SetFixedCellFrame, GridFrameInfo())
+      .Default(frFlatUp);
 });
 } // namespace
 

@@ -5,6 +5,7 @@
 // control side (geometry, painting, selection, editing) in grid/control.
 #pragma once
 
+#include "grid/control/GridPaintTypes.h"
 #include "grid/model/Cell.h"
 #include "grid/model/CellClassManager.h"
 #include "grid/model/GridStorage.h"
@@ -172,6 +173,34 @@ public:
   TQdFixedCellStyle* GetFixedCellStyle() const { return FFixedCellStyle.get(); }
   void SetFixedCellStyle(TQdFixedCellStyle* Value) { FFixedCellStyle->Assign(Value); }
 
+  // === painting (grid/control/GridPainting.cpp, CellPainting.cpp) ===
+  // Color (the control's) fills the cell area; BgColor the area beyond the last cells.
+  TColor GetBgColor() const { return FBgColor; }
+  void SetBgColor(TColor Value);
+  bool GetShowGridLine() const { return FShowGridLine; }
+  void SetShowGridLine(bool Value);
+  TColor GetSelectColor() const { return FSelectColor; }
+  void SetSelectColor(TColor Value);
+  TGridFrame GetFixedCellFrame() const { return FFixedCellFrame; }
+  void SetFixedCellFrame(TGridFrame Value);
+  // The parent shows through the empty area and the cells without a colour of their own.
+  bool GetTransparentBackground() const { return GetOptionsEx().Contains(goTransparent); }
+  void SetTransparentBackground(bool Value);
+  // Fires OnDrawCell; true when the cell should draw itself.
+  virtual bool CustomDrawCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, TVkCustomDrawStage Stage);
+  // Fires OnDrawCellText; true when the text should be drawn the usual way.
+  bool CustomDrawCellText(TCanvas* Canvas, const TRect& Rect, TPoint Coord, const std::string& Text);
+  void DoCellGetColor(TPoint Coord, TColor& Color);
+  // Lets OnCellGetFont change the font a cell draws with; true when the event is assigned.
+  virtual bool GetCellFont(int32_t Col, int32_t Row, TFont* Font);
+  // The floating shapes over the cells, drawn last.
+  virtual void PaintShapes(TCanvas* Canvas) {}
+
+  TDrawCellEvent OnDrawCell;
+  TDrawCellTextEvent OnDrawCellText;
+  TCellGetFontEvent OnCellGetFont;
+  // === end of painting ===
+
   // --- updating ---
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();
@@ -258,6 +287,11 @@ private:
   TGridOptionsEx FOptionsEx;
   TQdCell* FActiveCell = nullptr;
   IVkRecalcHook* FRecalcHook = nullptr;
+  // painting
+  TColor FBgColor = clWindow;
+  TColor FSelectColor = clHighlight;
+  TGridFrame FFixedCellFrame = frFlatUp;
+  bool FShowGridLine = true;
   TClass FRowObjectClass;
   IVkGridModel* FModel = nullptr;
   TInterfaceRef<TVkGridModelListener> FModelListener;

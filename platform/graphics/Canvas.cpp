@@ -9,6 +9,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/GraphicsQt.h"
+#include "platform/graphics/TextLayout.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -498,6 +499,17 @@ void TCanvas::PatBlt(const TRect& R, TCopyMode Mode) {
   FImpl->DrawnNow();
 }
 
+void TCanvas::AlphaBlendRect(const TRect& R, TColor Color, uint8_t Alpha) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || R.IsEmpty()) return;
+  QColor C = QtColor(Color);
+  C.setAlpha(255 - Alpha); // the colour's share; the pixel keeps Alpha / 255
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  P->fillRect(ToQRect(R), C);
+  FImpl->DrawnNow();
+}
+
 // --- text ---
 
 TSize TCanvas::TextExtent(const std::string& Text) {
@@ -602,6 +614,18 @@ int32_t TCanvas::DrawText(const std::string& Text, TRect& R, uint32_t Format) {
   P->drawText(Box, Flags, S);
   FImpl->DrawnNow();
   return Used.height();
+}
+
+void TCanvas::DrawLayout(const TParagraphLayout& Layout, int32_t X, int32_t Y) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || Layout.LineCount() == 0) return;
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (FImpl->BkMode == OPAQUE && FImpl->Brush->GetStyle() != bsClear)
+    P->fillRect(QRect(X, Y, Layout.GetWidth(), Layout.Extent().cy), QtColor(FImpl->Brush->GetColor()));
+  P->setPen(QtColor(FImpl->Font->GetColor()));
+  DrawParagraphLayout(*P, Layout, X, Y);
+  FImpl->DrawnNow();
 }
 
 // --- pixels and pictures ---
