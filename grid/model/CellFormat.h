@@ -11,7 +11,9 @@ inline constexpr uint16_t TimeFormatIndex = 18; // the first time format
 inline constexpr uint16_t TextFormatIndex = 49; // texts stay texts
 
 // Indices 14 … 21: the value is a date (14 … 17) or a time of day (18 … 21).
-inline bool IsDateTimeFormat(uint16_t FormatIndex) { return FormatIndex >= 14 && FormatIndex <= 21; }
+inline bool IsDateTimeFormat(uint16_t FormatIndex) {
+  return FormatIndex >= 14 && FormatIndex <= 21;
+}
 
 // The display text of a number under a format index:
 //   0, 12, 13, above 21: general;  1 "0";  2 "0.00";  3 "#,##0";  4 "#,##0.00";

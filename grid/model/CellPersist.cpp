@@ -26,9 +26,12 @@ const bool CellClassRegistered = (RegisterClass(TQdCell::StaticClass()), true);
 // The value a property of Kind takes, converted before anything is assigned.
 Variant PropertyValue(const TPropInfo& Info, const Variant& Value) {
   switch (Info.Kind()) {
-  case TTypeKind::tkInteger: return Variant(Value.AsInteger());
-  case TTypeKind::tkString: return Variant(Value.AsString());
-  default: return Value;
+  case TTypeKind::tkInteger:
+    return Variant(Value.AsInteger());
+  case TTypeKind::tkString:
+    return Variant(Value.AsString());
+  default:
+    return Value;
   }
 }
 } // namespace
@@ -44,8 +47,10 @@ void TQdCell::CopyStyle(TQdCell* Source) {
   }
   SetWidth(Source->GetWidth());
   SetHeight(Source->GetHeight());
-  if (Source->FExtras && Source->FExtras->Style) SetStyle(Source->FExtras->Style);
-  else if (FExtras && FExtras->Style) SetStyle(DefaultStyle());
+  if (Source->FExtras && Source->FExtras->Style)
+    SetStyle(Source->FExtras->Style);
+  else if (FExtras && FExtras->Style)
+    SetStyle(DefaultStyle());
 }
 
 // The value travels as the edit text, which reads back as the same value under the

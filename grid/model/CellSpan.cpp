@@ -28,10 +28,13 @@ void TQdCell::SetBounds(const TRect& R) {
   auto Edge = [](int32_t From, int32_t Extent, int32_t Limit) {
     return static_cast<int32_t>(std::min<int64_t>(int64_t{From} + std::max(Extent, 1), Limit));
   };
-  TRect Target(At.X, At.Y, Edge(At.X, R.Width(), Grid->GetColCount()), Edge(At.Y, R.Height(), Grid->GetRowCount()));
+  TRect Target(At.X, At.Y, Edge(At.X, R.Width(), Grid->GetColCount()),
+               Edge(At.Y, R.Height(), Grid->GetRowCount()));
   if (Target.IsEmpty()) return; // the cell lies outside the grid
-  if (U) U->SetBounds(Target);
-  else if (Target.Width() > 1 || Target.Height() > 1) Unions->AddUnion(Target, this);
+  if (U)
+    U->SetBounds(Target);
+  else if (Target.Width() > 1 || Target.Height() > 1)
+    Unions->AddUnion(Target, this);
   // Absorbing a range that reaches further up or left may have freed this cell.
   Grid->InvalidateCell(At.X, At.Y);
 }

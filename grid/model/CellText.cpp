@@ -12,9 +12,12 @@ namespace orvi {
 namespace {
 // "True" or "False" in any letter case, nothing around them.
 bool IsBooleanWord(const std::string& S, bool& Value) {
-  if (SameText(S, "True")) Value = true;
-  else if (SameText(S, "False")) Value = false;
-  else return false;
+  if (SameText(S, "True"))
+    Value = true;
+  else if (SameText(S, "False"))
+    Value = false;
+  else
+    return false;
   return true;
 }
 
@@ -69,7 +72,8 @@ void TQdCell::Clear() { SetEditText(std::string()); }
 bool TQdCell::AcceptTextChanging(std::string& Text) {
   TQdCustomGrid* Grid = GetGrid();
   bool Accept = true;
-  if (Grid && !Grid->IsUpdating() && Grid->OnCellTextChanging) Grid->OnCellTextChanging(Grid, Coord(), Text, Accept);
+  if (Grid && !Grid->IsUpdating() && Grid->OnCellTextChanging)
+    Grid->OnCellTextChanging(Grid, Coord(), Text, Accept);
   return Accept;
 }
 
@@ -77,10 +81,12 @@ void TQdCell::UpdateText(const std::string& S, bool ByCode) {
   std::string Text = S;
   if (!AcceptTextChanging(Text)) return;
   TQdCustomGrid* Grid = GetGrid();
-  if (Grid && !Grid->IsLoading() && !Grid->IsUpdating()) Grid->SetCellText(FCol, GetRow(), Text, ByCode);
+  if (Grid && !Grid->IsLoading() && !Grid->IsUpdating())
+    Grid->SetCellText(FCol, GetRow(), Text, ByCode);
   if (!ByCode && Text.find_first_of("\r\n") != std::string::npos) TakeLineBreakLayout();
   InnerSetText(Text);
-  if (Grid && Grid->GetAutoRowHeight() && !Grid->GetUnions()->TestUnion(Coord())) Grid->NeedAjustRowHeight(GetRow());
+  if (Grid && Grid->GetAutoRowHeight() && !Grid->GetUnions()->TestUnion(Coord()))
+    Grid->NeedAjustRowHeight(GetRow());
   Invalidate();
 }
 
@@ -106,7 +112,8 @@ void TQdCell::InnerSetText(const std::string& S) {
     }
     return;
   }
-  if ((Grid && Grid->GetOptionsEx().Contains(goxStringGrid)) || GetFormatIndex() == TextFormatIndex) {
+  if ((Grid && Grid->GetOptionsEx().Contains(goxStringGrid)) ||
+      GetFormatIndex() == TextFormatIndex) {
     SetAsString(S);
     return;
   }
@@ -133,17 +140,25 @@ void TQdCell::InnerSetText(const std::string& S) {
 std::string TQdCell::InnerGetText(bool ForDisplay) const {
   std::string Text;
   switch (FValueType) {
-  case zvtString: Text = StoredText(); break;
-  case zvtFormula: Text = "Formula"; break;
+  case zvtString:
+    Text = StoredText();
+    break;
+  case zvtFormula:
+    Text = "Formula";
+    break;
   case zvtNumber: {
     uint16_t Format = GetFormatIndex();
     // The editor shows the full number, and a date or time as one that reads back.
-    if (ForDisplay) Text = FormatNumberValue(FValue.Number, Format);
-    else if (IsDateTimeFormat(Format)) Text = DateTimeEditText(FValue.Number);
-    else Text = FloatToStr(FValue.Number);
+    if (ForDisplay)
+      Text = FormatNumberValue(FValue.Number, Format);
+    else if (IsDateTimeFormat(Format))
+      Text = DateTimeEditText(FValue.Number);
+    else
+      Text = FloatToStr(FValue.Number);
     break;
   }
-  default: break;
+  default:
+    break;
   }
   if (TQdCustomGrid* Grid = GetGrid()) Grid->GetCellText(FCol, GetRow(), Text, ForDisplay);
   return Text;
@@ -153,8 +168,10 @@ std::string TQdCell::InnerGetText(bool ForDisplay) const {
 
 int TQdCell::Compare(const TQdCell* Other) const {
   switch (FValueType) {
-  case zvtNull: return Other->IsEmpty() ? 0 : -1;
-  case zvtString: return CompareTexts(GetAsString(), Other->GetAsString());
+  case zvtNull:
+    return Other->IsEmpty() ? 0 : -1;
+  case zvtString:
+    return CompareTexts(GetAsString(), Other->GetAsString());
   case zvtNumber:
     if (Other->IsEmpty()) return 1;
     if (Other->FValueType == zvtNumber) {
@@ -163,7 +180,8 @@ int TQdCell::Compare(const TQdCell* Other) const {
     }
     if (Other->FValueType == zvtString) return CompareTexts(GetAsString(), Other->GetAsString());
     return 0;
-  default: return 0;
+  default:
+    return 0;
   }
 }
 
@@ -171,9 +189,13 @@ int TQdCell::Compare(const TQdCell* Other) const {
 
 int32_t TQdCell::GetItemCount() const { throw Exception(GridConsts::SNotSupportMethod); }
 std::string TQdCell::GetItems(int32_t) const { throw Exception(GridConsts::SNotSupportMethod); }
-void TQdCell::SetItems(int32_t, const std::string&) { throw Exception(GridConsts::SNotSupportMethod); }
+void TQdCell::SetItems(int32_t, const std::string&) {
+  throw Exception(GridConsts::SNotSupportMethod);
+}
 void TQdCell::AddItem(const std::string&) { throw Exception(GridConsts::SNotSupportMethod); }
-void TQdCell::InsertItem(int32_t, const std::string&) { throw Exception(GridConsts::SNotSupportMethod); }
+void TQdCell::InsertItem(int32_t, const std::string&) {
+  throw Exception(GridConsts::SNotSupportMethod);
+}
 void TQdCell::ClearItems() { throw Exception(GridConsts::SNotSupportMethod); }
 
 // --- the column's name lives in its header cell ---

@@ -13,7 +13,8 @@ int32_t EdgeAfter(int32_t Last, int32_t Limit) {
 } // namespace
 
 void TQdCustomGrid::Merge(const TRect& R) {
-  TRect Area(std::max(R.Left, 0), std::max(R.Top, 0), EdgeAfter(R.Right, FColCount), EdgeAfter(R.Bottom, FRowCount));
+  TRect Area(std::max(R.Left, 0), std::max(R.Top, 0), EdgeAfter(R.Right, FColCount),
+             EdgeAfter(R.Bottom, FRowCount));
   if (Area.IsEmpty()) return;
   GetCells(Area.Left, Area.Top)->SetBounds(Area);
   InvalidateGrid();
@@ -21,7 +22,8 @@ void TQdCustomGrid::Merge(const TRect& R) {
 }
 
 void TQdCustomGrid::Split(const TRect& R) {
-  FUnions->KillUnion(TRect(R.Left, R.Top, EdgeAfter(R.Right, INT32_MAX), EdgeAfter(R.Bottom, INT32_MAX)));
+  FUnions->KillUnion(
+      TRect(R.Left, R.Top, EdgeAfter(R.Right, INT32_MAX), EdgeAfter(R.Bottom, INT32_MAX)));
   InvalidateGrid();
 }
 

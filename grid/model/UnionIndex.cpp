@@ -14,8 +14,12 @@ bool Overlaps(const TRect& A, const TRect& B) {
 }
 
 std::string Describe(const TRect& R) {
-  return "(" + std::to_string(R.Left) + ", " + std::to_string(R.Top) + ", " + std::to_string(R.Right) + ", " +
-         std::to_string(R.Bottom) + ")";
+  std::string Text = "(";
+  for (int32_t Edge : {R.Left, R.Top, R.Right, R.Bottom}) {
+    if (Text.size() > 1) Text += ", ";
+    Text += std::to_string(Edge);
+  }
+  return Text += ")";
 }
 } // namespace
 
@@ -34,7 +38,8 @@ void TUnionIndex::Cut(int32_t Row) {
 void TUnionIndex::Coalesce(int32_t Row) {
   auto It = FBands.find(Row);
   if (It == FBands.end()) return;
-  if (It == FBands.begin() ? It->second.empty() : std::prev(It)->second == It->second) FBands.erase(It);
+  if (It == FBands.begin() ? It->second.empty() : std::prev(It)->second == It->second)
+    FBands.erase(It);
 }
 
 void TUnionIndex::Insert(TUnion* U) {
@@ -42,7 +47,8 @@ void TUnionIndex::Insert(TUnion* U) {
   if (B.IsEmpty()) return;
   Cut(B.Top);
   Cut(B.Bottom);
-  for (auto It = FBands.find(B.Top); It != FBands.end() && It->first < B.Bottom; ++It) It->second[B.Left] = U;
+  for (auto It = FBands.find(B.Top); It != FBands.end() && It->first < B.Bottom; ++It)
+    It->second[B.Left] = U;
 }
 
 void TUnionIndex::Remove(TUnion* U) {
@@ -107,7 +113,8 @@ std::string TUnionIndex::Check(const std::vector<TUnion*>& Ranges) const {
     if (B.IsEmpty()) return "range " + Describe(B) + " is empty";
     size_t Bands = 0;
     for (auto It = FBands.find(B.Top); It != FBands.end() && It->first < B.Bottom; ++It) ++Bands;
-    if (Bands == 0 || Entries[U] != Bands) return "range " + Describe(B) + " is missing from the index";
+    if (Bands == 0 || Entries[U] != Bands)
+      return "range " + Describe(B) + " is missing from the index";
     for (TPoint P : {B.TopLeft(), TPoint{B.Right - 1, B.Bottom - 1}})
       if (Find(P) != U) return "range " + Describe(B) + " is not found at its corners";
     std::vector<TUnion*> Overlapping = Collect(B);

@@ -28,7 +28,8 @@ void TUnion::SetBounds(const TRect& R) {
   FBounds = Cur;
   Index.Insert(this);
   // Before the covered cells go, so that the anchor is never one of them.
-  if (!FCell || FCell->Coord() != Cur.TopLeft()) FCell = FUnions->FGrid->GetCells(Cur.Left, Cur.Top);
+  if (!FCell || FCell->Coord() != Cur.TopLeft())
+    FCell = FUnions->FGrid->GetCells(Cur.Left, Cur.Top);
   FUnions->ClearCells(Cur);
 }
 
@@ -102,8 +103,10 @@ void TUnions::ClearCells(const TRect& R) {
       if (Col == R.Left && Row == R.Top) continue;
       TQdCell* Cell = List->GetCell(Col);
       if (!Cell) continue;
-      if (Cell == FGrid->GetActiveCell()) Cell->Clear();
-      else delete Cell; // the cell removes itself from its row
+      if (Cell == FGrid->GetActiveCell())
+        Cell->Clear();
+      else
+        delete Cell; // the cell removes itself from its row
     }
   }
 }
@@ -156,8 +159,10 @@ void TUnions::CutTo(int32_t ColCount, int32_t RowCount) {
     TRect B = U->FBounds;
     B.Right = std::min(B.Right, ColCount);
     B.Bottom = std::min(B.Bottom, RowCount);
-    if (B.IsEmpty() || (B.Width() < 2 && B.Height() < 2)) FList.Delete(I, 1);
-    else U->FBounds = B;
+    if (B.IsEmpty() || (B.Width() < 2 && B.Height() < 2))
+      FList.Delete(I, 1);
+    else
+      U->FBounds = B;
   }
   FIndex.Clear();
   for (int32_t I = 0; I < Count(); ++I) FIndex.Insert(GetItems(I));
@@ -170,9 +175,14 @@ std::string TUnions::CheckConsistency() const {
   for (TUnion* U : Ranges) {
     const TRect& B = U->FBounds;
     TQdCell* Found = nullptr;
-    if (!U->FCell || U->FCell->Coord() != B.TopLeft() || !FGrid->SeekCell(B.Left, B.Top, Found) || Found != U->FCell)
-      return "the anchor of range (" + std::to_string(B.Left) + ", " + std::to_string(B.Top) +
-             ") is not the cell at its top-left corner";
+    if (!U->FCell || U->FCell->Coord() != B.TopLeft() || !FGrid->SeekCell(B.Left, B.Top, Found) ||
+        Found != U->FCell) {
+      std::string Problem = "the anchor of the range at column ";
+      Problem += std::to_string(B.Left);
+      Problem += ", row ";
+      Problem += std::to_string(B.Top);
+      return Problem += " is not the cell at its top-left corner";
+    }
   }
   return std::string();
 }

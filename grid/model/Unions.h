@@ -32,7 +32,9 @@ public:
   // cells other than the anchor. When absorbing grows the range up or left, the cell at
   // its new top-left corner becomes the anchor.
   void SetBounds(const TRect& R);
-  TRect GetRangeRect() const { return {FBounds.Left, FBounds.Top, FBounds.Right - 1, FBounds.Bottom - 1}; }
+  TRect GetRangeRect() const {
+    return {FBounds.Left, FBounds.Top, FBounds.Right - 1, FBounds.Bottom - 1};
+  }
   int32_t GetBoundsWidth() const { return FBounds.Width(); }
   int32_t GetBoundsHeight() const { return FBounds.Height(); }
   // The pixels the range covered when it was last painted.

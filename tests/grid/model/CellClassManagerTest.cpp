@@ -28,7 +28,9 @@ ORVI_IMPLEMENT_CLASS(TNotACell, TObject)
 
 namespace {
 const bool TestClassesRegistered =
-    (RegisterClasses({TBlueCell::StaticClass(), THeaderTestCell::StaticClass(), TNotACell::StaticClass()}), true);
+    (RegisterClasses(
+         {TBlueCell::StaticClass(), THeaderTestCell::StaticClass(), TNotACell::StaticClass()}),
+     true);
 
 // Counts the repaints that end an update bracket.
 class TCountingGrid : public TOrviGrid {
@@ -165,7 +167,8 @@ TEST(CellClassManager, DefaultClasses) {
   M->SetDefaultCellClass(nullptr);
   EXPECT_EQ(M->GetDefaultCellClass(), TQdCell::StaticClass());
   M->SetDefaultCellClass(TBlueCell::StaticClass());
-  EXPECT_FALSE(G.GetCells(1, 1)->InheritsFrom(TBlueCell::StaticClass())); // existing cells keep theirs
+  EXPECT_FALSE(
+      G.GetCells(1, 1)->InheritsFrom(TBlueCell::StaticClass())); // existing cells keep theirs
   EXPECT_TRUE(G.GetCells(2, 2)->InheritsFrom(TBlueCell::StaticClass()));
 
   G.SetTexts(0, 2, "row head");

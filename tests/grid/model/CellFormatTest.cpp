@@ -1,11 +1,14 @@
-#include "grid/control/Vkgrid.h"
 #include "grid/model/CellFormat.h"
+#include "grid/control/Vkgrid.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace orvi;
 
@@ -85,6 +88,42 @@ TEST(CellFormat, EveryFormatIndex) {
   }
 }
 
+// The fixed formats are written without reading a pattern; they must give exactly what
+// the pattern routines give, in any locale.
+TEST(CellFormat, FixedFormatsAgreeWithTheirPatterns) {
+  const TFormatSettings Saved = GetFormatSettings();
+  TFormatSettings Comma = Saved;
+  Comma.DecimalSeparator = ",";
+  Comma.ThousandSeparator = ".";
+  std::mt19937_64 Random(5);
+  for (const TFormatSettings& Settings : {Saved, Comma}) {
+    SetFormatSettings(Settings);
+    for (int I = 0; I < 20000; ++I) {
+      int Digits = 1 + static_cast<int>(Random() % 15);
+      double Value = static_cast<double>(Random() % static_cast<uint64_t>(std::pow(10, Digits))) *
+                     std::pow(10.0, static_cast<int>(Random() % 12) - 8) * (Random() % 2 ? -1 : 1);
+      if (I % 7 == 0)
+        Value = (static_cast<double>(Random() % 2000) - 1000) / 8; // halves and eighths
+      SCOPED_TRACE(FloatToStr(Value));
+      EXPECT_EQ(FormatNumberValue(Value, 1), FormatFloat("0", Value));
+      EXPECT_EQ(FormatNumberValue(Value, 2), FormatFloat("0.00", Value));
+      EXPECT_EQ(FormatNumberValue(Value, 3), FormatFloat("#,##0", Value));
+      EXPECT_EQ(FormatNumberValue(Value, 4), FormatFloat("#,##0.00", Value));
+      EXPECT_EQ(FormatNumberValue(Value, 9), FormatFloat("0\"%\"", Value * 100));
+      EXPECT_EQ(FormatNumberValue(Value, 10), FormatFloat("0.00\"%\"", Value * 100));
+      if (std::fabs(Value) < 9e14) {
+        Currency Amount = Currency::FromDouble(std::fabs(Value));
+        EXPECT_EQ(FormatNumberValue(Value, 5),
+                  FormatCurr(Value < 0 ? "(\"￥\"#,##0)" : "\"￥\"#,##0 ", Amount));
+        EXPECT_EQ(FormatNumberValue(Value, 7),
+                  FormatCurr(Value < 0 ? "(\"￥\"#,##0.00)" : "\"￥\"#,##0.00 ", Amount));
+      }
+      if (HasFailure()) break;
+    }
+  }
+  SetFormatSettings(Saved);
+}
+
 TEST(CellFormat, ValuesNoFormatCanShowFallBackToTheGeneralForm) {
   const double NaN = std::numeric_limits<double>::quiet_NaN();
   const double Inf = std::numeric_limits<double>::infinity();
@@ -102,7 +141,7 @@ TEST(CellFormat, DisplayUsesTheFormatThatAppliesToTheCell) {
   Cell->SetText("-1234.5");
   EXPECT_EQ(Cell->GetText(), "(￥1,235)");
   EXPECT_EQ(Cell->GetEditText(), "-1234.5"); // the editor shows the full number
-  Cell->GetStyle()->SetFormatIndex(10);       // the cell's own format wins
+  Cell->GetStyle()->SetFormatIndex(10);      // the cell's own format wins
   EXPECT_EQ(Cell->GetText(), "-123450.00%");
   G.GetStyle()->SetFormatIndex(2); // the grid's, for columns without one
   G.SetTexts(3, 1, "1.5");

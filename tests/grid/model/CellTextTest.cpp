@@ -39,10 +39,10 @@ protected:
 
 struct TTextCase {
   const char* Input;
-  bool StringGrid;          // goxStringGrid in OptionsEx
-  uint16_t FormatBefore;    // the cell's format index before the text arrives
+  bool StringGrid;       // goxStringGrid in OptionsEx
+  uint16_t FormatBefore; // the cell's format index before the text arrives
   TQdCellValueType Type;
-  double Number;            // for zvtNumber
+  double Number; // for zvtNumber
   const char* Display;
   const char* Edit;
   uint16_t FormatAfter;
@@ -57,9 +57,11 @@ TEST_F(CellText, TextInTable) {
       {"12.5", false, 2, zvtNumber, 12.5, "12.50", "12.5", 2},
       {"1,234", false, 0, zvtString, 0, "1,234", "1,234", 0}, // no thousands separators
       {"2024-03-01", false, 0, zvtNumber, March1, "2024-03-01", "2024-03-01", 14},
-      {"2024-03-01 12:30", false, 0, zvtNumber, March1 + 0.5208333333333334, "2024-03-01", "2024-03-01 12:30:00", 14},
+      {"2024-03-01 12:30", false, 0, zvtNumber, March1 + 0.5208333333333334, "2024-03-01",
+       "2024-03-01 12:30:00", 14},
       {"12:30", false, 0, zvtNumber, 0.5208333333333334, "12:30:00", "12:30:00", 18},
-      {"2024-03-01", false, 4, zvtNumber, March1, "45,352.00", "45352", 4}, // a format of its own stays
+      {"2024-03-01", false, 4, zvtNumber, March1, "45,352.00", "45352",
+       4}, // a format of its own stays
       {"true", false, 0, zvtNumber, 1, "1", "1", 0},
       {"FALSE", false, 0, zvtNumber, 0, "0", "0", 0},
       {"Truely", false, 0, zvtString, 0, "Truely", "Truely", 0},
@@ -78,8 +80,10 @@ TEST_F(CellText, TextInTable) {
     if (C.FormatBefore) Cell->GetStyle()->SetFormatIndex(C.FormatBefore);
     Cell->SetText(C.Input);
     EXPECT_EQ(Cell->GetValueType(), C.Type);
-    if (C.Type == zvtNumber) EXPECT_NEAR(Cell->GetAsFloat(), C.Number, 1e-9);
-    else EXPECT_EQ(Cell->GetAsString(), C.Input);
+    if (C.Type == zvtNumber)
+      EXPECT_NEAR(Cell->GetAsFloat(), C.Number, 1e-9);
+    else
+      EXPECT_EQ(Cell->GetAsString(), C.Input);
     EXPECT_EQ(Cell->GetText(), C.Display);
     EXPECT_EQ(Cell->GetEditText(), C.Edit);
     EXPECT_EQ(Cell->GetFormatIndex(), C.FormatAfter);
@@ -117,11 +121,13 @@ TEST_F(CellText, EventsInOrderAndNoneWhenVetoed) {
   TEventLog Log;
   Log.Attach(G);
   G.SetTexts(2, 3, "5");
-  EXPECT_EQ(Log.Events, (std::vector<std::string>{"changing 2,3 5", "set-code 2,3 5", "changed 2,3"}));
+  EXPECT_EQ(Log.Events,
+            (std::vector<std::string>{"changing 2,3 5", "set-code 2,3 5", "changed 2,3"}));
 
   Log.Events.clear();
   G.GetCells(2, 3)->SetEditText("6");
-  EXPECT_EQ(Log.Events, (std::vector<std::string>{"changing 2,3 6", "set-edit 2,3 6", "changed 2,3"}));
+  EXPECT_EQ(Log.Events,
+            (std::vector<std::string>{"changing 2,3 6", "set-edit 2,3 6", "changed 2,3"}));
 
   Log.Events.clear();
   G.OnCellTextChanging = [&](TObject*, TPoint, std::string&, bool& Accept) { Accept = false; };
@@ -353,9 +359,18 @@ TEST_F(CellText, CompareSortsEmptyThenNumbersAndTextsByBytes) {
     int Sign;
   };
   const TCase Cases[] = {
-      {Empty, G.GetCells(2, 1), 0}, {Empty, Two, -1},   {Two, Empty, 1},     {Two, Ten, -1},
-      {Ten, Two, 1},               {Two, Two, 0},       {Ten, Apple, -1},    {Ten, OneText, 1}, // "10" > "1"
-      {Two, OneText, 1},           {App, Apple, -1},    {Apple, App, 1},     {Apple, Empty, 1},
+      {Empty, G.GetCells(2, 1), 0},
+      {Empty, Two, -1},
+      {Two, Empty, 1},
+      {Two, Ten, -1},
+      {Ten, Two, 1},
+      {Two, Two, 0},
+      {Ten, Apple, -1},
+      {Ten, OneText, 1}, // "10" > "1"
+      {Two, OneText, 1},
+      {App, Apple, -1},
+      {Apple, App, 1},
+      {Apple, Empty, 1},
       {OneText, Ten, -1},
   };
   for (const TCase& C : Cases) {

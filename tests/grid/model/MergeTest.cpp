@@ -194,13 +194,17 @@ struct TModifyCase {
 TEST(Merge, RangesFollowInsertionAndDeletion) {
   const std::vector<TModifyCase> Cases = {
       {"insert 2 columns inside", [](TQdCustomGrid& G) { G.InsertCol(2, 2); }, {{1, 1, 5, 2}}},
-      {"insert 2 columns at its left edge", [](TQdCustomGrid& G) { G.InsertCol(1, 2); }, {{3, 1, 5, 2}}},
+      {"insert 2 columns at its left edge",
+       [](TQdCustomGrid& G) { G.InsertCol(1, 2); },
+       {{3, 1, 5, 2}}},
       {"insert a column after it", [](TQdCustomGrid& G) { G.InsertCol(4, 1); }, {{1, 1, 3, 2}}},
       {"delete a column before it", [](TQdCustomGrid& G) { G.DeleteCol(0, 1); }, {{0, 1, 2, 2}}},
       {"delete columns after it", [](TQdCustomGrid& G) { G.DeleteCol(4, 2); }, {{1, 1, 3, 2}}},
       {"delete its first two columns", [](TQdCustomGrid& G) { G.DeleteCol(1, 2); }, {{1, 1, 1, 2}}},
       {"delete its middle column", [](TQdCustomGrid& G) { G.DeleteCol(2, 1); }, {{1, 1, 2, 2}}},
-      {"delete from its last column on", [](TQdCustomGrid& G) { G.DeleteCol(3, 3); }, {{1, 1, 2, 2}}},
+      {"delete from its last column on",
+       [](TQdCustomGrid& G) { G.DeleteCol(3, 3); },
+       {{1, 1, 2, 2}}},
       {"delete all its columns", [](TQdCustomGrid& G) { G.DeleteCol(1, 3); }, {}},
       {"delete a block holding it", [](TQdCustomGrid& G) { G.DeleteCol(0, 5); }, {}},
       {"insert rows inside", [](TQdCustomGrid& G) { G.InsertRow(2, 3); }, {{1, 1, 3, 5}}},
@@ -210,12 +214,18 @@ TEST(Merge, RangesFollowInsertionAndDeletion) {
       {"delete its first row", [](TQdCustomGrid& G) { G.DeleteRow(1, 1); }, {{1, 1, 3, 1}}},
       {"delete from its last row on", [](TQdCustomGrid& G) { G.DeleteRow(2, 4); }, {{1, 1, 3, 1}}},
       {"delete both its rows", [](TQdCustomGrid& G) { G.DeleteRow(1, 2); }, {}},
-      {"delete two columns, one row left", [](TQdCustomGrid& G) {
+      {"delete two columns, one row left",
+       [](TQdCustomGrid& G) {
          G.DeleteRow(2, 1);
          G.DeleteCol(2, 2);
-       }, {}},
-      {"shrink the column count into it", [](TQdCustomGrid& G) { G.SetColCount(3); }, {{1, 1, 2, 2}}},
-      {"shrink the column count to its first column", [](TQdCustomGrid& G) { G.SetColCount(2); }, {{1, 1, 1, 2}}},
+       },
+       {}},
+      {"shrink the column count into it",
+       [](TQdCustomGrid& G) { G.SetColCount(3); },
+       {{1, 1, 2, 2}}},
+      {"shrink the column count to its first column",
+       [](TQdCustomGrid& G) { G.SetColCount(2); },
+       {{1, 1, 1, 2}}},
   };
   for (const TModifyCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -265,19 +275,33 @@ TEST(Merge, ResetAndClearAllDropEveryRange) {
 // must agree with a plain scan of the list at every position.
 TEST(Merge, IndexAgreesWithAScanOfTheList) {
   std::mt19937 Random(20240301);
-  auto Pick = [&](int32_t Lo, int32_t Hi) { return std::uniform_int_distribution<int32_t>(Lo, Hi)(Random); };
+  auto Pick = [&](int32_t Lo, int32_t Hi) {
+    return std::uniform_int_distribution<int32_t>(Lo, Hi)(Random);
+  };
   TOrviGrid G;
   G.SetColCount(16);
   G.SetRowCount(16);
   for (int Step = 0; Step < 600; ++Step) {
     int32_t L = Pick(0, 15), T = Pick(0, 15);
     switch (Pick(0, 9)) {
-    case 0: G.Split(TRect(L, T, L + Pick(0, 3), T + Pick(0, 3))); break;
-    case 1: G.InsertRow(T, Pick(1, 2)); break;
-    case 2: G.DeleteRow(T, Pick(1, 2)); break;
-    case 3: G.InsertCol(L, Pick(1, 2)); break;
-    case 4: G.DeleteCol(L, Pick(1, 2)); break;
-    default: G.Merge(L, T, L + Pick(0, 4), T + Pick(0, 4)); break;
+    case 0:
+      G.Split(TRect(L, T, L + Pick(0, 3), T + Pick(0, 3)));
+      break;
+    case 1:
+      G.InsertRow(T, Pick(1, 2));
+      break;
+    case 2:
+      G.DeleteRow(T, Pick(1, 2));
+      break;
+    case 3:
+      G.InsertCol(L, Pick(1, 2));
+      break;
+    case 4:
+      G.DeleteCol(L, Pick(1, 2));
+      break;
+    default:
+      G.Merge(L, T, L + Pick(0, 4), T + Pick(0, 4));
+      break;
     }
     if (G.GetColCount() < 8) G.SetColCount(16);
     if (G.GetRowCount() < 8) G.SetRowCount(16);
@@ -286,8 +310,10 @@ TEST(Merge, IndexAgreesWithAScanOfTheList) {
       for (int32_t C = 0; C < G.GetColCount(); ++C) {
         TUnion* Scanned = nullptr;
         for (int32_t I = 0; I < G.GetMergedCellCount(); ++I)
-          if (G.GetUnions()->GetItems(I)->GetBounds().Contains({C, R})) Scanned = G.GetUnions()->GetItems(I);
-        ASSERT_EQ(G.GetUnions()->TestUnion({C, R}), Scanned) << "step " << Step << " at " << C << "," << R;
+          if (G.GetUnions()->GetItems(I)->GetBounds().Contains({C, R}))
+            Scanned = G.GetUnions()->GetItems(I);
+        ASSERT_EQ(G.GetUnions()->TestUnion({C, R}), Scanned)
+            << "step " << Step << " at " << C << "," << R;
       }
   }
 }
