@@ -22,6 +22,14 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
   P.Integer("ExtendDataRows", &TQdCustomGrid::GetExtendDataRows, &TQdCustomGrid::SetExtendDataRows).Default(0);
   P.Object("Style", &TQdCustomGrid::GetStyle, &TQdCustomGrid::SetStyle);
   P.Object("FixedCellStyle", &TQdCustomGrid::GetFixedCellStyle, &TQdCustomGrid::SetFixedCellStyle);
+  // the view (grid/control/Grid*.cpp)
+  P.Set("Options", &TQdCustomGrid::GetOptions, &TQdCustomGrid::SetOptions, GridOptionInfo())
+      .Default(DefaultGridOptions);
+  P.Set("OptionsEx", &TQdCustomGrid::GetOptionsEx, &TQdCustomGrid::SetOptionsEx, GridOptionExInfo())
+      .Default(DefaultGridOptionsEx);
+  P.Enum("BorderStyle", &TQdCustomGrid::GetBorderStyle, &TQdCustomGrid::SetBorderStyle, ControlBorderStyleInfo())
+      .Default(bsSingle);
+  P.Boolean("Ctl3D", &TQdCustomGrid::GetCtl3D, &TQdCustomGrid::SetCtl3D).Default(true);
 });
 } // namespace
 
@@ -63,14 +71,6 @@ TQdCustomGrid::~TQdCustomGrid() {
   FColumns.reset();
 }
 
-void TQdCustomGrid::EndUpdate() {
-  if (FUpdateCount == 0) return;
-  if (--FUpdateCount == 0) {
-    ModifyScrollBar();
-    InvalidateGrid();
-  }
-}
-
 void TQdCustomGrid::GridStyleChanged() {
   if (!IsUpdating()) InvalidateGrid();
 }
@@ -84,21 +84,6 @@ void TQdCustomGrid::FontChanged() {
       return 0;
     });
   });
-}
-
-// Repainting: the geometry layer maps cells to pixels; until a window exists these
-// requests have nothing to do.
-void TQdCustomGrid::InvalidateCell(int32_t, int32_t) {
-  if (!IsUpdating()) Invalidate();
-}
-void TQdCustomGrid::InvalidateRow(int32_t) {
-  if (!IsUpdating()) Invalidate();
-}
-void TQdCustomGrid::InvalidateCol(int32_t) {
-  if (!IsUpdating()) Invalidate();
-}
-void TQdCustomGrid::InvalidateGrid() {
-  if (!IsUpdating()) Invalidate();
 }
 
 } // namespace orvi
