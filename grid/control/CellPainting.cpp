@@ -32,7 +32,8 @@ void TQdCell::DrawCaption(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
   if (Text.empty() || (Grid && !Grid->CustomDrawCellText(Canvas, Rect, Coord, Text))) return;
   const TQdGridStyle* Style = GetRealStyle(uaAlignment);
   TQdGridHorzAlign Horz = Style->GetHorzAlign();
-  if (Horz == haGeneral) Horz = IsNumberValue() ? haRight : haLeft;
+  // Header captions keep the general alignment, which centres them.
+  if (Horz == haGeneral && !IsFixedRowCell() && !IsFixedColCell()) Horz = IsNumberValue() ? haRight : haLeft;
   if (!IsWrapText(Style)) {
     DrawTextHelper().DrawText(Canvas, Rect, 0, 0, Text, Horz, Style->GetVertAlign(), false);
     return;

@@ -3,6 +3,7 @@
 #include "grid/control/Vkgrid.h"
 
 #include "platform/controls/Forms.h"
+#include "platform/graphics/Cursors.h"
 
 #include <algorithm>
 #include <mutex>
@@ -33,10 +34,20 @@ const TEnumInfo& ControlBorderStyleInfo() {
 void RegisterGridCursors() {
   // Drawing a cursor needs the window system's application object, which an
   // application may want to create itself: the cursors come with the first grid window.
+  // They stay in the screen's table for the whole run and are freed at its end.
+  struct TGridCursors {
+    HCURSOR Cell = LoadCursorResource("CUR_WHITECROSS");
+    HCURSOR Fill = LoadCursorResource("CUR_BLACKCROSS");
+    ~TGridCursors() {
+      DestroyCursor(Cell);
+      DestroyCursor(Fill);
+    }
+  };
   static std::once_flag Once;
   std::call_once(Once, [] {
-    Screen()->SetCursors(crGridCell, LoadCursorResource("CUR_WHITECROSS"));
-    Screen()->SetCursors(crGridFill, LoadCursorResource("CUR_BLACKCROSS"));
+    static TGridCursors Cursors;
+    Screen()->SetCursors(crGridCell, Cursors.Cell);
+    Screen()->SetCursors(crGridFill, Cursors.Fill);
   });
 }
 

@@ -106,9 +106,10 @@ void TQdDrawTextHelper::DrawText(TCanvas* Canvas, const TRect& Rect, int32_t Lef
                          VertFlags(VertAlign));
     return;
   }
-  TParagraphLayout Layout(*Canvas->GetFont(), Text, R.Width() - M, ParagraphAlignment(HorzAlign));
+  // The margin on both sides keeps wrapped lines off the cell's edge lines.
+  TParagraphLayout Layout(*Canvas->GetFont(), Text, R.Width() - 2 * M, ParagraphAlignment(HorzAlign));
   int32_t Y = PlaceVertically(R.Top, R.Height(), Layout.Extent().cy, VertAlign);
-  Canvas->DrawLayout(Layout, R.Left, Y);
+  Canvas->DrawLayout(Layout, R.Left + M, Y);
 }
 
 TSize TQdDrawTextHelper::CalcTextSize(const std::string& Text, const TRect& Rect, const TFont* Font,
@@ -125,7 +126,7 @@ TSize TQdDrawTextHelper::CalcTextSize(const std::string& Text, const TRect& Rect
     Size.cy = R.Height();
     return Size;
   }
-  TParagraphLayout Layout(*Measuring.GetFont(), Text, Rect.Width() - TextMargin(&Measuring));
+  TParagraphLayout Layout(*Measuring.GetFont(), Text, Rect.Width() - 2 * TextMargin(&Measuring));
   Size.cy = Layout.Extent().cy;
   if (WantWidth) Size.cx = Layout.Extent().cx;
   return Size;

@@ -36,8 +36,8 @@ class TQdDrawTextHelper {
 public:
   // Text in Rect, whose left and top edges move by the offsets first. Single-line text
   // (no wrapping and no line feed) stays on one line and is not clipped by Rect; wrapped
-  // text is laid out as paragraphs within Rect less the margin at the right and placed
-  // vertically, never above Rect's top.
+  // text is laid out as paragraphs within Rect less the margins and placed vertically,
+  // never above Rect's top.
   void DrawText(TCanvas* Canvas, const TRect& Rect, int32_t LeftOffset, int32_t TopOffset,
                 const std::string& Text, TQdGridHorzAlign HorzAlign, TQdGridVertAlign VertAlign,
                 bool Wrap);

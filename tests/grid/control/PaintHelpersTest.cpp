@@ -244,7 +244,7 @@ TEST_F(CellText, WrappedTextTakesTwoLinesCentredAsABlock) {
   TSize One = DrawTextHelper().CalcTextSize("Hello", R, C->GetFont(), false, C, true);
   TSize Two = DrawTextHelper().CalcTextSize("Hello World", R, C->GetFont(), true, C, true);
   EXPECT_EQ(Two.cy, 2 * One.cy);
-  EXPECT_LE(Two.cx, R.Width() - 2);
+  EXPECT_LE(Two.cx, R.Width() - 4);
 
   DrawTextHelper().DrawText(C, R, 0, 0, "Hello World", haLeft, vaCenter, true);
   auto Lines = InkRowRuns(B, {0, 0, 200, 120}, clWhite);
@@ -253,8 +253,8 @@ TEST_F(CellText, WrappedTextTakesTwoLinesCentredAsABlock) {
   int Top = R.Top + (R.Height() - Two.cy) / 2;
   EXPECT_GE(Lines[0].first, Top);
   EXPECT_LE(Lines[1].second, Top + Two.cy);
-  EXPECT_GE(Ink().Left, R.Left); // no margin at the left of wrapped text
-  EXPECT_LE(Ink().Left, R.Left + 2);
+  EXPECT_GE(Ink().Left, R.Left + 2); // the margins keep the lines off the edges
+  EXPECT_LE(Ink().Left, R.Left + 4);
   EXPECT_LE(Ink().Right, R.Right - 2);
 }
 
