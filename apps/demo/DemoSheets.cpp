@@ -291,6 +291,7 @@ void BuildMillionRows(TOrviGrid& G) {
     G.GetCells(4, R)->SetAsString(R % 3 == 0 ? "待付 due" : "已付 paid");
   }
   G.GetCols(4)->GetStyle()->SetHorzAlign(haCenter);
+  G.GetFixedCellStyle()->SetShowGradient(true); // headers shaded top to bottom
   G.SetTexts(1, 0, "编号 ID");
   G.SetTexts(2, 0, "金额 Amount");
   G.SetTexts(3, 0, "日期 Date");

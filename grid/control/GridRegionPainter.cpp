@@ -9,8 +9,8 @@
 // A cell's own area begins one pixel right of and below its leading edge lines; its
 // borders lie on the edge lines themselves, so a cell drawn later (right or below) draws
 // over a shared edge last. A finished cell is never drawn over: a merged range leaves
-// the clip once painted, and a cell's contents may not reach the rows above or the cells
-// before it in its row. Every step restores the canvas's drawing state, also when a cell
+// the clip once painted, and a cell's contents stay in its row, from the cell to the
+// region's end (a long text runs on over the empty cells to its right). Every step restores the canvas's drawing state, also when a cell
 // fails.
 #include "grid/control/GridRegionPainter.h"
 
@@ -226,14 +226,14 @@ bool TGridRegionPainter::DrawsNothing(const TQdCell* Cell) const {
   return typeid(*Cell) == typeid(TQdCell) && Cell->IsEmpty() && !FGrid.OnDrawCell && !FGrid.OnGetCellText;
 }
 
-void TGridRegionPainter::PaintContent(TQdCell* Cell, TPoint Coord, const TRect& Rect, const TRect& RowPart,
-                                      const TRect& Below, const std::vector<TRect>& Finished) {
+void TGridRegionPainter::PaintContent(TQdCell* Cell, TPoint Coord, const TRect& Rect, const TRect& Allowed,
+                                      const std::vector<TRect>& Finished) {
   bool Clipped = !DrawsNothing(Cell);
   TRegion Base;
   bool HadClip = false;
   if (Clipped) {
     HadClip = FCanvas.GetClipRgn(Base);
-    TRegion Clip = TRegion(RowPart).United(TRegion(Below));
+    TRegion Clip(Allowed);
     for (const TRect& F : Finished) Clip = Clip.Subtracted(TRegion(F));
     TPoint Org = FCanvas.GetViewportOrg();
     Clip.Offset(Org.X, Org.Y); // clip regions are in device pixels
@@ -254,19 +254,18 @@ void TGridRegionPainter::PaintContents() {
   std::vector<TRect> Finished;
   for (const TMerged& M : FMerged) {
     TRect Rect = Inside(M.View);
-    PaintContent(AnchorCell(M.Union), M.Union->GetBounds().TopLeft(), Rect, FPixels, {}, Finished);
+    PaintContent(AnchorCell(M.Union), M.Union->GetBounds().TopLeft(), Rect, FPixels, Finished);
     Finished.push_back(Rect);
   }
   for (int32_t Row = FCells.Top; Row < FCells.Bottom; ++Row) {
     if (FGrid.GetRowHeights(Row) == 0) continue;
     int32_t Top = RowEdge(Row), Bottom = RowEdge(Row + 1);
-    const TRect Below{FPixels.Left, Bottom, FPixels.Right, FPixels.Bottom};
     for (int32_t Col = FCells.Left; Col < FCells.Right; ++Col) {
       if (FGrid.GetColWidths(Col) == 0 || (!FMerged.empty() && Covered(Col, Row))) continue;
       TRect View = CellView(Col, Row);
-      // What is not finished: this cell onwards in its row, and the rows below.
-      PaintContent(FGrid.GetCells(Col, Row), {Col, Row}, Inside(View), {View.Left, Top, FPixels.Right, Bottom},
-                   Below, Finished);
+      // A cell's text may run on over the rest of its row, never back over finished cells.
+      PaintContent(FGrid.GetCells(Col, Row), {Col, Row}, Inside(View), {View.Left + 1, Top + 1, FPixels.Right, Bottom},
+                   Finished);
     }
   }
 }

@@ -67,8 +67,8 @@ private:
   TQdCell* AnchorCell(const TUnion* Union) const;
   TColor CellColor(TQdCell* Cell, TPoint Coord) const;
   void PaintContents();
-  // Contents may reach RowPart and Below, less the Finished rectangles.
-  void PaintContent(TQdCell* Cell, TPoint Coord, const TRect& Rect, const TRect& RowPart, const TRect& Below,
+  // Contents may reach Allowed, less the Finished rectangles.
+  void PaintContent(TQdCell* Cell, TPoint Coord, const TRect& Rect, const TRect& Allowed,
                     const std::vector<TRect>& Finished);
   bool DrawsNothing(const TQdCell* Cell) const;
 };
