@@ -4,7 +4,7 @@ RELEASE_DIR ?= build/release
 FUZZ_DIR    ?= build/fuzz
 JOBS        ?= $(shell nproc)
 
-.PHONY: setup test bench fuzz clean
+.PHONY: setup test bench demo fuzz clean
 
 setup:
 	@bash scripts/setup
@@ -18,6 +18,13 @@ bench: setup
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+
+# The showcase, built in Release beside the benchmarks; without a display it writes a
+# picture of every tab into out/ and prints where they are.
+demo: setup
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target orvi-demo
+	$(RELEASE_DIR)/apps/demo/orvi-demo out
 
 # libFuzzer builds of the fuzz targets (clang); run one with e.g.
 #   build/fuzz/fuzz/fuzz_sparse_list fuzz/corpus/sparse_list

@@ -49,6 +49,7 @@ void TQdSparseList::SetGeometry(bool Large) {
 }
 
 void TQdSparseList::ReleasePages() {
+  ++FStamp;
   for (uint32_t P = 0; P < FPageCount; ++P) delete[] FPages[P];
   if (FPages != &FFirstPage) delete[] FPages;
   FPages = &FFirstPage;
@@ -85,6 +86,7 @@ void TQdSparseList::Clear() {
 
 Pointer* TQdSparseList::MakeAt(int32_t Index) {
   CheckAddressable(Index);
+  ++FStamp; // the caller writes through the address
   uint32_t P = static_cast<uint32_t>(Index) >> FPageShift;
   GrowDirectory(P + 1);
   if (!FPages[P]) FPages[P] = new Pointer[FPageSize]();
@@ -93,6 +95,7 @@ Pointer* TQdSparseList::MakeAt(int32_t Index) {
 }
 
 void TQdSparseList::StoreRaw(int32_t Index, Pointer Item) {
+  ++FStamp;
   if (Pointer* Slot = SlotIfAllocated(Index)) {
     *Slot = Item;
     return;

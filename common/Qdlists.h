@@ -60,6 +60,7 @@ public:
   // Writes a slot. Negative indices are ignored; an index beyond the addressable range
   // raises ERangeError and changes nothing.
   void PutAt(int32_t Index, Pointer Item) {
+    ++FStamp;
     if (Item)
       if (Pointer* Slot = SlotIfAllocated(Index)) { // the common case: the page exists
         *Slot = Item;
@@ -74,6 +75,9 @@ public:
   void ResetHighBound();
   bool Empty() const { return FHighBound < 0; }
   int32_t GetHighBound() const { return FHighBound; }
+  // Changes whenever a slot may have been written: caches built over the list (a size
+  // list's prefix sums) compare it to know whether they are still current.
+  uint32_t GetStamp() const { return FStamp; }
 
   int32_t GetCount() const { return FCount; }
   // Stores N and destroys and empties every slot at or above N.
@@ -137,6 +141,7 @@ private:
   uint16_t FPageShift = 4;
   int32_t FHighBound = -1;
   int32_t FCount = 0;
+  uint32_t FStamp = 0;
   bool FLarge = false;
 
   void SetGeometry(bool Large);

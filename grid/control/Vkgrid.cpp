@@ -2,26 +2,12 @@
 // properties of the grid.
 #include "grid/control/Vkgrid.h"
 
+#include "grid/control/Selection.h"
+
 namespace orvi {
 
 ORVI_IMPLEMENT_CLASS(TQdCustomGrid, TCustomControl)
 ORVI_IMPLEMENT_CLASS(TOrviGrid, TQdCustomGrid)
-
-const TEnumInfo& GridOptionInfo() {
-  static const TEnumInfo Info("TGridOption",
-                              {"goRangeSelect", "goRowSelect", "goColSelect", "goRowSizing", "goColSizing",
-                               "goRowMoving", "goColMoving", "goAlwaysShowEditor", "goUnequalRowHeight",
-                               "goCellNotMaintainData", "goFixedRowShowNo", "goFixedColShowNo",
-                               "goAlwaysShowSelection", "goShowTreeLine"});
-  return Info;
-}
-
-const TEnumInfo& GridOptionExInfo() {
-  static const TEnumInfo Info("TGridOptionEx",
-                              {"goxHideHorzScrollBar", "goxHideVertScrollBar", "goxHorzFullSize", "goxVertFullSize",
-                               "goWrapText", "goIgnoreMouseWheel", "goTransparent", "goxStringGrid"});
-  return Info;
-}
 
 namespace {
 const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) {
@@ -39,11 +25,21 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
   P.Set("Options", &TQdCustomGrid::GetOptions, &TQdCustomGrid::SetOptions, GridOptionInfo())
       .Default(DefaultGridOptions);
   P.Set("OptionsEx", &TQdCustomGrid::GetOptionsEx, &TQdCustomGrid::SetOptionsEx, GridOptionExInfo())
-      .Default(TGridOptionsEx());
+      .Default(DefaultGridOptionsEx);
   P.Boolean("AllowEdit", &TQdCustomGrid::GetAllowEdit, &TQdCustomGrid::SetAllowEdit).Default(true);
   P.Boolean("AutoRowHeight", &TQdCustomGrid::GetAutoRowHeight, &TQdCustomGrid::SetAutoRowHeight).Default(false);
   P.Object("Style", &TQdCustomGrid::GetStyle, &TQdCustomGrid::SetStyle);
   P.Object("FixedCellStyle", &TQdCustomGrid::GetFixedCellStyle, &TQdCustomGrid::SetFixedCellStyle);
+  P.Integer("BgColor", &TQdCustomGrid::GetBgColor, &TQdCustomGrid::SetBgColor).Ident(ColorIdents()).Default(clWindow);
+  P.Boolean("ShowGridLine", &TQdCustomGrid::GetShowGridLine, &TQdCustomGrid::SetShowGridLine).Default(true);
+  P.Integer("SelectColor", &TQdCustomGrid::GetSelectColor, &TQdCustomGrid::SetSelectColor)
+      .Ident(ColorIdents())
+      .Default(clHighlight);
+  P.Enum("FixedCellFrame", &TQdCustomGrid::GetFixedCellFrame, &TQdCustomGrid::SetFixedCellFrame, GridFrameInfo())
+      .Default(frFlatUp);
+  P.Enum("BorderStyle", &TQdCustomGrid::GetBorderStyle, &TQdCustomGrid::SetBorderStyle, ControlBorderStyleInfo())
+      .Default(bsSingle);
+  P.Boolean("Ctl3D", &TQdCustomGrid::GetCtl3D, &TQdCustomGrid::SetCtl3D).Default(true);
 });
 } // namespace
 
@@ -67,6 +63,8 @@ TQdCustomGrid::TQdCustomGrid(TComponent* AOwner)
   FRowHeights->SetCount(FRowCount);
   SetFixedSizes(TGridAxis::Cols);
   SetFixedSizes(TGridAxis::Rows);
+  FSelection = std::make_unique<TSelection>(this);
+  FSelection->SetVisible(GetOptions().Contains(goAlwaysShowSelection));
   SetBounds(0, 0, 300, 200);
 }
 
@@ -83,25 +81,6 @@ TQdCustomGrid::~TQdCustomGrid() {
   FCells.reset(); // frees every cell; cells still reach the grid while they go
   FCellClassManager.reset();
   FColumns.reset();
-}
-
-void TQdCustomGrid::EndUpdate() {
-  if (FUpdateCount == 0) return;
-  if (--FUpdateCount == 0) {
-    ModifyScrollBar();
-    InvalidateGrid();
-  }
-}
-
-void TQdCustomGrid::SetOptions(TGridOptions Value) {
-  FOptions = Value;
-  InvalidateGrid();
-}
-
-void TQdCustomGrid::SetOptionsEx(TGridOptionsEx Value) {
-  FOptionsEx = Value;
-  ModifyScrollBar();
-  InvalidateGrid();
 }
 
 void TQdCustomGrid::CheckError(bool Condition, const char* Message) {
@@ -121,21 +100,6 @@ void TQdCustomGrid::FontChanged() {
       return 0;
     });
   });
-}
-
-// Repainting: the geometry layer maps cells to pixels; until a window exists these
-// requests have nothing to do.
-void TQdCustomGrid::InvalidateCell(int32_t, int32_t) {
-  if (!IsUpdating()) Invalidate();
-}
-void TQdCustomGrid::InvalidateRow(int32_t) {
-  if (!IsUpdating()) Invalidate();
-}
-void TQdCustomGrid::InvalidateCol(int32_t) {
-  if (!IsUpdating()) Invalidate();
-}
-void TQdCustomGrid::InvalidateGrid() {
-  if (!IsUpdating()) Invalidate();
 }
 
 } // namespace orvi

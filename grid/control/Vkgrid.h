@@ -5,6 +5,9 @@
 // control side (geometry, painting, selection, editing) in grid/control.
 #pragma once
 
+#include "grid/control/GridAxis.h"
+#include "grid/control/GridOptions.h"
+#include "grid/control/GridPaintTypes.h"
 #include "grid/model/Cell.h"
 #include "grid/model/CellClassManager.h"
 #include "grid/model/GridStorage.h"
@@ -12,12 +15,16 @@
 #include "grid/model/Unions.h"
 #include "platform/controls/Controls.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orvi {
+
+class TSelection;
 
 using TCellRectEvent = std::function<void(TObject* Sender, const TRect& Rect, bool& Allow)>;
 using TCellRectNotify = std::function<void(TObject* Sender, const TRect& Rect)>;
@@ -28,23 +35,6 @@ using TCellTextChangingEvent =
 using TSetCellTextEvent = std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool ByCode)>;
 using TGetCellTextEvent = std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool ForDisplay)>;
 using TCellAllowEvent = std::function<void(TObject* Sender, TPoint Coord, bool& Allow)>;
-
-enum TGridOption : uint8_t {
-  goRangeSelect, goRowSelect, goColSelect, goRowSizing, goColSizing, goRowMoving, goColMoving,
-  goAlwaysShowEditor, goUnequalRowHeight, goCellNotMaintainData, goFixedRowShowNo,
-  goFixedColShowNo, goAlwaysShowSelection, goShowTreeLine,
-};
-using TGridOptions = TSet<TGridOption>;
-enum TGridOptionEx : uint8_t {
-  goxHideHorzScrollBar, goxHideVertScrollBar, goxHorzFullSize, goxVertFullSize, goWrapText,
-  goIgnoreMouseWheel, goTransparent, goxStringGrid,
-};
-using TGridOptionsEx = TSet<TGridOptionEx>;
-const TEnumInfo& GridOptionInfo();
-const TEnumInfo& GridOptionExInfo();
-inline constexpr TGridOptions DefaultGridOptions = {goRangeSelect,      goRowSizing,      goColSizing,
-                                                    goUnequalRowHeight, goFixedRowShowNo, goFixedColShowNo,
-                                                    goAlwaysShowSelection};
 
 // Told of every value change outside the fixed cells (a recalculation engine).
 class IVkRecalcHook {
@@ -80,11 +70,7 @@ public:
   TQdCell* GetActiveCell() const { return FActiveCell; }
   void SetActiveCell(TQdCell* Cell) { FActiveCell = Cell; }
 
-  // --- options ---
-  TGridOptions GetOptions() const { return FOptions; }
-  void SetOptions(TGridOptions Value);
-  TGridOptionsEx GetOptionsEx() const { return FOptionsEx; }
-  void SetOptionsEx(TGridOptionsEx Value);
+  // --- editing permissions ---
   bool GetAllowEdit() const { return FAllowEdit; }
   void SetAllowEdit(bool Value) { FAllowEdit = Value; }
   // Rows are measured when a cell's text changes afterwards.
@@ -172,20 +158,69 @@ public:
   TQdFixedCellStyle* GetFixedCellStyle() const { return FFixedCellStyle.get(); }
   void SetFixedCellStyle(TQdFixedCellStyle* Value) { FFixedCellStyle->Assign(Value); }
 
-  // --- updating ---
+  // === painting (grid/control/GridPainting.cpp, CellPainting.cpp) ===
+  // Color (the control's) fills the cell area; BgColor the area beyond the last cells.
+  TColor GetBgColor() const { return FBgColor; }
+  void SetBgColor(TColor Value);
+  bool GetShowGridLine() const { return FShowGridLine; }
+  void SetShowGridLine(bool Value);
+  TColor GetSelectColor() const { return FSelectColor; }
+  void SetSelectColor(TColor Value);
+  TGridFrame GetFixedCellFrame() const { return FFixedCellFrame; }
+  void SetFixedCellFrame(TGridFrame Value);
+  // The parent shows through the empty area and the cells without a colour of their own.
+  bool GetTransparentBackground() const { return GetOptionsEx().Contains(goTransparent); }
+  void SetTransparentBackground(bool Value);
+  // Fires OnDrawCell; true when the cell should draw itself.
+  virtual bool CustomDrawCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, TVkCustomDrawStage Stage);
+  // Fires OnDrawCellText; true when the text should be drawn the usual way.
+  bool CustomDrawCellText(TCanvas* Canvas, const TRect& Rect, TPoint Coord, const std::string& Text);
+  void DoCellGetColor(TPoint Coord, TColor& Color);
+  // Lets OnCellGetFont change the font a cell draws with; true when the event is assigned.
+  virtual bool GetCellFont(int32_t Col, int32_t Row, TFont* Font);
+  // The floating shapes over the cells, drawn last.
+  virtual void PaintShapes(TCanvas* Canvas) {}
+  // The background beyond the cells (the parent's picture when transparent).
+  virtual void EraseBkgnd(TCanvas* Canvas);
+  // One paint pass: the update region (or what Canvas shows, when it is not the window's)
+  // in few rectangles, each painted by DoPaint.
+  void WMPaint(TCanvas* Canvas);
+  void DoPaint(TCanvas* Canvas, const TQdPaintStruct& Paint);
+  // The rectangle the pass in progress repaints.
+  const TRect& GetPaintRect() const { return FPaintRect; }
+  // The selection as it shows: current cell, ranges, tint and frame.
+  TSelection* GetSelection() const { return FSelection.get(); }
+
+  TDrawCellEvent OnDrawCell;
+  TDrawCellTextEvent OnDrawCellText;
+  TCellGetFontEvent OnCellGetFont;
+  // === end of painting ===
+
+  // --- updating: scroll bars and repainting wait for the outermost EndUpdate ---
   void BeginUpdate() { ++FUpdateCount; }
-  void EndUpdate();
+  void EndUpdate() { EndUpdate(true); }
+  void EndUpdate(bool Redraw);
   bool IsUpdating() const { return FUpdateCount > 0; }
+  bool GetUpdating() const { return IsUpdating(); }
 
   // --- repainting (nothing without a window) ---
+  // A cell's own repaint request: skipped while updating.
   void InvalidateCell(int32_t Col, int32_t Row);
-  void InvalidateRow(int32_t Row);
-  void InvalidateCol(int32_t Col);
+  // From one pixel before the first index to the trailing edge of the last, across the
+  // client area; Count -1 reaches the client edge. Skipped while updating.
+  void InvalidateRow(int32_t Row, int32_t Count = 1);
+  void InvalidateCol(int32_t Col, int32_t Count = 1);
   void InvalidateGrid();
 
-  // --- hooks of later layers (geometry, selection, editing) ---
-  virtual void SizeChanged(TGridAxis Axis, int32_t Index, int32_t OldSize) {}
-  virtual void ModifyScrollBar() {}
+  // --- hooks of later layers (selection, editing) ---
+  // Repaints a size change: the area beyond the index moves with a blit.
+  virtual void SizeChanged(TGridAxis Axis, int32_t Index, int32_t OldSize);
+  // Both scroll bars, positions included (a hidden row above the top row moves the
+  // vertical position).
+  void ModifyScrollBar() {
+    ModifyScrollBar(gaCol, true, static_cast<uint32_t>(GetLeftCol()));
+    ModifyScrollBar(gaRow, true, VertScrollPosition());
+  }
   virtual void EndEdit() {}
   virtual void SelectionCorrect() {}
   virtual void DoColCountChange(int32_t NewCount) {}
@@ -207,6 +242,111 @@ public:
   // manager's choice, keeping value, style, font, data, anchorship and active state.
   void ReplaceCellClasses(const TRect& R);
 
+
+  // === view geometry, scrolling, mouse sizing (grid/control/Grid*.cpp) ===
+  // Pixels are relative to the client area; cell ranges of CalcView, CalcBounds and
+  // InvalidateBounds have exclusive Right and Bottom, those of RangeView and
+  // InvalidateRange inclusive ones.
+
+  // --- options ---
+  TGridOptions GetOptions() const { return FOptions; }
+  void SetOptions(TGridOptions Value);
+  TGridOptionsEx GetOptionsEx() const { return FOptionsEx; }
+  void SetOptionsEx(TGridOptionsEx Value);
+  TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  bool GetCtl3D() const { return FCtl3D; }
+  void SetCtl3D(bool Value);
+
+  // --- bands: fixed (headers), frozen (up to the view lock), scrolling ---
+  TGridAxisView AxisView(TGridAxis Axis) const;
+  int32_t GetViewLockCol() const { return std::max(FViewLock.X, FFixedColCount); }
+  int32_t GetViewLockRow() const { return FViewLock.Y; }
+  void SetViewLockCol(int32_t Value) { SetViewLockCoord({Value, GetViewLockRow()}); }
+  void SetViewLockRow(int32_t Value) { SetViewLockCoord({GetViewLockCol(), Value}); }
+  TPoint GetViewLockCoord() const { return {GetViewLockCol(), GetViewLockRow()}; }
+  // Setting a lock scrolls that axis back to its start.
+  void SetViewLockCoord(TPoint P);
+  bool HasViewColLock() const { return GetViewLockCol() > FFixedColCount; }
+  bool HasViewRowLock() const { return GetViewLockRow() > FFixedRowCount; }
+  // Where the scrolling area begins, and where the fixed bands end.
+  TPoint ViewLockPoint() const { return {CalcViewLockX(), CalcViewLockY()}; }
+  int32_t CalcViewLockX() const { return AxisView(gaCol).LockPos(); }
+  int32_t CalcViewLockY() const { return AxisView(gaRow).LockPos(); }
+  int32_t CalcViewFixedX() const { return AxisView(gaCol).FixedPos(); }
+  int32_t CalcViewFixedY() const { return AxisView(gaRow).FixedPos(); }
+  int32_t ClientViewLeft() const { return CalcViewFixedX(); }
+  int32_t ClientViewTop() const { return CalcViewFixedY(); }
+  // Height of a band at the bottom of the client area that rows never occupy.
+  virtual int32_t GetFooterHeight() const { return 0; }
+
+  // --- pixel geometry ---
+  int32_t CalcLeft(int32_t Col) const { return AxisView(gaCol).Leading(Col); }
+  int32_t CalcTop(int32_t Row) const { return AxisView(gaRow).Leading(Row); }
+  void CalcView(const TRect& Range, TRect& View) const;
+  // Merged: the range first grows to whole merged ranges.
+  void CalcView(const TRect& Range, TRect& View, bool Merged) const;
+  // Laid out from OriginCell placed at OriginPixel.
+  void CalcView(const TRect& Range, TRect& View, TPoint OriginCell, TPoint OriginPixel) const;
+  void RangeView(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, TRect& View) const;
+  // The cell range covering Pixels, laid out from OriginCell at OriginPixel; Pixels
+  // grows to whole cells.
+  void CalcBounds(TRect& Pixels, TPoint OriginCell, TRect& Range, TPoint OriginPixel) const;
+  // The area of the data cells on screen.
+  TRect GetGridClientRect() const;
+  TPoint BottomRightCoord(bool ExcludePartialCol, bool ExcludePartialRow) const;
+  int32_t GetVisibleRowCount() const;
+  TRect GetClientRange() const { return {FFixedColCount, FFixedRowCount, FColCount - 1, FRowCount - 1}; }
+  bool CoordInClientRegion(TPoint C) const {
+    return C.X >= FFixedColCount && C.X < FColCount && C.Y >= FFixedRowCount && C.Y < FRowCount;
+  }
+  void CropBounds(TRect& Range) const;
+  int64_t SummRowHeight(int32_t FromRow, int32_t ToRow) const { return FRowHeights->SummTo(FromRow, ToRow); }
+  int64_t CalcGridWidth() const { return FColWidths->SummTo(0, FColCount); }
+
+  // --- hit testing ---
+  TGridRegion CoordHitTest(TPoint C) const;
+  // Points beyond the last column or row give indexes beyond the counts.
+  TPoint PtToCoord(TPoint P) const;
+  // PtToCoord moved to the anchor of a merged range; Origin becomes that cell's corner.
+  TPoint MouseCoord(TPoint P, TPoint& Origin) const;
+  // The cell under a point (created when needed); nullptr outside the grid's cells.
+  TQdCell* CellAtPt(int32_t X, int32_t Y);
+  void CalcSizingState(int32_t X, int32_t Y, TGridState& State, int32_t& Index, int32_t& SizingPos,
+                       int32_t& SizingOfs) const;
+
+  // --- scrolling ---
+  TPoint GetTopLeftCoord() const { return FTopLeft; }
+  void SetTopLeftCoord(TPoint P);
+  int32_t GetLeftCol() const { return FTopLeft.X; }
+  void SetLeftCol(int32_t Value) { SetTopLeftCoord({Value, FTopLeft.Y}); }
+  int32_t GetTopRow() const { return FTopLeft.Y; }
+  void SetTopRow(int32_t Value) { SetTopLeftCoord({FTopLeft.X, Value}); }
+  void ScrollInView(TPoint Cell, bool ExcludePartialCol, bool ExcludePartialRow);
+  void Scroll(TGridAxis Axis, int32_t Delta);
+  // Recomputes one scroll bar; the vertical one counts visible rows only.
+  virtual void ModifyScrollBar(TGridAxis Axis, bool SetPos, uint32_t Pos);
+  // The horizontal bar as set; false without a window.
+  bool GetHScrollInfo(TScrollInfo& Info) const;
+  // The vertical bar's position for the current top row.
+  uint32_t VertScrollPosition() const;
+  virtual void Scrolled(int32_t Position, bool Horizontal);
+
+  // --- repaint requests in cell or pixel terms ---
+  void InvalidateView(const TRect& Pixels);
+  void InvalidateBounds(const TRect& Range);
+  void InvalidateRange(const TRect& Range);
+  void InvlidateCell(int32_t Col, int32_t Row) { InvalidateRange({Col, Row, Col, Row}); }
+
+  // --- mouse ---
+  TGridState GetGridState() const { return FGridState; }
+  int32_t GetSizingIndex() const { return FSizingIndex; }
+  // The cell under the mouse, as last tracked.
+  TQdCell* GetHoverCell() const { return FHoverCell; }
+
+  std::function<void(TObject* Sender, int32_t Position, bool IsHScroll)> OnScroll;
+  // === end of view geometry ===
+
   TIndexSizeEvent OnColWidthChange;
   TIndexSizeEvent OnRowHeightChange;
   TCellRectEvent OnBeforeClear;
@@ -223,6 +363,22 @@ public:
 
 protected:
   void FontChanged() override;
+
+  // === window and input of the view (grid/control/Grid*.cpp) ===
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void WndProc(TMessage& Message) override;
+  void Paint() override;
+  void Resize() override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) override;
+  // Hooks for the cell kinds: the pointer entered or left a cell.
+  virtual void CellMouseEnter(TQdCell* Cell) {}
+  virtual void CellMouseLeave(TQdCell* Cell) {}
+  // The fixed or total count of an axis changed from Old: the view follows.
+  void FixedCountChanged(TGridAxis Axis, int32_t Old);
+  void CountChanged(TGridAxis Axis, int32_t Old);
+  // === end of window and input ===
   virtual TQdGridColumn* CreateColumn();
   virtual TClass InitRowObjectClass() const { return TQdGridRow::StaticClass(); }
 
@@ -254,13 +410,54 @@ private:
   bool FNotifyingChange = false;
   bool FAllowEdit = true;
   bool FAutoRowHeight = false;
-  TGridOptions FOptions = DefaultGridOptions;
-  TGridOptionsEx FOptionsEx;
   TQdCell* FActiveCell = nullptr;
   IVkRecalcHook* FRecalcHook = nullptr;
+  // painting (grid/control/GridPainting.cpp)
+  TColor FBgColor = clWindow;
+  TColor FSelectColor = clHighlight;
+  TGridFrame FFixedCellFrame = frFlatUp;
+  bool FShowGridLine = true;
+  TRect FPaintRect;
+  std::unique_ptr<TSelection> FSelection;
+  std::vector<TRect> PaintRects(TCanvas* Canvas);
+  void PaintDataRegions(TCanvas* Canvas, const TQdPaintStruct& Paint);
+  bool PaintDataRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell, TPoint OriginPixel);
+  void PaintHeaderBand(TCanvas* Canvas, const TRect& Band, TGridAxis Axis, TPoint Lock);
+  void PaintHeaderRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell, TPoint OriginPixel);
+  void PaintParentBackground(TCanvas* Canvas);
   TClass FRowObjectClass;
   IVkGridModel* FModel = nullptr;
   TInterfaceRef<TVkGridModelListener> FModelListener;
+
+  // === view state (grid/control/Grid*.cpp) ===
+  TGridOptions FOptions = DefaultGridOptions;
+  TGridOptionsEx FOptionsEx = DefaultGridOptionsEx;
+  TBorderStyle FBorderStyle = bsSingle;
+  bool FCtl3D = true;
+  TPoint FTopLeft{1, 1};
+  TPoint FViewLock{1, 1};
+  TGridState FGridState = gsNormal;
+  int32_t FSizingIndex = -1;
+  int32_t FSizingPos = 0;
+  int32_t FSizingOfs = 0;
+  int32_t FSizingOriginalSize = 0;
+  TPoint FLastMousePos;
+  TQdCell* FHoverCell = nullptr;
+  int32_t FScrollBarDepth = 0;
+
+  void ScrollViewContents(TGridAxis Axis, int32_t OldFirst);
+  int32_t LargestTopRow() const;
+  int32_t SkipHiddenRows(int32_t Row, int32_t OldRow) const;
+  void ScrollMessage(TGridAxis Axis, TMessage& Message);
+  void ApplyFullSize(TGridAxis Axis);
+  void TrackHover(TPoint ScreenPos);
+  bool SetSizingCursor();
+  void BeginSizing(TPoint P);
+  void MoveSizing(TPoint P);
+  void EndSizing();
+  // Whole rows or columns selected: their first index and count (the selection's).
+  bool WholeLinesSelected(TGridAxis Axis, int32_t& First, int32_t& Count) const;
+  // === end of view state ===
 
   void CreateStorage();
   TSizes& SavedSizes(TGridAxis Axis);

@@ -195,7 +195,7 @@ bool TQdCell::IsWrapText(const TQdGridStyle* Style) const {
 
 TColor TQdCell::GetColor() const {
   TColor Color = GetRealStyle(uaBackground)->GetBgColor();
-  if (TQdCustomGrid* Grid = GetGrid(); Grid && Grid->OnCellGetColor) Grid->OnCellGetColor(Grid, Coord(), Color);
+  if (TQdCustomGrid* Grid = GetGrid()) Grid->DoCellGetColor(Coord(), Color);
   return Color;
 }
 

@@ -24,6 +24,7 @@
 
 namespace orvi {
 
+class TCanvas;
 class TQdCustomGrid;
 class TVkGridRow;
 class TReader;
@@ -178,6 +179,20 @@ public:
   void SetData(void* Value);
 
   virtual void Invalidate();
+
+  // --- drawing (grid/control/CellPainting.cpp) ---
+  // Rect is the cell's area inside its grid lines, Coord its position in the grid.
+  // DoDraw prepares the canvas (the cell's font, as the grid's GetCellFont may change it;
+  // transparent text) and calls Draw, which kinds override; the base draws the caption.
+  virtual void DoDraw(TCanvas* Canvas, const TRect& Rect, TPoint Coord);
+  virtual void Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord);
+  // The display text in the effective style's alignment, wrapped when the cell wraps.
+  virtual void DrawCaption(TCanvas* Canvas, const TRect& Rect, TPoint Coord);
+  void DrawCaption(TCanvas* Canvas, const TRect& Rect, const std::string& Text, TQdGridHorzAlign HorzAlign,
+                   TQdGridVertAlign VertAlign, bool Wrap);
+  // The display text's extent on one line in the cell's font, plus 4 pixels.
+  virtual int32_t GetTextWidth() const;
+  virtual int32_t GetTextHeight() const;
 
 protected:
   // Kinds prepare themselves here, once the cell knows its grid and position.

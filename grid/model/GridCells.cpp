@@ -73,6 +73,7 @@ void TQdCustomGrid::Clear() {
 
 void TQdCustomGrid::Reset() {
   FActiveCell = nullptr;
+  FHoverCell = nullptr;
   // Ranges first: they refer to cells of the table.
   FUnions = std::make_unique<TUnions>(this);
   FCells = std::make_unique<TCells>(this);
@@ -100,6 +101,7 @@ void TQdCustomGrid::ClearAll() {
 void TQdCustomGrid::CellDestroying(TQdCell* Cell) {
   if (FActiveCell == Cell) FActiveCell = nullptr;
   if (FUnions) FUnions->CellDestroying(Cell);
+  if (FHoverCell == Cell) FHoverCell = nullptr;
   if (Cell->GetData()) DoCellFreeData(Cell->GetCol(), Cell->GetRow());
 }
 

@@ -35,29 +35,6 @@ void TSizes::InsertSize(int32_t Index, int32_t Size) {
   SetItems(Index, Size);
 }
 
-int64_t TSizes::SummTo(int32_t A, int32_t B) const {
-  if (A == B) return 0;
-  int64_t Sum = TZeroSList::SummTo(std::max(A, B)) - TZeroSList::SummTo(std::min(A, B));
-  return A > B ? -Sum : Sum;
-}
-
-int32_t TSizes::ScanIndex(int32_t Index, int64_t& Pos, int64_t StartPos) const {
-  int64_t C = StartPos;
-  int32_t I = Index;
-  if (StartPos <= Pos) {
-    while (C <= Pos && I <= MaxIndex()) C += GetItems(I++);
-    Pos = C - GetItems(I - 1);
-    return I - 1;
-  }
-  while (C >= Pos && I > 0) C -= GetItems(--I);
-  if (C >= Pos) { // ran out at index 0
-    Pos = C;
-    return I;
-  }
-  Pos = C + GetItems(I);
-  return I + 1;
-}
-
 // --- TVkGridRow ---
 
 TVkGridRow::TVkGridRow() : TObjectSList(false) {}

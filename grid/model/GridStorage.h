@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orvi {
 
@@ -24,6 +25,13 @@ enum class TGridAxis : uint8_t { Cols, Rows };
 
 // A size per index stored relative to the default size: a size equal to the default
 // costs no slot.
+//
+// Positions come from an index over the pages of the list: per page the sum of the
+// sizes' offsets from the default and the number of hidden (size 0) entries, in two
+// Fenwick trees. A lookup (SummTo, ScanIndex, the hidden and visible counts) costs
+// O(log pages + page size) wherever it starts. SetItems keeps the index current; any
+// other change leaves it stale (the list's stamp moved) and the next lookup rebuilds it.
+// Sizes are never negative, which keeps the positions ordered for the searches.
 class TSizes : public TZeroSList {
   ORVI_CLASS(TSizes)
 public:
@@ -33,15 +41,43 @@ public:
   // other entry returns to the new default.
   void SetDefaultSize(int32_t V);
   int32_t GetItems(int32_t Index) const { return GetInt(Index); }
-  void SetItems(int32_t Index, int32_t Size) { SetInt(Index, Size); }
+  void SetItems(int32_t Index, int32_t Size);
   void InsertSize(int32_t Index, int32_t Size);
+  // The sum of the sizes below Index.
+  int64_t SummTo(int32_t Index) const;
   // The sum of the sizes from min(A, B) to max(A, B) - 1, negated when A > B.
   int64_t SummTo(int32_t A, int32_t B) const;
-  using TZeroSList::SummTo;
   // The entry at coordinate Pos, walking from entry Index that starts at StartPos; Pos
   // becomes the start of the entry found.
   int32_t ScanIndex(int32_t Index, int64_t& Pos, int64_t StartPos) const;
   using TZeroSList::ScanIndex;
+  // The number of hidden entries below Index, and of the others.
+  int32_t HiddenTo(int32_t Index) const;
+  int32_t VisibleTo(int32_t Index) const { return Index - HiddenTo(Index); }
+  // The first entry at or after Index that is not hidden, the last at or before it (-1
+  // when there is none), and the entry holding the N-th visible one counted from 0.
+  int32_t NextVisible(int32_t Index) const;
+  int32_t PriorVisible(int32_t Index) const;
+  int32_t VisibleAt(int32_t N) const { return FirstWithVisible(static_cast<int64_t>(N) + 1) - 1; }
+
+private:
+  struct TPageIndex {
+    uint32_t Stamp = 0;
+    int32_t Zero = 0;
+    bool Valid = false;
+    int32_t Pages = 0;         // pages covered; beyond them every entry has the default
+    std::vector<int64_t> Sums; // Fenwick tree (1-based) of the offsets per page
+    std::vector<int32_t> Hidden;
+  };
+  mutable TPageIndex FIndex;
+
+  const TPageIndex& Index() const;
+  void RebuildIndex() const;
+  // The greatest entry K (at most MaxIndex) with SummTo(K) <= Target, for Target >= 0.
+  int32_t LastStartingBy(int64_t Target) const;
+  // The least K with VisibleTo(K) >= N (MaxIndex + 1 when none).
+  int32_t FirstWithVisible(int64_t N) const;
+  int32_t SizeOfSlot(Pointer Slot) const;
 };
 
 // One row's cells: a sparse list by column that owns its cells.

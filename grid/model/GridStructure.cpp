@@ -47,9 +47,10 @@ void TQdCustomGrid::SetColCount(int32_t Value) {
   FColCount = Value;
   FColWidths->SetCount(Value);
   FUnions->CutTo(FColCount, FRowCount);
+  CountChanged(gaCol, Old);
   DoColCountChange(Value);
   ModifyScrollBar();
-  for (int32_t Col = std::min(Old, Value); Col < std::max(Old, Value); ++Col) InvalidateCol(Col);
+  InvalidateCol(std::min(Old, Value), -1);
 }
 
 void TQdCustomGrid::SetRowCount(int32_t Value) {
@@ -72,6 +73,7 @@ void TQdCustomGrid::SetRowCount(int32_t Value) {
     FHiddenRowCount = Hidden;
   }
   FUnions->CutTo(FColCount, FRowCount);
+  CountChanged(gaRow, Old);
   SelectionCorrect();
   ModifyScrollBar();
   if (!IsUpdating()) InvalidateGrid();
@@ -91,6 +93,7 @@ void TQdCustomGrid::SetFixedColCount(int32_t Value) {
     DeleteCol(Value, -D);
     FFixedColCount = Value;
   }
+  FixedCountChanged(gaCol, Old);
   SelectionCorrect();
   InvalidateGrid();
 }
@@ -113,6 +116,7 @@ void TQdCustomGrid::SetFixedRowCount(int32_t Value) {
     InnerDeleteRow(Value, -D);
     FFixedRowCount = Value;
   }
+  FixedCountChanged(gaRow, Old);
   EndUpdate();
   SelectionCorrect();
 }
@@ -172,7 +176,7 @@ void TQdCustomGrid::InnerInsertRow(int32_t Row, int32_t Count) {
   }
   InsertRowsVisible = true;
   ModifyScrollBar();
-  for (int32_t R = Row; R < FRowCount && !IsUpdating(); ++R) InvalidateRow(R);
+  InvalidateRow(Row, -1);
 }
 
 void TQdCustomGrid::InnerInsertCol(int32_t Col, int32_t Count) {

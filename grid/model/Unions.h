@@ -37,12 +37,16 @@ public:
   }
   int32_t GetBoundsWidth() const { return FBounds.Width(); }
   int32_t GetBoundsHeight() const { return FBounds.Height(); }
+  // The pixels the range covered when it was last painted.
+  const TRect& GetViewRect() const { return FViewRect; }
+  void SetViewRect(const TRect& R) { FViewRect = R; }
 
 private:
   friend class TUnions;
   TUnions* FUnions;
   TQdCell* FCell;
   TRect FBounds;
+  TRect FViewRect;
 };
 
 class TUnions : public TObject {
@@ -67,6 +71,8 @@ public:
   TUnion* SeekUnion(const TRect& R) const;
   // The range containing P, or nullptr.
   TUnion* TestUnion(TPoint P) const { return FIndex.Find(P); }
+  // Every range intersecting R (right and bottom exclusive), each once.
+  std::vector<TUnion*> Collect(const TRect& R) const { return FIndex.Collect(R); }
   // Grows R until no range sticks out of it.
   void ReCalcBounds(TRect& R) const;
   // Moves P to the anchor of the range covering it; false for an anchor or a free cell.

@@ -9,6 +9,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/GraphicsQt.h"
+#include "platform/graphics/TextLayout.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -168,6 +169,29 @@ void ThinLine(QPainter& P, QPoint A, QPoint B, const QList<qreal>& Dashes, int& 
     int Q = (2 * I * std::abs(D) + Steps) / (2 * Steps);
     return D < 0 ? -Q : Q;
   };
+  if (DX == 0 || DY == 0) {
+    // Along an axis the pixels of one dash form one rectangle.
+    int Step = (DX > 0 || DY > 0) ? 1 : -1;
+    for (int I = 0; I < Steps;) {
+      int Length = Steps - I;
+      bool Draw = true;
+      if (Period > 0) {
+        int At = Phase % Period, Segment = 0;
+        while (At >= static_cast<int>(Dashes[Segment])) At -= static_cast<int>(Dashes[Segment++]);
+        Length = std::min(Length, static_cast<int>(Dashes[Segment]) - At);
+        Draw = Segment % 2 == 0;
+      }
+      if (Draw) {
+        int From = I * Step, To = (I + Length - 1) * Step;
+        QPoint P1 = DX != 0 ? QPoint(A.x() + From, A.y()) : QPoint(A.x(), A.y() + From);
+        QPoint P2 = DX != 0 ? QPoint(A.x() + To, A.y()) : QPoint(A.x(), A.y() + To);
+        P.fillRect(QRect(P1, P2).normalized(), Color);
+      }
+      I += Length;
+      Phase += Length;
+    }
+    return;
+  }
   QRect Run;
   auto Flush = [&] {
     if (!Run.isNull()) P.fillRect(Run, Color);
@@ -498,6 +522,17 @@ void TCanvas::PatBlt(const TRect& R, TCopyMode Mode) {
   FImpl->DrawnNow();
 }
 
+void TCanvas::AlphaBlendRect(const TRect& R, TColor Color, uint8_t Alpha) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || R.IsEmpty()) return;
+  QColor C = QtColor(Color);
+  C.setAlpha(255 - Alpha); // the colour's share; the pixel keeps Alpha / 255
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  P->fillRect(ToQRect(R), C);
+  FImpl->DrawnNow();
+}
+
 // --- text ---
 
 TSize TCanvas::TextExtent(const std::string& Text) {
@@ -589,19 +624,35 @@ int32_t TCanvas::DrawText(const std::string& Text, TRect& R, uint32_t Format) {
     return Need.height();
   }
   QRect Box = ToQRect(R);
-  QRect Used = M.boundingRect(Box, Flags, S);
+  bool Opaque = FImpl->BkMode == OPAQUE && FImpl->Brush->GetStyle() != bsClear && !S.isEmpty();
+  // A single line is one line high; only a filled background needs its exact extent.
+  bool NeedUsed = Opaque || !(Format & DT_SINGLELINE);
+  QRect Used = NeedUsed ? M.boundingRect(Box, Flags, S) : QRect();
+  int32_t Height = NeedUsed ? Used.height() : M.height();
   RequireDevice();
   QPainter* P = FImpl->BeginPainter();
-  if (!P) return Used.height();
+  if (!P) return Height;
   P->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  if (FImpl->BkMode == OPAQUE && FImpl->Brush->GetStyle() != bsClear && !S.isEmpty())
+  if (Opaque)
     P->fillRect((Format & DT_NOCLIP) ? Used : Used.intersected(Box),
                 QtColor(FImpl->Brush->GetColor()));
   P->setFont(F);
   P->setPen(QtColor(FImpl->Font->GetColor()));
   P->drawText(Box, Flags, S);
   FImpl->DrawnNow();
-  return Used.height();
+  return Height;
+}
+
+void TCanvas::DrawLayout(const TParagraphLayout& Layout, int32_t X, int32_t Y) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || Layout.LineCount() == 0) return;
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (FImpl->BkMode == OPAQUE && FImpl->Brush->GetStyle() != bsClear)
+    P->fillRect(QRect(X, Y, Layout.GetWidth(), Layout.Extent().cy), QtColor(FImpl->Brush->GetColor()));
+  P->setPen(QtColor(FImpl->Font->GetColor()));
+  DrawParagraphLayout(*P, Layout, X, Y);
+  FImpl->DrawnNow();
 }
 
 // --- pixels and pictures ---

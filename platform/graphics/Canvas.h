@@ -30,6 +30,7 @@
 namespace orvi {
 
 class TBitmap;
+class TParagraphLayout;
 
 // How CopyRect (source: the other canvas) and PatBlt (source: the brush) combine the
 // source with the pixels already there.
@@ -121,6 +122,8 @@ public:
   // Combines R with the brush colour (cmPatCopy, cmPatAnd, cmPatOr, cmPatInvert,
   // cmDstInvert, cmBlackness, cmWhiteness).
   void PatBlt(const TRect& R, TCopyMode Mode);
+  // Every pixel P of R (within the clip) becomes Color + (P - Color) * Alpha / 255.
+  void AlphaBlendRect(const TRect& R, TColor Color, uint8_t Alpha);
 
   // Text in the canvas font and font colour; the background behind it is filled with
   // the brush unless the background mode is transparent or the brush is clear.
@@ -133,6 +136,9 @@ public:
   // Formatted text in R with the DT_ flags; returns the height of the text drawn.
   // With DT_CALCRECT nothing is drawn and R becomes the rectangle the text needs.
   int32_t DrawText(const std::string& Text, TRect& R, uint32_t Format);
+  // Wrapped paragraphs laid out beforehand, top-left corner at (X, Y), in the font
+  // colour; an opaque background fills the layout's width and height.
+  void DrawLayout(const TParagraphLayout& Layout, int32_t X, int32_t Y);
   int32_t GetBkMode() const;
   // TRANSPARENT or OPAQUE; a brush change sets it from the brush style.
   void SetBkMode(int32_t Mode);

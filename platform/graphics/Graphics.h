@@ -54,6 +54,10 @@ enum TBrushStyle : uint8_t {
   bsDiagCross
 };
 
+// Text alignment within a box, as controls and drawing routines take it.
+enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+enum TVerticalAlignment : uint8_t { taAlignTop, taAlignBottom, taVerticalCenter };
+
 const TEnumInfo& PenStyleInfo();
 const TEnumInfo& PenModeInfo();
 const TEnumInfo& BrushStyleInfo();

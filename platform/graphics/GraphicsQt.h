@@ -10,6 +10,7 @@ class QColor;
 class QCursor;
 class QFont;
 class QImage;
+class QPainter;
 class QRegion;
 
 namespace orvi {
@@ -17,6 +18,7 @@ namespace orvi {
 class TBitmap;
 class TCanvas;
 class TFont;
+class TParagraphLayout;
 struct TCursorImage;
 
 // Makes sure a Qt application object exists (an offscreen one when there is no display),
@@ -47,5 +49,8 @@ void SetCanvasPaintRegion(TCanvas& Canvas, const QRegion* Region);
 void SetCanvasDrawnHandler(TCanvas& Canvas, std::function<void()> Handler);
 
 const QCursor& QtCursor(const TCursorImage& Cursor);
+
+// Draws a laid-out paragraph with its top-left corner at (X, Y) in the painter's pen.
+void DrawParagraphLayout(QPainter& Painter, const TParagraphLayout& Layout, int32_t X, int32_t Y);
 
 } // namespace orvi

@@ -36,7 +36,11 @@ const bool TestClassesRegistered =
 class TCountingGrid : public TOrviGrid {
 public:
   int Repaints = 0;
-  void ModifyScrollBar() override { ++Repaints; }
+  // The end of an update bracket recomputes both bars: count one of them.
+  void ModifyScrollBar(TGridAxis Axis, bool SetPos, uint32_t Pos) override {
+    if (Axis == gaCol) ++Repaints;
+    TOrviGrid::ModifyScrollBar(Axis, SetPos, Pos);
+  }
 };
 
 bool Exists(const TQdCustomGrid& G, int32_t Col, int32_t Row) {

@@ -1,0 +1,19 @@
+// The grids the showcase shows, one per tab.
+#pragma once
+
+#include "grid/control/Vkgrid.h"
+
+namespace orvi::demo {
+
+// A small sales report: fonts and colours, every border style and diagonal, merged
+// titles, wrapped notes, number and date formats, Chinese text, frozen header rows and
+// first column.
+void BuildFormattedSheet(TOrviGrid& Grid);
+
+// A million rows of generated figures, scrolled to the middle.
+void BuildMillionRows(TOrviGrid& Grid);
+
+// Column letters over the columns and row numbers beside the rows.
+void ShowSpreadsheetHeaders(TOrviGrid& Grid);
+
+} // namespace orvi::demo

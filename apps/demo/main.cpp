@@ -1,0 +1,95 @@
+// orvi-demo: the showcase. With a display it opens one window with a tab per capability;
+// without one (or with QT_QPA_PLATFORM=offscreen) it paints every tab into out/<tab>.png
+// and prints where the pictures are.
+#include "DemoSheets.h"
+#include "DemoTabs.h"
+
+#include "platform/controls/Forms.h"
+#include "platform/graphics/Bitmap.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace orvi;
+using namespace orvi::demo;
+
+namespace {
+
+constexpr int32_t WindowWidth = 1280;
+constexpr int32_t WindowHeight = 800;
+
+bool HasDisplay() {
+  const char* Platform = std::getenv("QT_QPA_PLATFORM");
+  if (Platform && std::string(Platform) == "offscreen") return false;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+struct TShowcase {
+  TForm Form;
+  TDemoTabs* Tabs;
+  std::vector<std::string> Files; // one picture name per tab
+
+  TShowcase() {
+    Form.SetCaption("OrviGrid showcase");
+    Form.SetBounds(80, 60, WindowWidth, WindowHeight);
+    Tabs = new TDemoTabs(&Form);
+    Tabs->SetParent(&Form);
+    Tabs->SetBounds(0, 0, WindowWidth, WindowHeight);
+    AddGrid("Formatted sheet 格式表", "formatted-sheet", BuildFormattedSheet);
+    AddGrid("1,000,000 rows 百万行", "million-rows", BuildMillionRows);
+    Form.OnResize = [this](TObject*) { Resized(); };
+  }
+
+  void AddGrid(const std::string& Caption, const std::string& File, void (*Build)(TOrviGrid&)) {
+    auto* Grid = new TOrviGrid(&Form);
+    Grid->SetParent(&Form);
+    TRect Page = Tabs->PageBounds();
+    Grid->SetBounds(Page.Left, Page.Top, Page.Width(), Page.Height());
+    Build(*Grid);
+    Tabs->AddTab(Caption, Grid);
+    Files.push_back(File);
+  }
+
+  void Resized() {
+    Tabs->SetBounds(0, 0, Form.ClientWidth(), Form.ClientHeight());
+    Tabs->SetTabIndex(Tabs->GetTabIndex()); // lays the page out again
+  }
+
+  // Each tab in turn, painted as the window would show it.
+  int WritePictures(const std::filesystem::path& Folder) {
+    std::filesystem::create_directories(Folder);
+    TBitmap Picture(WindowWidth, WindowHeight);
+    for (int32_t I = 0; I < Tabs->TabCount(); ++I) {
+      Tabs->SetTabIndex(I);
+      Form.PaintTo(Picture.GetCanvas(), 0, 0);
+      std::filesystem::path File = Folder / (Files[static_cast<size_t>(I)] + ".png");
+      Picture.SaveToFile(File.string());
+      std::cout << std::filesystem::absolute(File).string() << "\n";
+    }
+    return 0;
+  }
+};
+
+} // namespace
+
+int main(int Argc, char** Argv) {
+  std::filesystem::path Out = Argc > 1 ? Argv[1] : "out";
+  try {
+    TShowcase Showcase;
+    if (!HasDisplay()) {
+      std::cout << "No display: the tabs are painted into pictures.\n";
+      return Showcase.WritePictures(Out);
+    }
+    Showcase.Form.OnClose = [](TObject*, TCloseAction&) { Application()->Terminate(); };
+    Showcase.Form.Show();
+    Application()->Run();
+    return 0;
+  } catch (const std::exception& E) {
+    std::cerr << "orvi-demo: " << E.what() << "\n";
+    return 1;
+  }
+}
