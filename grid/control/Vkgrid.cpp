@@ -7,6 +7,22 @@ namespace orvi {
 ORVI_IMPLEMENT_CLASS(TQdCustomGrid, TCustomControl)
 ORVI_IMPLEMENT_CLASS(TOrviGrid, TQdCustomGrid)
 
+const TEnumInfo& GridOptionInfo() {
+  static const TEnumInfo Info("TGridOption",
+                              {"goRangeSelect", "goRowSelect", "goColSelect", "goRowSizing", "goColSizing",
+                               "goRowMoving", "goColMoving", "goAlwaysShowEditor", "goUnequalRowHeight",
+                               "goCellNotMaintainData", "goFixedRowShowNo", "goFixedColShowNo",
+                               "goAlwaysShowSelection", "goShowTreeLine"});
+  return Info;
+}
+
+const TEnumInfo& GridOptionExInfo() {
+  static const TEnumInfo Info("TGridOptionEx",
+                              {"goxHideHorzScrollBar", "goxHideVertScrollBar", "goxHorzFullSize", "goxVertFullSize",
+                               "goWrapText", "goIgnoreMouseWheel", "goTransparent", "goxStringGrid"});
+  return Info;
+}
+
 namespace {
 const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) {
   P.Integer("ColCount", &TQdCustomGrid::GetColCount, &TQdCustomGrid::SetColCount).Default(5);
@@ -20,6 +36,12 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
   P.Integer("DefaultFixedRowHeight", &TQdCustomGrid::GetDefaultFixedRowHeight,
             &TQdCustomGrid::SetDefaultFixedRowHeight).Default(19);
   P.Integer("ExtendDataRows", &TQdCustomGrid::GetExtendDataRows, &TQdCustomGrid::SetExtendDataRows).Default(0);
+  P.Set("Options", &TQdCustomGrid::GetOptions, &TQdCustomGrid::SetOptions, GridOptionInfo())
+      .Default(DefaultGridOptions);
+  P.Set("OptionsEx", &TQdCustomGrid::GetOptionsEx, &TQdCustomGrid::SetOptionsEx, GridOptionExInfo())
+      .Default(TGridOptionsEx());
+  P.Boolean("AllowEdit", &TQdCustomGrid::GetAllowEdit, &TQdCustomGrid::SetAllowEdit).Default(true);
+  P.Boolean("AutoRowHeight", &TQdCustomGrid::GetAutoRowHeight, &TQdCustomGrid::SetAutoRowHeight).Default(false);
   P.Object("Style", &TQdCustomGrid::GetStyle, &TQdCustomGrid::SetStyle);
   P.Object("FixedCellStyle", &TQdCustomGrid::GetFixedCellStyle, &TQdCustomGrid::SetFixedCellStyle);
 });
@@ -69,6 +91,21 @@ void TQdCustomGrid::EndUpdate() {
     ModifyScrollBar();
     InvalidateGrid();
   }
+}
+
+void TQdCustomGrid::SetOptions(TGridOptions Value) {
+  FOptions = Value;
+  InvalidateGrid();
+}
+
+void TQdCustomGrid::SetOptionsEx(TGridOptionsEx Value) {
+  FOptionsEx = Value;
+  ModifyScrollBar();
+  InvalidateGrid();
+}
+
+void TQdCustomGrid::CheckError(bool Condition, const char* Message) {
+  if (!Condition) throw Exception(Message);
 }
 
 void TQdCustomGrid::GridStyleChanged() {

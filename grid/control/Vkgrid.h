@@ -23,6 +23,37 @@ using TCellRectEvent = std::function<void(TObject* Sender, const TRect& Rect, bo
 using TCellRectNotify = std::function<void(TObject* Sender, const TRect& Rect)>;
 using TIndexSizeEvent = std::function<void(TObject* Sender, int32_t Index, int32_t Size)>;
 using TCellNotify = std::function<void(TObject* Sender, int32_t Col, int32_t Row)>;
+using TCellTextChangingEvent =
+    std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool& Accept)>;
+using TSetCellTextEvent = std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool ByCode)>;
+using TGetCellTextEvent = std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool ForDisplay)>;
+using TCellAllowEvent = std::function<void(TObject* Sender, TPoint Coord, bool& Allow)>;
+
+enum TGridOption : uint8_t {
+  goRangeSelect, goRowSelect, goColSelect, goRowSizing, goColSizing, goRowMoving, goColMoving,
+  goAlwaysShowEditor, goUnequalRowHeight, goCellNotMaintainData, goFixedRowShowNo,
+  goFixedColShowNo, goAlwaysShowSelection, goShowTreeLine,
+};
+using TGridOptions = TSet<TGridOption>;
+enum TGridOptionEx : uint8_t {
+  goxHideHorzScrollBar, goxHideVertScrollBar, goxHorzFullSize, goxVertFullSize, goWrapText,
+  goIgnoreMouseWheel, goTransparent, goxStringGrid,
+};
+using TGridOptionsEx = TSet<TGridOptionEx>;
+const TEnumInfo& GridOptionInfo();
+const TEnumInfo& GridOptionExInfo();
+inline constexpr TGridOptions DefaultGridOptions = {goRangeSelect,      goRowSizing,      goColSizing,
+                                                    goUnequalRowHeight, goFixedRowShowNo, goFixedColShowNo,
+                                                    goAlwaysShowSelection};
+
+// Told of every value change outside the fixed cells (a recalculation engine).
+class IVkRecalcHook {
+public:
+  virtual void CellValueChanged(TQdCell* Cell) = 0;
+
+protected:
+  ~IVkRecalcHook() = default;
+};
 
 class TQdCustomGrid : public TCustomControl {
   ORVI_CLASS(TQdCustomGrid)
@@ -48,6 +79,28 @@ public:
   // The cell currently handling input (the editor's cell), if any.
   TQdCell* GetActiveCell() const { return FActiveCell; }
   void SetActiveCell(TQdCell* Cell) { FActiveCell = Cell; }
+
+  // --- options ---
+  TGridOptions GetOptions() const { return FOptions; }
+  void SetOptions(TGridOptions Value);
+  TGridOptionsEx GetOptionsEx() const { return FOptionsEx; }
+  void SetOptionsEx(TGridOptionsEx Value);
+  bool GetAllowEdit() const { return FAllowEdit; }
+  void SetAllowEdit(bool Value) { FAllowEdit = Value; }
+  // Rows are measured when a cell's text changes afterwards.
+  bool GetAutoRowHeight() const { return FAutoRowHeight; }
+  void SetAutoRowHeight(bool Value) { FAutoRowHeight = Value; }
+
+  // --- merged ranges (public rectangles here are inclusive) ---
+  void Merge(const TRect& R);
+  void Merge(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) { Merge(TRect(Left, Top, Right, Bottom)); }
+  void Split(const TRect& R);
+  int32_t GetMergedCellCount() const { return FUnions->Count(); }
+  TRect GetMergedCellRanges(int32_t I) const { return FUnions->GetItems(I)->GetRangeRect(); }
+  // Moves P to the anchor of the range covering it; false for an anchor or a free cell.
+  bool ReCaclCoord(TPoint& P) const { return FUnions->ReCalcCoord(P); }
+  // Raises a plain error with Message when Condition is false.
+  static void CheckError(bool Condition, const char* Message);
 
   // --- sizes ---
   int32_t GetColWidths(int32_t Col) const { return FColWidths->GetItems(Col); }
@@ -143,6 +196,13 @@ public:
   virtual void CellDestroying(TQdCell* Cell);
   virtual void DoCellFreeData(int32_t Col, int32_t Row);
   virtual void DoCellValueChanged(TQdCell* Cell);
+  // The last steps of text in and out: raise OnSetCellText and OnGetCellText.
+  virtual void SetCellText(int32_t Col, int32_t Row, std::string& Text, bool ByCode);
+  virtual void GetCellText(int32_t Col, int32_t Row, std::string& Text, bool ForDisplay);
+  // A cell's text changed while AutoRowHeight is on: the row commands measure the row.
+  virtual void NeedAjustRowHeight(int32_t Row) {}
+  IVkRecalcHook* GetRecalcHook() const { return FRecalcHook; }
+  void SetRecalcHook(IVkRecalcHook* Hook) { FRecalcHook = Hook; }
   // Replaces the existing cells of R (inclusive) whose class differs from the class
   // manager's choice, keeping value, style, font, data, anchorship and active state.
   void ReplaceCellClasses(const TRect& R);
@@ -155,6 +215,11 @@ public:
   std::function<void(TObject* Sender, TPoint Coord, TColor& Color)> OnCellGetColor;
   TCellNotify OnCellTextChanged;
   std::function<void(TObject* Sender)> OnCellValueChanged;
+  TCellTextChangingEvent OnCellTextChanging;
+  TSetCellTextEvent OnSetCellText;
+  TGetCellTextEvent OnGetCellText;
+  TCellAllowEvent OnCellCanEdit;
+  TCellAllowEvent OnCellCanModify;
 
 protected:
   void FontChanged() override;
@@ -187,7 +252,12 @@ private:
   int32_t FExtendDataRows = 0;
   int32_t FUpdateCount = 0;
   bool FNotifyingChange = false;
+  bool FAllowEdit = true;
+  bool FAutoRowHeight = false;
+  TGridOptions FOptions = DefaultGridOptions;
+  TGridOptionsEx FOptionsEx;
   TQdCell* FActiveCell = nullptr;
+  IVkRecalcHook* FRecalcHook = nullptr;
   TClass FRowObjectClass;
   IVkGridModel* FModel = nullptr;
   TInterfaceRef<TVkGridModelListener> FModelListener;
@@ -202,6 +272,7 @@ private:
   // push a stored entry past the end of its list.
   void CheckAddressableRows(int32_t Row, int32_t Count) const;
   void CheckAddressableCols(int32_t Col, int32_t Count) const;
+  void ReplaceCellClass(int32_t Col, int32_t Row);
 };
 
 // The published grid component.

@@ -128,7 +128,7 @@ bool TQdDataRecord::IsEqual(const TQdDataRecord& Other) const {
 
 void TQdDataRecord::CheckData() const {}
 
-void TQdDataRecord::Invalid() const { QdFilerError(ErrWrongFileRecord, FId); }
+void TQdDataRecord::Invalid() const { QdFilerError(GridConsts::ErrWrongFileRecord, FId); }
 
 void TQdDataRecord::CheckRange(int32_t Offset, int32_t Count) const {
   if (Offset < 0 || Count < 0 || Offset > FSize - Count) Invalid();
@@ -237,7 +237,7 @@ std::u16string TQdLabelRecord::GetLabel() const {
 }
 
 void TQdLabelRecord::SetLabel(std::u16string_view Text) {
-  if (Text.size() > static_cast<size_t>(MaxLabelLength)) QdFilerError(ErrRecordTooLarge, GetId());
+  if (Text.size() > static_cast<size_t>(MaxLabelLength)) QdFilerError(GridConsts::ErrRecordTooLarge, GetId());
   int32_t N = static_cast<int32_t>(Text.size());
   SetDataSize(8 + 2 * N);
   WriteWord(6, static_cast<uint16_t>(N));
@@ -368,7 +368,7 @@ TQdImageRecord::TQdImageRecord(const std::string& AKey, TGraphic* Graphic) : TQd
   Graphic->SaveToStream(Picture);
   int64_t Size = 4 + static_cast<int64_t>(Key.size()) + Picture.GetSize();
   // Sized by the real picture so that the writer can refuse what a header cannot frame.
-  if (Size > INT32_MAX || Key.size() > 0xFFFF) QdFilerError(ErrRecordTooLarge, rtImage);
+  if (Size > INT32_MAX || Key.size() > 0xFFFF) QdFilerError(GridConsts::ErrRecordTooLarge, rtImage);
   SetDataSize(static_cast<int32_t>(Size));
   WriteWord(0, Kind);
   WriteWord(2, static_cast<uint16_t>(Key.size()));
@@ -411,7 +411,7 @@ constexpr size_t StreamBufferSize = 64 * 1024;
 TQdWriter::TQdWriter(TStream& Stream) : FStream(Stream) { FBuffer.reserve(StreamBufferSize); }
 
 void TQdWriter::WriteRecord(const TQdDataRecord& Record) {
-  if (Record.GetDataSize() > MaxRecordDataSize) QdFilerError(ErrRecordTooLarge, Record.GetId());
+  if (Record.GetDataSize() > MaxRecordDataSize) QdFilerError(GridConsts::ErrRecordTooLarge, Record.GetId());
   uint8_t Header[4];
   PutWord(Header, Record.GetId());
   PutWord(Header + 2, static_cast<uint16_t>(Record.GetDataSize()));

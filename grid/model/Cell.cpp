@@ -1,7 +1,10 @@
 #include "grid/model/Cell.h"
 
 #include "grid/control/Vkgrid.h"
+#include "grid/model/CellFormat.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumberFormat.h"
+#include "platform/rtl/Rounding.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +40,7 @@ void TQdCell::SetData(void* Value) {
 void TQdCell::Create(TVkGridRow* Row, int32_t Col) {
   FRow = Row;
   FCol = Col;
+  Initialize();
 }
 
 TQdCustomGrid* TQdCell::GetGrid() const {
@@ -44,6 +48,16 @@ TQdCustomGrid* TQdCell::GetGrid() const {
 }
 
 int32_t TQdCell::GetRow() const { return FRow ? FRow->GetRow() : -1; }
+
+bool TQdCell::IsFixedColCell() const {
+  TQdCustomGrid* Grid = GetGrid();
+  return Grid && FCol < Grid->GetFixedColCount();
+}
+
+bool TQdCell::IsFixedRowCell() const {
+  TQdCustomGrid* Grid = GetGrid();
+  return Grid && GetRow() < Grid->GetFixedRowCount();
+}
 
 // --- value storage ---
 
@@ -101,6 +115,8 @@ double TQdCell::GetAsFloat() const {
   }
 }
 
+int64_t TQdCell::GetAsInteger() const { return Round(GetAsFloat()); }
+
 std::string TQdCell::GetAsString() const {
   switch (FValueType) {
   case zvtNumber: return FloatToStr(FValue.Number);
@@ -108,6 +124,19 @@ std::string TQdCell::GetAsString() const {
   case zvtFormula: return "Formula";
   default: return std::string();
   }
+}
+
+TDateTime TQdCell::GetAsDateTime() const {
+  switch (FValueType) {
+  case zvtNumber: return FValue.Number;
+  case zvtString: return StrToDateTime(StoredText());
+  default: return 0.0;
+  }
+}
+
+void TQdCell::SetAsDateTime(TDateTime Value) {
+  if (PeekStyle()->GetFormatIndex() == 0) GetStyle()->SetFormatIndex(DateFormatIndex);
+  SetAsFloat(Value);
 }
 
 Variant TQdCell::GetValue() const {
@@ -118,42 +147,19 @@ Variant TQdCell::GetValue() const {
   }
 }
 
+Variant TQdCell::GetValueByType(TQdCellValueType Type) const {
+  switch (Type) {
+  case zvtNumber: return Variant(GetAsFloat());
+  case zvtString: return Variant(GetAsString());
+  default: return GetValue();
+  }
+}
+
+void TQdCell::SetValue(const Variant& V) { SetText(V.IsNull() || V.IsEmpty() ? std::string() : V.AsString()); }
+
 void TQdCell::ValueChanged() {
   if (TQdCustomGrid* Grid = GetGrid()) Grid->DoCellValueChanged(this);
 }
-
-// --- text in and out ---
-
-void TQdCell::SetText(const std::string& S) {
-  TQdCustomGrid* Grid = GetGrid();
-  if (Grid && Grid->GetModel()) {
-    Grid->GetModel()->SetValue(FCol, GetRow(), S.empty() ? Variant::Null() : Variant(S));
-    return;
-  }
-  UpdateText(S, true);
-}
-
-void TQdCell::UpdateText(const std::string& S, bool ByCode) {
-  InnerSetText(S);
-  Invalidate();
-}
-
-void TQdCell::InnerSetText(const std::string& S) {
-  if (S.empty()) {
-    if (!IsEmpty()) {
-      DisposeValue();
-      ValueChanged();
-    }
-    return;
-  }
-  double Number;
-  if (TryStrToFloat(S, Number)) SetAsFloat(Number);
-  else SetAsString(S);
-}
-
-std::string TQdCell::InnerGetText(bool ForDisplay) const { return GetAsString(); }
-
-void TQdCell::Clear() { UpdateText(std::string(), false); }
 
 // --- style and font ---
 
@@ -179,6 +185,12 @@ const TQdGridStyle* TQdCell::GetRealStyle(TQdStyleUsedAttrib Attrib) const {
   if (TQdGridColumn* Column = Grid->FindCol(FCol); Column && Column->GetStyle()->Uses(Attrib))
     return Column->GetStyle();
   return Grid->GetStyle();
+}
+
+bool TQdCell::IsWrapText(const TQdGridStyle* Style) const {
+  TQdCustomGrid* Grid = GetGrid();
+  if (Grid && Grid->GetOptionsEx().Contains(goWrapText)) return true;
+  return (Style ? Style : GetRealStyle(uaAlignment))->GetWrapText();
 }
 
 TColor TQdCell::GetColor() const {

@@ -4,6 +4,12 @@
 // it. A cell keeps its memory small: the style object and the font are created only
 // when the cell needs its own (until then it shows the default style and the grid's
 // font), a number is stored in place and a string as one compact block.
+//
+// Text in:  SetText / SetEditText -> permission -> (outside model | UpdateText)
+//           UpdateText: OnCellTextChanging (veto) -> OnSetCellText -> line-break wrap
+//           -> InnerSetText (parse into a number, date, Boolean or string) -> row height.
+// Text out: InnerGetText: the value through the applying format index -> OnGetCellText.
+// Every value change runs ValueChanged -> the grid's DoCellValueChanged.
 #pragma once
 
 #include "grid/model/Qdgridstyle.h"
@@ -20,6 +26,8 @@ namespace orvi {
 
 class TQdCustomGrid;
 class TVkGridRow;
+class TReader;
+class TWriter;
 
 enum TQdCellValueType : uint8_t { zvtNull, zvtNumber, zvtString, zvtFormula };
 
@@ -39,25 +47,107 @@ public:
   int32_t GetCol() const { return FCol; }
   int32_t GetRow() const;
   TPoint Coord() const { return {GetCol(), GetRow()}; }
+  bool IsFixedColCell() const;
+  bool IsFixedRowCell() const;
 
-  // --- value and text ---
+  // --- value ---
   TQdCellValueType GetValueType() const { return FValueType; }
   virtual bool IsEmpty() const { return FValueType == zvtNull; }
   bool IsNumberValue() const { return FValueType == zvtNumber; }
-  std::string GetText() const { return InnerGetText(true); }
-  std::string GetEditText() const { return InnerGetText(false); }
-  void SetText(const std::string& S);
-  virtual void UpdateText(const std::string& S, bool ByCode);
-  virtual void UpdateValue(const Variant& V) {}
+  bool TextStored() const { return !IsEmpty(); }
+  // Null when empty (an empty string too); the number; the string.
   Variant GetValue() const;
+  Variant GetValueByType(TQdCellValueType Type) const;
+  // SetText of the value as text (null gives the empty text).
+  void SetValue(const Variant& V);
+  // Kinds that keep a value of their own take it here (from an outside model).
+  virtual void UpdateValue(const Variant& V) {}
+
+  // --- text in ---
+  // Only when CanModify; an outside model receives the text instead of the cell.
+  void SetText(const std::string& S);
+  // The editor's way in: only when CanEdit, then as SetText.
+  virtual void SetEditText(const std::string& S);
+  virtual void UpdateText(const std::string& S, bool ByCode);
+  // Empties the cell the way the editor would.
   virtual void Clear();
 
-  double GetAsFloat() const;
+  // --- text out ---
+  std::string GetText() const { return InnerGetText(true); }
+  virtual std::string GetEditText() const { return InnerGetText(false); }
+
+  // --- typed accessors ---
+  // A string converts as typed in the locale; EConvertError when it is no number.
+  virtual double GetAsFloat() const;
   virtual void SetAsFloat(double Value);
+  // GetAsFloat rounded to the nearest integer, halves to even.
+  virtual int64_t GetAsInteger() const;
+  virtual void SetAsInteger(int64_t Value) { SetAsFloat(static_cast<double>(Value)); }
+  virtual bool GetAsBoolean() const { return GetAsInteger() != 0; }
+  // Stored as the number 1 or 0.
+  virtual void SetAsBoolean(bool Value) { SetAsInteger(Value ? 1 : 0); }
   std::string GetAsString() const;
+  // The empty text empties the cell.
   void SetAsString(std::string_view S);
+  TDateTime GetAsDateTime() const;
+  // A cell without a number format becomes a date cell (format index 14).
+  void SetAsDateTime(TDateTime Value);
   void DisposeValue();
   virtual void ValueChanged();
+
+  // Sort order: empty cells first; numbers by value; a number against a string, and
+  // strings, by the bytes of their texts. Only the sign counts.
+  virtual int Compare(const TQdCell* Other) const;
+
+  // --- permissions ---
+  virtual bool CanEdit();
+  virtual bool CanModify();
+
+  // --- items of list kinds (combo and radio cells); the base raises ---
+  virtual int32_t GetItemCount() const;
+  virtual std::string GetItems(int32_t Index) const;
+  virtual void SetItems(int32_t Index, const std::string& S);
+  virtual void AddItem(const std::string& S);
+  virtual void InsertItem(int32_t Index, const std::string& S);
+  virtual void ClearItems();
+
+  // --- names and neighbours ---
+  // The column's name, kept by the header cell of row 0.
+  virtual std::string GetColName() const;
+  virtual void SetColName(const std::string& Name);
+  // The anchor of the cell next to this one (past this cell's own span); nullptr at the
+  // grid's edge.
+  TQdCell* GetLeftCell() const;
+  TQdCell* GetRightCell() const;
+  TQdCell* GetUpsideCell() const;
+  TQdCell* GetUndersideCell() const;
+
+  // --- merged span (right and bottom exclusive) ---
+  // The range this cell anchors, else the cell itself.
+  TRect GetBounds() const;
+  // Only R's size counts: it is placed at the cell and clipped to the grid. Nothing
+  // happens when the cell is covered by a range anchored elsewhere.
+  void SetBounds(const TRect& R);
+  int32_t GetWidth() const { return GetBounds().Width(); }
+  int32_t GetHeight() const { return GetBounds().Height(); }
+  void SetWidth(int32_t W);
+  void SetHeight(int32_t H);
+  bool WidthStored() const { return GetWidth() > 1; }
+  bool HeightStored() const { return GetHeight() > 1; }
+  // The cell anchors a merged range.
+  bool GetUnited() const;
+  virtual bool CanFree() const { return IsEmpty() && !GetUnited(); }
+
+  // --- copying and storing ---
+  // From another cell: font, span, style, then the value through SetText.
+  void Assign(TPersistent* Source) override;
+  // Font, span and style of another cell.
+  void CopyStyle(TQdCell* Source);
+  // Name/value pairs ("Width", "Height", "Text") closed by the end-of-list marker.
+  virtual void SaveProperty(TWriter& Writer);
+  // Reads the pairs up to the marker, then assigns those the cell class publishes; a
+  // malformed list raises EReadError and changes nothing.
+  virtual void LoadProperty(TReader& Reader);
 
   // --- style and font ---
   // The cell's own style, created from DefaultStyle on first use.
@@ -68,11 +158,16 @@ public:
   // The style that decides Attrib for this cell: its own when it sets Attrib (or the
   // cell is in a fixed row), else its column's when that sets it, else the grid's.
   const TQdGridStyle* GetRealStyle(TQdStyleUsedAttrib Attrib) const;
+  // The number format that applies: the format index of GetRealStyle(uaFormat).
+  uint16_t GetFormatIndex() const { return GetRealStyle(uaFormat)->GetFormatIndex(); }
   // The background after that resolution, offered to the grid's OnCellGetColor.
   TColor GetColor() const;
   void SetColor(TColor C) { GetStyle()->SetBgColor(C); }
+  // The grid wraps every cell, else Style (the applying alignment style by default) does.
+  virtual bool IsWrapText(const TQdGridStyle* Style = nullptr) const;
   // The cell's own font, created on first use from the grid's font.
   TFont* GetFont();
+  void SetFont(TFont* Value) { GetFont()->Assign(Value); }
   // The font the cell shows: its own, else the grid's.
   const TFont* DisplayFont() const;
   bool GetParentFont() const { return FParentFont; }
@@ -85,6 +180,8 @@ public:
   virtual void Invalidate();
 
 protected:
+  // Kinds prepare themselves here, once the cell knows its grid and position.
+  virtual void Initialize() {}
   virtual std::string InnerGetText(bool ForDisplay) const;
   virtual void InnerSetText(const std::string& S);
   virtual void StyleChanged();
@@ -102,8 +199,8 @@ private:
   TExtras* FExtras = nullptr;
   union {
     double Number;
-    char* Text;       // a longer string: 4-byte length, the bytes, a terminating zero
-    char Short[8];    // a string of up to 8 bytes, stored in place
+    char* Text;    // a longer string: 4-byte length, the bytes, a terminating zero
+    char Short[8]; // a string of up to 8 bytes, stored in place
   } FValue{0.0};
   int32_t FCol = 0;
   TQdCellValueType FValueType = zvtNull;
@@ -114,6 +211,13 @@ private:
   TExtras& Extras();
   std::string_view StoredText() const;
   void ReleaseValue();
+  // SetText and SetEditText after their own permission check.
+  void WriteText(const std::string& S, bool ByCode);
+  // OnCellTextChanging, which may change Text; false when it refuses.
+  bool AcceptTextChanging(std::string& Text);
+  void TakeLineBreakLayout();
+  // The cell at P, or the anchor of the range covering P.
+  TQdCell* AnchorAt(TPoint P) const;
 
 public:
   // Cells of the base class come from a pool of equal-sized blocks (a grid holds

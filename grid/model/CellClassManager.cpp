@@ -155,12 +155,24 @@ void TCellClassManager::SetDefaultCellClass(TClass CellClass) {
 
 void TCellClassManager::SetDefaultFixedCellClass(TClass CellClass) {
   FDefaultFixedCellClass = CellClass ? CellClass : StandardFixedCellClass();
-  CheckCellClass(TRect(0, 0, FGrid->GetColCount() - 1, FGrid->GetFixedRowCount() - 1));
-  CheckCellClass(TRect(0, 0, FGrid->GetFixedColCount() - 1, FGrid->GetRowCount() - 1));
+  // Both header areas repaint once.
+  FGrid->BeginUpdate();
+  try {
+    CheckCellClass(TRect(0, 0, FGrid->GetColCount() - 1, FGrid->GetFixedRowCount() - 1));
+    CheckCellClass(TRect(0, 0, FGrid->GetFixedColCount() - 1, FGrid->GetRowCount() - 1));
+  } catch (...) {
+    FGrid->EndUpdate();
+    throw;
+  }
+  FGrid->EndUpdate();
 }
 
 void TCellClassManager::SetClassName(int32_t Col, int32_t Row, const std::string& Name) {
-  SetItem(Col, Row, FindClass(Name));
+  TClass CellClass = GetClass(Name);
+  // A registered class that is no cell kind is as unknown here as an unregistered one.
+  if (!CellClass || !CellClass->InheritsFrom(TQdCell::StaticClass()))
+    throw EClassNotFound(FormatMessage(RtlConsts::SClassNotFound, Name));
+  SetItem(Col, Row, CellClass);
 }
 
 void TCellClassManager::CheckCellClass(const TRect& R) {

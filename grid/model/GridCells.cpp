@@ -99,6 +99,7 @@ void TQdCustomGrid::ClearAll() {
 
 void TQdCustomGrid::CellDestroying(TQdCell* Cell) {
   if (FActiveCell == Cell) FActiveCell = nullptr;
+  if (FUnions) FUnions->CellDestroying(Cell);
   if (Cell->GetData()) DoCellFreeData(Cell->GetCol(), Cell->GetRow());
 }
 
@@ -114,6 +115,7 @@ void TQdCustomGrid::DoCellValueChanged(TQdCell* Cell) {
     try {
       if (OnCellTextChanged) OnCellTextChanged(this, Cell->GetCol(), Cell->GetRow());
       else if (OnCellValueChanged) OnCellValueChanged(this);
+      if (FRecalcHook) FRecalcHook->CellValueChanged(Cell);
     } catch (...) {
       FNotifyingChange = false;
       throw;
@@ -123,37 +125,66 @@ void TQdCustomGrid::DoCellValueChanged(TQdCell* Cell) {
   Cell->Invalidate();
 }
 
+void TQdCustomGrid::SetCellText(int32_t Col, int32_t Row, std::string& Text, bool ByCode) {
+  if (OnSetCellText) OnSetCellText(this, TPoint{Col, Row}, Text, ByCode);
+}
+
+void TQdCustomGrid::GetCellText(int32_t Col, int32_t Row, std::string& Text, bool ForDisplay) {
+  if (OnGetCellText) OnGetCellText(this, TPoint{Col, Row}, Text, ForDisplay);
+}
+
+namespace {
+// What a cell carries over when its class is replaced.
+struct TCarriedCell {
+  TQdCellValueType Type = zvtNull;
+  Variant Value;
+  void* Data = nullptr;
+  std::unique_ptr<TQdGridStyle> Style; // none: the default style
+  std::unique_ptr<TFont> Font;         // none: the grid's font
+
+  explicit TCarriedCell(TQdCell* Cell) : Type(Cell->GetValueType()), Value(Cell->GetValue()), Data(Cell->GetData()) {
+    if (!Cell->PeekStyle()->GetIsDefault()) Style = std::make_unique<TQdGridStyle>(Cell->GetStyle());
+    if (!Cell->GetParentFont()) {
+      Font = std::make_unique<TFont>();
+      Font->Assign(Cell->GetFont());
+    }
+    Cell->SetData(nullptr); // carried over, not freed with the old cell
+  }
+
+  // The value and type exactly as they were: no parsing of display text.
+  void GiveTo(TQdCell* Cell) const {
+    if (Type == zvtNumber) Cell->SetAsFloat(Value.AsDouble());
+    else if (Type == zvtString) Cell->SetAsString(Value.AsString());
+    Cell->SetData(Data);
+    if (Style) Cell->SetStyle(Style.get());
+    if (Font) Cell->GetFont()->Assign(Font.get());
+  }
+};
+} // namespace
+
 void TQdCustomGrid::ReplaceCellClasses(const TRect& R) {
   BeginUpdate();
-  for (int32_t Row = R.Top; Row <= R.Bottom; ++Row) {
-    for (int32_t Col = R.Left; Col <= R.Right; ++Col) {
-      TQdCell* Old;
-      if (!SeekCell(Col, Row, Old) || Old->ClassType() == FCellClassManager->GetItem(Col, Row)) continue;
-      bool WasActive = Old == FActiveCell;
-      TUnion* Anchored = FUnions->SeekUnion(Old);
-      std::unique_ptr<TQdGridStyle> Style;
-      if (!Old->PeekStyle()->GetIsDefault()) Style = std::make_unique<TQdGridStyle>(Old->GetStyle());
-      std::unique_ptr<TFont> Font;
-      if (!Old->GetParentFont()) {
-        Font = std::make_unique<TFont>();
-        Font->Assign(Old->GetFont());
-      }
-      Variant Value = Old->GetValue();
-      TQdCellValueType Type = Old->GetValueType();
-      void* Data = Old->GetData(); // carried over, not freed
-      Old->SetData(nullptr);
-      delete Old;
-      TQdCell* New = GetCells(Col, Row);
-      if (Anchored) Anchored->SetCell(New);
-      if (Type == zvtNumber) New->SetAsFloat(Value.AsDouble());
-      else if (Type == zvtString) New->SetAsString(Value.AsString());
-      New->SetData(Data);
-      if (Style) New->SetStyle(Style.get());
-      if (Font) New->GetFont()->Assign(Font.get());
-      if (WasActive) FActiveCell = New;
-    }
+  try {
+    for (int32_t Row = R.Top; Row <= R.Bottom; ++Row)
+      for (int32_t Col = R.Left; Col <= R.Right; ++Col) ReplaceCellClass(Col, Row);
+  } catch (...) {
+    EndUpdate();
+    throw;
   }
   EndUpdate();
+}
+
+void TQdCustomGrid::ReplaceCellClass(int32_t Col, int32_t Row) {
+  TQdCell* Old;
+  if (!SeekCell(Col, Row, Old) || Old->ClassType() == FCellClassManager->GetItem(Col, Row)) return;
+  bool WasActive = Old == FActiveCell;
+  TUnion* Anchored = FUnions->SeekUnion(Old);
+  TCarriedCell Carried(Old);
+  delete Old;
+  TQdCell* New = GetCells(Col, Row);
+  if (Anchored) Anchored->SetCell(New);
+  Carried.GiveTo(New);
+  if (WasActive) FActiveCell = New;
 }
 
 } // namespace orvi

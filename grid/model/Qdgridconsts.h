@@ -1,8 +1,14 @@
-// The grid library's message table: every text the grid shows or raises, in one place.
-// Patterns take their arguments through Format ("%d", "%x", "%s").
+// The grid library's message table: every text the grid raises or shows, kept in one
+// place so that the wording stays exactly as users and callers know it. Patterns take
+// their arguments through Format ("%d", "%x", "%s").
 #pragma once
 
-namespace orvi {
+namespace orvi::GridConsts {
+
+// A list operation (items of combo and radio cells) asked of a cell kind without items.
+inline constexpr const char* SNotSupportMethod = "此单元格类型不支持该方法";
+// An operation that cannot work across merged ranges (row sorting).
+inline constexpr const char* SNotAllowMergedCells = "该操作不允许有合并单元格";
 
 // --- the native grid file ---
 inline constexpr const char* ErrFileInvalid = "读取记录失败. 文件无效";
@@ -17,4 +23,4 @@ inline constexpr const char* ErrFileRowStyle = "第 %d 行的样式序号 %d 超
 inline constexpr const char* ErrFileMergeRange = "合并区域 (%d, %d)-(%d, %d) 超出文件格式的范围";
 inline constexpr const char* ErrFileTooManyMerges = "合并区域超过 8191 个, 无法写入文件";
 
-} // namespace orvi
+} // namespace orvi::GridConsts

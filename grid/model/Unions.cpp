@@ -3,41 +3,45 @@
 #include "grid/control/Vkgrid.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace orvi {
 
 ORVI_IMPLEMENT_CLASS(TUnion, TObject)
 ORVI_IMPLEMENT_CLASS(TUnions, TObject)
 
-namespace {
-bool Overlaps(const TRect& A, const TRect& B) {
-  TRect Common;
-  return IntersectRect(Common, A, B);
-}
-} // namespace
-
 TUnion::TUnion(TUnions* Unions, const TRect& Bounds, TQdCell* Cell)
     : FUnions(Unions), FCell(Cell), FBounds(Bounds) {}
 
 void TUnion::SetBounds(const TRect& R) {
+  TUnionIndex& Index = FUnions->FIndex;
+  Index.Remove(this);
   TRect Prev, Cur = R;
-  while (Cur != Prev) {
+  do {
     Prev = Cur;
-    for (int32_t I = FUnions->Count() - 1; I >= 0; --I) {
-      TUnion* U = FUnions->GetItems(I);
-      if (U == this || !Overlaps(U->FBounds, Cur)) continue;
+    for (TUnion* U : Index.Collect(Cur)) {
+      if (U == this) continue;
       UnionRect(Cur, Cur, U->FBounds);
       FUnions->Remove(U);
     }
-  }
+  } while (Cur != Prev);
   FBounds = Cur;
+  Index.Insert(this);
+  // Before the covered cells go, so that the anchor is never one of them.
+  if (!FCell || FCell->Coord() != Cur.TopLeft()) FCell = FUnions->FGrid->GetCells(Cur.Left, Cur.Top);
   FUnions->ClearCells(Cur);
 }
 
 TUnions::TUnions(TQdCustomGrid* Grid) : FGrid(Grid) {}
 
+void TUnions::Clear() {
+  FIndex.Clear();
+  FList.Clear();
+}
+
 void TUnions::Remove(TUnion* U) {
-  for (int32_t I = 0; I < Count(); ++I)
+  FIndex.Remove(U);
+  for (int32_t I = Count() - 1; I >= 0; --I)
     if (GetItems(I) == U) {
       FList.Delete(I, 1);
       return;
@@ -53,42 +57,34 @@ TUnion* TUnions::AddUnion(const TRect& R, TQdCell* Cell) {
 }
 
 void TUnions::KillUnion(const TRect& R) {
-  for (int32_t I = Count() - 1; I >= 0; --I)
-    if (Overlaps(GetItems(I)->FBounds, R)) FList.Delete(I, 1);
+  for (TUnion* U : FIndex.Collect(R)) Remove(U);
 }
 
 bool TUnions::HasUnion(const TRect& R) const {
-  TRect Exclusive(R.Left, R.Top, R.Right + 1, R.Bottom + 1);
-  for (int32_t I = 0; I < Count(); ++I)
-    if (Overlaps(GetItems(I)->FBounds, Exclusive)) return true;
-  return false;
+  return !FIndex.Collect(TRect(R.Left, R.Top, R.Right + 1, R.Bottom + 1)).empty();
 }
 
 TUnion* TUnions::SeekUnion(const TQdCell* Cell) const {
-  for (int32_t I = 0; I < Count(); ++I)
-    if (GetItems(I)->FCell == Cell) return GetItems(I);
-  return nullptr;
+  if (!Cell) return nullptr;
+  TUnion* U = FIndex.Find(Cell->Coord());
+  return U && U->FCell == Cell ? U : nullptr;
 }
 
 TUnion* TUnions::SeekUnion(const TRect& R) const {
-  for (int32_t I = 0; I < Count(); ++I)
-    if (GetItems(I)->FBounds == R) return GetItems(I);
-  return nullptr;
+  TUnion* U = FIndex.Find(R.TopLeft());
+  return U && U->FBounds == R ? U : nullptr;
 }
 
-TUnion* TUnions::TestUnion(TPoint P) const {
-  for (int32_t I = 0; I < Count(); ++I)
-    if (GetItems(I)->FBounds.Contains(P)) return GetItems(I);
-  return nullptr;
+void TUnions::CellDestroying(const TQdCell* Cell) {
+  if (TUnion* U = SeekUnion(Cell)) U->FCell = nullptr;
 }
 
 void TUnions::ReCalcBounds(TRect& R) const {
   TRect Prev;
-  while (R != Prev) {
+  do {
     Prev = R;
-    for (int32_t I = 0; I < Count(); ++I)
-      if (Overlaps(GetItems(I)->FBounds, R)) UnionRect(R, R, GetItems(I)->FBounds);
-  }
+    for (TUnion* U : FIndex.Collect(R)) UnionRect(R, R, U->FBounds);
+  } while (R != Prev);
 }
 
 bool TUnions::ReCalcCoord(TPoint& P) const {
@@ -125,8 +121,6 @@ void TUnions::Modify(bool Columns, int32_t Index, int32_t Delta) {
         Hi += Delta;
       } else if (Index < Hi) {
         Hi += Delta; // inserted inside: the range widens
-      } else {
-        continue;
       }
     } else {
       int32_t N = -Delta;
@@ -140,7 +134,16 @@ void TUnions::Modify(bool Columns, int32_t Index, int32_t Delta) {
       }
     }
     U->FBounds = B;
-    U->FCell = FGrid->GetCells(B.Left, B.Top);
+  }
+  Reanchor();
+}
+
+void TUnions::Reanchor() {
+  FIndex.Clear();
+  for (int32_t I = 0; I < Count(); ++I) {
+    TUnion* U = GetItems(I);
+    FIndex.Insert(U);
+    U->FCell = FGrid->GetCells(U->FBounds.Left, U->FBounds.Top);
   }
 }
 
@@ -156,6 +159,27 @@ void TUnions::CutTo(int32_t ColCount, int32_t RowCount) {
     if (B.IsEmpty() || (B.Width() < 2 && B.Height() < 2)) FList.Delete(I, 1);
     else U->FBounds = B;
   }
+  FIndex.Clear();
+  for (int32_t I = 0; I < Count(); ++I) FIndex.Insert(GetItems(I));
+}
+
+std::string TUnions::CheckConsistency() const {
+  std::vector<TUnion*> Ranges;
+  for (int32_t I = 0; I < Count(); ++I) Ranges.push_back(GetItems(I));
+  if (std::string Problem = FIndex.Check(Ranges); !Problem.empty()) return Problem;
+  for (TUnion* U : Ranges) {
+    const TRect& B = U->FBounds;
+    TQdCell* Found = nullptr;
+    if (!U->FCell || U->FCell->Coord() != B.TopLeft() || !FGrid->SeekCell(B.Left, B.Top, Found) ||
+        Found != U->FCell) {
+      std::string Problem = "the anchor of the range at column ";
+      Problem += std::to_string(B.Left);
+      Problem += ", row ";
+      Problem += std::to_string(B.Top);
+      return Problem += " is not the cell at its top-left corner";
+    }
+  }
+  return std::string();
 }
 
 } // namespace orvi

@@ -1,11 +1,18 @@
 // Merged ranges: each range makes a rectangle of cells behave as its top-left cell (the
 // anchor). Rectangles here have exclusive Right and Bottom.
+//
+// The list keeps the ranges in order of creation (Items[I], the grid's
+// GetMergedCellRanges); TUnionIndex answers every query by position, so that lookups
+// and merges do not scan the list. Every change of a range's bounds goes through the
+// index: out under the old bounds, in under the new ones.
 #pragma once
 
 #include "common/Qdlists.h"
+#include "grid/model/UnionIndex.h"
 #include "platform/rtl/Types.h"
 
 #include <cstdint>
+#include <string>
 
 namespace orvi {
 
@@ -17,11 +24,13 @@ class TUnion : public TObject {
   ORVI_CLASS(TUnion)
 public:
   TUnion(TUnions* Unions, const TRect& Bounds, TQdCell* Cell);
+  // The anchor; nullptr while the anchor cell is being replaced or was freed.
   TQdCell* GetCell() const { return FCell; }
   void SetCell(TQdCell* Cell) { FCell = Cell; }
   const TRect& GetBounds() const { return FBounds; }
   // Sets the range, absorbing every other range it overlaps, and empties the covered
-  // cells other than the anchor.
+  // cells other than the anchor. When absorbing grows the range up or left, the cell at
+  // its new top-left corner becomes the anchor.
   void SetBounds(const TRect& R);
   TRect GetRangeRect() const { return {FBounds.Left, FBounds.Top, FBounds.Right - 1, FBounds.Bottom - 1}; }
   int32_t GetBoundsWidth() const { return FBounds.Width(); }
@@ -50,10 +59,12 @@ public:
   void KillUnion(const TRect& R);
   // R inclusive: whether any range intersects it.
   bool HasUnion(const TRect& R) const;
+  // The range Cell anchors, or nullptr.
   TUnion* SeekUnion(const TQdCell* Cell) const;
+  // The range whose bounds are exactly R, or nullptr.
   TUnion* SeekUnion(const TRect& R) const;
-  // The first range containing P, or nullptr.
-  TUnion* TestUnion(TPoint P) const;
+  // The range containing P, or nullptr.
+  TUnion* TestUnion(TPoint P) const { return FIndex.Find(P); }
   // Grows R until no range sticks out of it.
   void ReCalcBounds(TRect& R) const;
   // Moves P to the anchor of the range covering it; false for an anchor or a free cell.
@@ -61,18 +72,29 @@ public:
   // Frees (or, for the grid's active cell, clears) every existing cell of R except the
   // top-left one.
   void ClearCells(const TRect& R);
+  // Rows or columns inserted (Delta > 0) or deleted (Delta < 0) at Index. A range that
+  // loses columns (rows) keeps those outside the deleted block; a range left with one
+  // cell or none is removed.
   void ModifyCol(int32_t Col, int32_t Delta);
   void ModifyRow(int32_t Row, int32_t Delta);
   // Drops the parts of ranges beyond the grid's new column or row count.
   void CutTo(int32_t ColCount, int32_t RowCount);
-  void Clear() { FList.Clear(); }
+  // A cell is being freed: a range it anchors forgets it.
+  void CellDestroying(const TQdCell* Cell);
+  void Clear();
+  // The empty text when the list and the index agree, no ranges overlap and every
+  // anchor sits at its range's top-left corner; else the first problem found.
+  std::string CheckConsistency() const;
 
 private:
   friend class TUnion;
   TQdCustomGrid* FGrid;
   TQdObjectList FList;
+  TUnionIndex FIndex;
   void Remove(TUnion* U);
   void Modify(bool Columns, int32_t Index, int32_t Delta);
+  // Every range's anchor is the cell at its top-left corner again; the index is rebuilt.
+  void Reanchor();
 };
 
 } // namespace orvi

@@ -29,7 +29,7 @@ std::unique_ptr<TQdDataRecord> ReadOne(const std::string& HexText) {
   TMemoryStream Stream;
   Fill(Stream, Bytes(HexText));
   TQdReader Reader(Stream);
-  return Reader.ReadRecord(ErrFileInvalid);
+  return Reader.ReadRecord(GridConsts::ErrFileInvalid);
 }
 
 std::string ErrorOf(const std::function<void()>& Action) {
@@ -145,39 +145,39 @@ TEST(RecordStream, ReaderCreatesTheClassOfEachIdentifier) {
   Stream.SetPosition(0);
 
   TQdReader Reader(Stream);
-  auto Bof = Reader.ReadRecord(ErrFileInvalid);
+  auto Bof = Reader.ReadRecord(GridConsts::ErrFileInvalid);
   ASSERT_TRUE(dynamic_cast<TQdBOFRecord*>(Bof.get()));
   EXPECT_EQ(static_cast<TQdBOFRecord&>(*Bof).GetBOFType(), BOF_SHEET);
-  auto Dims = Reader.ReadRecord(ErrFileInvalid);
+  auto Dims = Reader.ReadRecord(GridConsts::ErrFileInvalid);
   auto& D = dynamic_cast<TQdDimensionsRecord&>(*Dims);
   EXPECT_EQ(D.GetFirstRow(), 2);
   EXPECT_EQ(D.GetLastRow(), 9);
   EXPECT_EQ(D.GetFirstCol(), 1);
   EXPECT_EQ(D.GetLastCol(), 6);
-  auto Row = Reader.ReadRecord(ErrFileInvalid);
+  auto Row = Reader.ReadRecord(GridConsts::ErrFileInvalid);
   auto& R = dynamic_cast<TQdRowRecord&>(*Row);
   EXPECT_EQ(R.GetRow(), 3);
   EXPECT_EQ(R.GetMaxCol(), 7);
   EXPECT_EQ(R.GetHeight(), 300);
   EXPECT_EQ(R.GetXF(), 5);
-  auto Label = Reader.ReadRecord(ErrFileInvalid);
+  auto Label = Reader.ReadRecord(GridConsts::ErrFileInvalid);
   auto& L = dynamic_cast<TQdLabelRecord&>(*Label);
   EXPECT_EQ(L.GetCol(), 2);
   EXPECT_EQ(L.GetXF(), 4);
   EXPECT_EQ(L.GetValue().AsString(), "文本");
-  auto Number = Reader.ReadRecord(ErrFileInvalid);
+  auto Number = Reader.ReadRecord(GridConsts::ErrFileInvalid);
   EXPECT_EQ(dynamic_cast<TQdNumberRecord&>(*Number).GetValue().AsDouble(), -2.25);
-  auto ColInfo = Reader.ReadRecord(ErrFileInvalid);
+  auto ColInfo = Reader.ReadRecord(GridConsts::ErrFileInvalid);
   auto& C = dynamic_cast<TQdColInfoRecord&>(*ColInfo);
   EXPECT_EQ(C.GetWidth(), 600);
   EXPECT_EQ(C.GetOutlineLevel(), 3);
-  EXPECT_TRUE(dynamic_cast<TQdEOFRecord*>(Reader.ReadRecord(ErrFileInvalid).get()));
-  auto End = Reader.ReadRecord(ErrFileInvalid);
+  EXPECT_TRUE(dynamic_cast<TQdEOFRecord*>(Reader.ReadRecord(GridConsts::ErrFileInvalid).get()));
+  auto End = Reader.ReadRecord(GridConsts::ErrFileInvalid);
   EXPECT_EQ(End->ClassType(), TQdDataRecord::StaticClass());
   EXPECT_EQ(End->GetId(), 0);
   EXPECT_EQ(End->GetDataSize(), 0);
   EXPECT_EQ(Reader.ReadRecord(""), nullptr);
-  EXPECT_EQ(ErrorOf([&] { Reader.ReadRecord(ErrFileInvalid); }), ErrFileInvalid);
+  EXPECT_EQ(ErrorOf([&] { Reader.ReadRecord(GridConsts::ErrFileInvalid); }), GridConsts::ErrFileInvalid);
 }
 
 TEST(RecordStream, FieldMaskingAndEdgeValues) {
@@ -205,20 +205,20 @@ TEST(RecordStream, UnknownRecordsKeepTheirBytesAndTheNextIsFound) {
   TMemoryStream Stream;
   Fill(Stream, Bytes("07 02 03 00 AA BB CC 0A 00 00 00"));
   TQdReader Reader(Stream);
-  auto Unknown = Reader.ReadRecord(ErrFileInvalid);
+  auto Unknown = Reader.ReadRecord(GridConsts::ErrFileInvalid);
   EXPECT_EQ(Unknown->ClassType(), TQdDataRecord::StaticClass());
   EXPECT_EQ(Unknown->GetId(), 0x0207);
   EXPECT_EQ(Hex(Unknown->GetData(), 3), "AA BB CC");
-  EXPECT_EQ(Reader.ReadRecord(ErrFileInvalid)->GetId(), rtEOF);
+  EXPECT_EQ(Reader.ReadRecord(GridConsts::ErrFileInvalid)->GetId(), rtEOF);
 
   // Skipping, with and without a pending header.
   Stream.SetPosition(0);
   TQdReader Skipper(Stream);
-  ASSERT_TRUE(Skipper.ReadHeader(ErrFileInvalid));
+  ASSERT_TRUE(Skipper.ReadHeader(GridConsts::ErrFileInvalid));
   EXPECT_EQ(Skipper.GetSize(), 3);
-  ASSERT_TRUE(Skipper.ReadHeader(ErrFileInvalid)); // skips the pending payload
+  ASSERT_TRUE(Skipper.ReadHeader(GridConsts::ErrFileInvalid)); // skips the pending payload
   EXPECT_EQ(Skipper.GetId(), rtEOF);
-  Skipper.SkipRecord(ErrFileInvalid);
+  Skipper.SkipRecord(GridConsts::ErrFileInvalid);
   EXPECT_FALSE(Skipper.ReadHeader(""));
 }
 
@@ -239,8 +239,8 @@ TEST(RecordStream, MalformedRecordsAreRefused) {
       {"merged ranges past the payload", "E5 00 0A 00 02 00 01 00 02 00 01 00 03 00", "0xE5 记录无效"},
       {"BOF of 2 bytes", "09 08 02 00 00 06", "0x809 记录无效"},
       {"row base not a multiple of 65536", "01 20 04 00 05 00 00 00", "0x2001 记录无效"},
-      {"truncated header", "01 02 06", ErrFileInvalid},
-      {"payload cut short", "01 02 06 00 01 00", ErrFileInvalid},
+      {"truncated header", "01 02 06", GridConsts::ErrFileInvalid},
+      {"payload cut short", "01 02 06 00 01 00", GridConsts::ErrFileInvalid},
   };
   for (const Case& C : Cases) EXPECT_EQ(ErrorOf([&] { ReadOne(C.Bytes); }), C.Error) << C.Name;
 
@@ -292,7 +292,7 @@ TEST(RecordStream, ReaderLeavesTheStreamAfterWhatItRead) {
   Fill(Stream, Bytes("0A 00 00 00 FF FF FF"));
   {
     TQdReader Reader(Stream);
-    Reader.ReadRecord(ErrFileInvalid);
+    Reader.ReadRecord(GridConsts::ErrFileInvalid);
     EXPECT_EQ(Reader.GetPosition(), 4);
     Reader.Sync();
   }

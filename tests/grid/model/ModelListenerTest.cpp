@@ -100,3 +100,18 @@ TEST(ModelListener, ValueChangedCreatesCellsOnlyForContent) {
   EXPECT_FALSE(G.SeekCell(3, 2, C));
   G.SetModel(nullptr);
 }
+
+TEST(ModelListener, PermissionChecksAskTheModelWithoutUsingItsAnswer) {
+  TInterfaceRef<TextModel> Model(new TextModel);
+  TOrviGrid G;
+  G.SetModel(Model.Get());
+  TQdCell* Cell = G.GetCells(1, 1);
+  EXPECT_TRUE(Cell->CanEdit());
+  EXPECT_TRUE(Cell->CanModify());
+  EXPECT_EQ(Model->Queries, 2);
+  G.OnCellCanModify = [](TObject*, TPoint, bool& Allow) { Allow = false; };
+  G.SetTexts(1, 1, "refused");
+  EXPECT_EQ((Model->Texts.count({1, 1})), 0u); // a refused text never reaches the model
+  EXPECT_EQ(Model->Queries, 3);
+  G.SetModel(nullptr);
+}

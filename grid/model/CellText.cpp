@@ -1,0 +1,192 @@
+// Text in and out of a cell: permissions, the grid's text events, parsing typed text
+// into a value, formatting a value into display and edit text, and the sort order.
+#include "grid/control/Vkgrid.h"
+#include "grid/model/CellFormat.h"
+#include "grid/model/Qdgridconsts.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/NumberFormat.h"
+#include "platform/rtl/Strings.h"
+
+namespace orvi {
+
+namespace {
+// "True" or "False" in any letter case, nothing around them.
+bool IsBooleanWord(const std::string& S, bool& Value) {
+  if (SameText(S, "True")) Value = true;
+  else if (SameText(S, "False")) Value = false;
+  else return false;
+  return true;
+}
+
+int CompareTexts(const std::string& A, const std::string& B) {
+  int R = A.compare(B); // bytes as unsigned, a prefix sorts first
+  return R < 0 ? -1 : R > 0 ? 1 : 0;
+}
+} // namespace
+
+// --- permissions ---
+
+bool TQdCell::CanEdit() {
+  TQdCustomGrid* Grid = GetGrid();
+  bool Allow = !GetRealStyle(uaOptions)->GetOptions().Contains(gcoLocked);
+  if (!Grid) return Allow;
+  Allow = Allow && Grid->GetAllowEdit();
+  if (Allow && Grid->OnCellCanEdit) Grid->OnCellCanEdit(Grid, Coord(), Allow);
+  if (IVkGridModel* Model = Grid->GetModel()) Model->QueryCell(FCol, GetRow());
+  return Allow;
+}
+
+bool TQdCell::CanModify() {
+  TQdCustomGrid* Grid = GetGrid();
+  bool Allow = true;
+  if (!Grid) return Allow;
+  if (Grid->OnCellCanModify) Grid->OnCellCanModify(Grid, Coord(), Allow);
+  if (IVkGridModel* Model = Grid->GetModel()) Model->QueryCell(FCol, GetRow());
+  return Allow;
+}
+
+// --- text in ---
+
+void TQdCell::SetText(const std::string& S) { WriteText(S, true); }
+
+void TQdCell::SetEditText(const std::string& S) {
+  if (CanEdit()) WriteText(S, false);
+}
+
+void TQdCell::WriteText(const std::string& S, bool ByCode) {
+  if (!CanModify()) return;
+  TQdCustomGrid* Grid = GetGrid();
+  if (Grid && Grid->GetModel()) {
+    // The model owns the data and reports the change back through its listener.
+    Grid->GetModel()->SetValue(FCol, GetRow(), S.empty() ? Variant::Null() : Variant(S));
+    return;
+  }
+  UpdateText(S, ByCode);
+}
+
+void TQdCell::Clear() { SetEditText(std::string()); }
+
+bool TQdCell::AcceptTextChanging(std::string& Text) {
+  TQdCustomGrid* Grid = GetGrid();
+  bool Accept = true;
+  if (Grid && !Grid->IsUpdating() && Grid->OnCellTextChanging) Grid->OnCellTextChanging(Grid, Coord(), Text, Accept);
+  return Accept;
+}
+
+void TQdCell::UpdateText(const std::string& S, bool ByCode) {
+  std::string Text = S;
+  if (!AcceptTextChanging(Text)) return;
+  TQdCustomGrid* Grid = GetGrid();
+  if (Grid && !Grid->IsLoading() && !Grid->IsUpdating()) Grid->SetCellText(FCol, GetRow(), Text, ByCode);
+  if (!ByCode && Text.find_first_of("\r\n") != std::string::npos) TakeLineBreakLayout();
+  InnerSetText(Text);
+  if (Grid && Grid->GetAutoRowHeight() && !Grid->GetUnions()->TestUnion(Coord())) Grid->NeedAjustRowHeight(GetRow());
+  Invalidate();
+}
+
+// Several lines typed in the editor: the cell wraps, aligned like its column unless it
+// has an alignment of its own.
+void TQdCell::TakeLineBreakLayout() {
+  TQdGridStyle* Style = GetStyle();
+  Style->SetWrapText(true);
+  if (Style->GetHorzAlign() != haGeneral) return;
+  TQdCustomGrid* Grid = GetGrid();
+  TQdGridColumn* Column = Grid ? Grid->FindCol(FCol) : nullptr;
+  Style->SetHorzAlign(Column ? Column->GetStyle()->GetHorzAlign() : haGeneral);
+}
+
+void TQdCell::InnerSetText(const std::string& S) {
+  TQdCustomGrid* Grid = GetGrid();
+  // The application keeps the data of such grids through the text events.
+  if (Grid && Grid->GetOptions().Contains(goCellNotMaintainData) && !IsFixedRowCell()) return;
+  if (S.empty()) {
+    if (!IsEmpty()) {
+      DisposeValue();
+      ValueChanged();
+    }
+    return;
+  }
+  if ((Grid && Grid->GetOptionsEx().Contains(goxStringGrid)) || GetFormatIndex() == TextFormatIndex) {
+    SetAsString(S);
+    return;
+  }
+  double Number;
+  TDateTime Stamp;
+  bool Flag;
+  if (TryStrToFloat(S, Number)) {
+    SetAsFloat(Number);
+  } else if (TryStrToTime(S, Stamp)) {
+    // A time of day alone shows as a time, not as the day it happens to fall on.
+    if (PeekStyle()->GetFormatIndex() == 0) GetStyle()->SetFormatIndex(TimeFormatIndex);
+    SetAsDateTime(Stamp);
+  } else if (TryStrToDateTime(S, Stamp)) {
+    SetAsDateTime(Stamp);
+  } else if (IsBooleanWord(S, Flag)) {
+    SetAsBoolean(Flag);
+  } else {
+    SetAsString(S);
+  }
+}
+
+// --- text out ---
+
+std::string TQdCell::InnerGetText(bool ForDisplay) const {
+  std::string Text;
+  switch (FValueType) {
+  case zvtString: Text = StoredText(); break;
+  case zvtFormula: Text = "Formula"; break;
+  case zvtNumber: {
+    uint16_t Format = GetFormatIndex();
+    // The editor shows the full number, and a date or time as one that reads back.
+    if (ForDisplay) Text = FormatNumberValue(FValue.Number, Format);
+    else if (IsDateTimeFormat(Format)) Text = DateTimeEditText(FValue.Number);
+    else Text = FloatToStr(FValue.Number);
+    break;
+  }
+  default: break;
+  }
+  if (TQdCustomGrid* Grid = GetGrid()) Grid->GetCellText(FCol, GetRow(), Text, ForDisplay);
+  return Text;
+}
+
+// --- sort order ---
+
+int TQdCell::Compare(const TQdCell* Other) const {
+  switch (FValueType) {
+  case zvtNull: return Other->IsEmpty() ? 0 : -1;
+  case zvtString: return CompareTexts(GetAsString(), Other->GetAsString());
+  case zvtNumber:
+    if (Other->IsEmpty()) return 1;
+    if (Other->FValueType == zvtNumber) {
+      double A = FValue.Number, B = Other->FValue.Number;
+      return A < B ? -1 : A > B ? 1 : 0;
+    }
+    if (Other->FValueType == zvtString) return CompareTexts(GetAsString(), Other->GetAsString());
+    return 0;
+  default: return 0;
+  }
+}
+
+// --- items: list kinds override these ---
+
+int32_t TQdCell::GetItemCount() const { throw Exception(GridConsts::SNotSupportMethod); }
+std::string TQdCell::GetItems(int32_t) const { throw Exception(GridConsts::SNotSupportMethod); }
+void TQdCell::SetItems(int32_t, const std::string&) { throw Exception(GridConsts::SNotSupportMethod); }
+void TQdCell::AddItem(const std::string&) { throw Exception(GridConsts::SNotSupportMethod); }
+void TQdCell::InsertItem(int32_t, const std::string&) { throw Exception(GridConsts::SNotSupportMethod); }
+void TQdCell::ClearItems() { throw Exception(GridConsts::SNotSupportMethod); }
+
+// --- the column's name lives in its header cell ---
+
+std::string TQdCell::GetColName() const {
+  TQdCustomGrid* Grid = GetGrid();
+  if (!Grid || GetRow() == 0) return std::string();
+  return Grid->GetCells(FCol, 0)->GetColName();
+}
+
+void TQdCell::SetColName(const std::string& Name) {
+  TQdCustomGrid* Grid = GetGrid();
+  if (Grid && GetRow() != 0) Grid->GetCells(FCol, 0)->SetColName(Name);
+}
+
+} // namespace orvi
