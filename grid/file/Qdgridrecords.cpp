@@ -181,6 +181,16 @@ TQdBOFRecord::TQdBOFRecord(uint16_t ABOFType, uint16_t AVersion) : TQdDataRecord
   SetBOFType(ABOFType);
 }
 
+void TQdBOFRecord::Save(TQdWriter& Writer) const {
+  Writer.ResetRowBase();
+  TQdDataRecord::Save(Writer);
+}
+
+void TQdBaseRowColRecord::Save(TQdWriter& Writer) const {
+  Writer.WriteRowBase(FRowBase);
+  TQdDataRecord::Save(Writer);
+}
+
 void TQdBaseRowColRecord::SetAbsoluteRow(int32_t Row) {
   FRowBase = Row & ~(RowBaseStep - 1);
   SetRow(static_cast<uint16_t>(Row - FRowBase));
@@ -263,6 +273,11 @@ uint16_t TQdRowRecord::GetXF() const { return (ReadWord(12) & 0x0080) ? ReadWord
 void TQdRowRecord::SetXF(uint16_t V) {
   WriteWord(12, static_cast<uint16_t>(ReadWord(12) | 0x0180));
   WriteWord(14, V);
+}
+
+void TQdRowRecord::Save(TQdWriter& Writer) const {
+  Writer.WriteRowBase(FRowBase);
+  TQdDataRecord::Save(Writer);
 }
 
 void TQdRowRecord::SetAbsoluteRow(int32_t Row) {
@@ -459,6 +474,12 @@ void TQdWriter::WriteBuffer(const void* Buffer, int64_t Count) {
   FBuffer.insert(FBuffer.end(), P, P + Count);
 }
 
+void TQdWriter::WriteRowBase(int32_t Base) {
+  if (Base == FRowBase) return;
+  WriteRecord(TQdRowBaseRecord(Base));
+  FRowBase = Base;
+}
+
 void TQdWriter::SetPosition(int64_t Position) {
   Flush();
   FStream.SetPosition(Position);
@@ -539,7 +560,20 @@ std::unique_ptr<TQdDataRecord> TQdReader::ReadRecord(const std::string& ErrorTex
   FPending = false;
   if (ReadBytes(Record->GetData(), FSize) != FSize && !ErrorText.empty()) QdFilerError(ErrorText);
   Record->CheckData();
+  TrackRowBase(*Record);
   return Record;
+}
+
+void TQdReader::TrackRowBase(TQdDataRecord& Record) {
+  switch (Record.GetId()) {
+  case rtBOF: FRowBase = 0; break;
+  case rtRowBase: FRowBase = static_cast<TQdRowBaseRecord&>(Record).GetBase(); break;
+  case rtRow: static_cast<TQdRowRecord&>(Record).SetRowBase(FRowBase); break;
+  case rtBlank:
+  case rtNumber:
+  case rtLabel: static_cast<TQdBaseRowColRecord&>(Record).SetRowBase(FRowBase); break;
+  default: break;
+  }
 }
 
 void TQdReader::SkipRecord(const std::string& ErrorText) {

@@ -10,6 +10,12 @@
 //
 // The reader and the writer buffer their stream: the writer's bytes reach the stream
 // at Flush, and the reader leaves the stream at its logical position at Sync.
+//
+// Row fields are 16 bits wide. Rows from 65,536 on are written after a row-base record
+// whose base the following ROW and cell records count from; the writer emits one when
+// a record's base differs from the current one, the reader gives each record the base
+// in force, and a BOF record starts every substream at base 0. Grids of fewer rows
+// never contain one, so their files are exactly those of the plain layout.
 #pragma once
 
 #include "platform/rtl/Object.h"
@@ -160,6 +166,7 @@ public:
   explicit TQdBOFRecord(const TQdRecordHeader& Header) : TQdDataRecord(Header) {}
   TQdBOFRecord(uint16_t ABOFType, uint16_t AVersion);
   void CheckData() const override { RequireSize(16); }
+  void Save(TQdWriter& Writer) const override;
   uint16_t GetVersion() const { return ReadWord(0); }
   void SetVersion(uint16_t V) { WriteWord(0, V); }
   uint16_t GetBOFType() const { return ReadWord(2); }
@@ -180,6 +187,7 @@ class TQdBaseRowColRecord : public TQdDataRecord {
 public:
   explicit TQdBaseRowColRecord(const TQdRecordHeader& Header) : TQdDataRecord(Header) {}
   void CheckData() const override { RequireSize(4); }
+  void Save(TQdWriter& Writer) const override;
   uint16_t GetRow() const { return ReadWord(0); }
   void SetRow(uint16_t V) { WriteWord(0, V); }
   uint16_t GetCol() const { return ReadWord(2); }
@@ -249,6 +257,7 @@ public:
   explicit TQdRowRecord(const TQdRecordHeader& Header) : TQdDataRecord(Header) {}
   TQdRowRecord(int32_t ARow, uint16_t AMinCol, uint16_t AMaxCol, uint16_t AHeight, uint16_t AXF);
   void CheckData() const override { RequireSize(16); }
+  void Save(TQdWriter& Writer) const override;
   uint16_t GetRow() const { return ReadWord(0); }
   void SetRow(uint16_t V) { WriteWord(0, V); }
   uint16_t GetMinCol() const { return ReadWord(2); }
@@ -398,10 +407,15 @@ public:
   void SetPosition(int64_t Position);
   // Hands the buffered bytes to the stream.
   void Flush();
+  // Writes a row-base record unless Base is already in force.
+  void WriteRowBase(int32_t Base);
+  // A new substream starts at base 0.
+  void ResetRowBase() { FRowBase = 0; }
 
 private:
   TStream& FStream;
   std::vector<uint8_t> FBuffer;
+  int32_t FRowBase = 0;
 };
 
 class TQdReader {
@@ -416,7 +430,7 @@ public:
   // The next record, owned by the caller; nullptr at the end when ErrorText is empty.
   // A payload cut short by the end of the stream raises ErrorText (when empty, the
   // missing bytes stay zero); a payload too short for its kind raises
-  // ErrWrongFileRecord.
+  // ErrWrongFileRecord. Records with a row get the row base in force.
   std::unique_ptr<TQdDataRecord> ReadRecord(const std::string& ErrorText);
   void SkipRecord(const std::string& ErrorText);
   // The object for the pending header's identifier, with a zero-filled payload.
@@ -433,12 +447,14 @@ private:
   TStream& FStream;
   std::vector<uint8_t> FBuffer;
   size_t FNext = 0; // first unread byte of FBuffer
+  int32_t FRowBase = 0;
   uint16_t FId = 0;
   uint16_t FSize = 0;
   bool FPending = false;
 
   int64_t ReadBytes(void* Buffer, int64_t Count);
   void Skip(int64_t Count);
+  void TrackRowBase(TQdDataRecord& Record);
 };
 
 } // namespace orvi

@@ -22,5 +22,7 @@ inline constexpr const char* ErrFileTooManyStyles = "样式数超出文件格式
 inline constexpr const char* ErrFileRowStyle = "第 %d 行的样式序号 %d 超出文件格式的范围 (最多 4096 个)";
 inline constexpr const char* ErrFileMergeRange = "合并区域 (%d, %d)-(%d, %d) 超出文件格式的范围";
 inline constexpr const char* ErrFileTooManyMerges = "合并区域超过 8191 个, 无法写入文件";
+inline constexpr const char* ErrFileRowHeight = "第 %d 行的高度超出文件格式的范围";
+inline constexpr const char* ErrFileColWidth = "第 %d 列的宽度超出文件格式的范围";
 
 } // namespace orvi::GridConsts

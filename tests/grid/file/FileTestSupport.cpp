@@ -36,4 +36,23 @@ void Fill(TMemoryStream& Stream, const std::vector<uint8_t>& Data) {
   Stream.SetPosition(0);
 }
 
+std::vector<uint8_t> Contents(TMemoryStream& Stream) {
+  return std::vector<uint8_t>(Stream.Memory(), Stream.Memory() + Stream.GetSize());
+}
+
+std::vector<std::unique_ptr<TQdDataRecord>> ReadAll(TMemoryStream& Stream) {
+  Stream.SetPosition(0);
+  TQdReader Reader(Stream);
+  std::vector<std::unique_ptr<TQdDataRecord>> Records;
+  while (auto Record = Reader.ReadRecord("")) Records.push_back(std::move(Record));
+  return Records;
+}
+
+std::vector<TQdDataRecord*> OfKind(const std::vector<std::unique_ptr<TQdDataRecord>>& Records, uint16_t Id) {
+  std::vector<TQdDataRecord*> Found;
+  for (const auto& R : Records)
+    if (R->GetId() == Id) Found.push_back(R.get());
+  return Found;
+}
+
 } // namespace orvi::test
