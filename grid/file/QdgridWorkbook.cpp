@@ -48,7 +48,7 @@ size_t TQdRecordList::PayloadHash(const TQdDataRecord& Record) {
 
 int32_t TQdRecordList::Add(std::unique_ptr<TQdDataRecord> Record) {
   int32_t Index = Count();
-  if (Record) FByPayload.emplace(PayloadHash(*Record), Index);
+  if (Record && FIndexed) FByPayload.emplace(PayloadHash(*Record), Index);
   FItems.push_back(std::move(Record));
   return Index;
 }
@@ -67,6 +67,11 @@ void TQdRecordList::Save(TQdWriter& Writer) const {
 }
 
 int32_t TQdRecordList::SmartAdd(std::unique_ptr<TQdDataRecord> Record) {
+  if (!FIndexed) {
+    for (int32_t I = 0; I < Count(); ++I)
+      if (FItems[static_cast<size_t>(I)]) FByPayload.emplace(PayloadHash(*FItems[static_cast<size_t>(I)]), I);
+    FIndexed = true;
+  }
   int32_t First = -1;
   auto [Begin, End] = FByPayload.equal_range(PayloadHash(*Record));
   for (auto It = Begin; It != End; ++It) {

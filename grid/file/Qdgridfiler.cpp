@@ -53,8 +53,12 @@ private:
   std::unique_ptr<TQdWorkbook> FBook;
   TQdWorkSheet* FSheet = nullptr;
   TQdGridStyle FDefault; // shares DefaultStyle's record
-  // Style record, font index and font colour -> XF index: one lookup per cell.
-  std::map<std::tuple<const TStyleEntry*, int32_t, TColor>, uint16_t> FXFCache;
+  // Style record, font index and font colour -> XF index: one lookup per cell, and
+  // neighbouring cells often repeat the last one.
+  using TXFKey = std::tuple<const TStyleEntry*, int32_t, TColor>;
+  std::map<TXFKey, uint16_t> FXFCache;
+  TXFKey FLastXFKey{nullptr, -1, 0};
+  uint16_t FLastXF = 0;
   std::map<std::tuple<std::string, int32_t, uint8_t, uint64_t, uint8_t>, int32_t> FFontCache;
 
   uint16_t AddStyleXF(const TQdGridStyle& Style, int32_t FontIndex, TColor FontColor);
@@ -88,7 +92,9 @@ std::unique_ptr<TQdWorkbook> TGridSaver::Build() {
 
 uint16_t TGridSaver::AddStyleXF(const TQdGridStyle& Style, int32_t FontIndex, TColor FontColor) {
   auto Key = std::make_tuple(Style.Ref().Entry(), FontIndex, FontColor);
-  if (auto It = FXFCache.find(Key); It != FXFCache.end()) return It->second;
+  if (Key == FLastXFKey) return FLastXF;
+  FLastXFKey = Key;
+  if (auto It = FXFCache.find(Key); It != FXFCache.end()) return FLastXF = It->second;
   const TGridStyleData& S = Style.Data();
   TQdXFData D;
   D.FontIndex = static_cast<uint16_t>(FontIndex);
@@ -106,7 +112,7 @@ uint16_t TGridSaver::AddStyleXF(const TQdGridStyle& Style, int32_t FontIndex, TC
   D.UsedAttribs = S.UseAttributes;
   int32_t Index = FBook->GetGlobals().GetXFList().SmartAdd(std::make_unique<TQdXFRecord>(D));
   if (Index > 0xFFFF) QdFilerError(GridConsts::ErrFileTooManyStyles);
-  return FXFCache[Key] = static_cast<uint16_t>(Index);
+  return FLastXF = FXFCache[Key] = static_cast<uint16_t>(Index);
 }
 
 int32_t TGridSaver::AddFont(const TFont& Font) {
@@ -175,9 +181,13 @@ void TGridSaver::SaveCell(TQdCell& Cell) {
   }
   std::string Text;
   if (Stored) Text = Cell.GetValueType() == zvtString ? Cell.GetAsString() : Cell.GetText();
-  if (!Text.empty() && UTF8ToUTF16(Text).size() > static_cast<size_t>(MaxLabelLength))
-    QdFilerError(Format(GridConsts::ErrFileTextTooLong, Col, Row));
-  FSheet->AddCell(C, Row, Text, XF);
+  if (Text.empty()) {
+    FSheet->AddCell(C, Row, Text, XF);
+    return;
+  }
+  std::u16string Wide = UTF8ToUTF16(Text);
+  if (Wide.size() > static_cast<size_t>(MaxLabelLength)) QdFilerError(Format(GridConsts::ErrFileTextTooLong, Col, Row));
+  FSheet->GetCells().Add(std::make_unique<TQdLabelRecord>(Row, C, XF, Wide));
 }
 
 void TGridSaver::SaveMerges() {
@@ -216,8 +226,14 @@ public:
 private:
   TQdCustomGrid& FGrid;
   TQdWorkbook& FBook;
-  // Style record before and XF index -> style record after.
+  // The XF records decoded once; style record before and XF index -> style record
+  // after, with the last hit kept apart (neighbouring cells often repeat it).
+  std::vector<TQdXFData> FXFs;
   std::map<std::pair<const TStyleEntry*, uint16_t>, TStyleRef> FStyleCache;
+  std::pair<const TStyleEntry*, uint16_t> FLastStyleKey{nullptr, 0};
+  TStyleRef FLastStyle;
+
+  const TQdXFData* XFData(uint16_t Index);
 
   TQdWorkSheet* Sheet() const { return FBook.GetSheets().Count() ? FBook.GetSheets().Items(0) : nullptr; }
   void CheckStyles() const;
@@ -299,11 +315,23 @@ void TGridLoader::Apply(bool ClearGrid) {
   FGrid.SetAutoRowHeight(AutoRowHeight);
 }
 
+const TQdXFData* TGridLoader::XFData(uint16_t Index) {
+  TQdXFList& List = FBook.GetGlobals().GetXFList();
+  if (FXFs.empty())
+    for (int32_t I = 0; I < List.Count(); ++I) FXFs.push_back(List.Items(I) ? List.Items(I)->GetXFData() : TQdXFData());
+  return Index && List.Items(Index) ? &FXFs[Index] : nullptr;
+}
+
 void TGridLoader::ApplyXF(TQdGridStyle& Style, TFont* Font, uint16_t Index) {
-  TQdXFRecord* Record = Index ? FBook.GetGlobals().GetXFList().Items(Index) : nullptr;
-  if (!Record) return;
-  TQdXFData D = Record->GetXFData();
+  const TQdXFData* Found = XFData(Index);
+  if (!Found) return;
+  const TQdXFData& D = *Found;
   auto Key = std::make_pair(Style.Ref().Entry(), Index);
+  if (Key == FLastStyleKey) {
+    Style.ShareRef(FLastStyle);
+    if (Font) ApplyFont(*Font, D);
+    return;
+  }
   auto It = FStyleCache.find(Key);
   if (It == FStyleCache.end()) {
     TGridStyleData S = Style.Data();
@@ -320,6 +348,8 @@ void TGridLoader::ApplyXF(TQdGridStyle& Style, TFont* Font, uint16_t Index) {
     S.UseAttributes = D.UsedAttribs & 0x7F;
     It = FStyleCache.emplace(Key, TStyleRef(S)).first;
   }
+  FLastStyleKey = Key;
+  FLastStyle = It->second;
   Style.ShareRef(It->second);
   if (Font) ApplyFont(*Font, D);
 }
@@ -337,10 +367,10 @@ void TGridLoader::ApplyFont(TFont& Font, const TQdXFData& D) {
 
 // A cell gets a font of its own only when the stored one differs from what it shows.
 void TGridLoader::ApplyXFToCell(TQdCell& Cell, uint16_t Index) {
-  TQdXFRecord* Record = Index ? FBook.GetGlobals().GetXFList().Items(Index) : nullptr;
-  if (!Record) return;
+  const TQdXFData* Found = XFData(Index);
+  if (!Found) return;
   ApplyXF(*Cell.GetStyle(), nullptr, Index);
-  TQdXFData D = Record->GetXFData();
+  const TQdXFData& D = *Found;
   const TFont* Shown = Cell.DisplayFont();
   bool OwnFont = D.FontIndex != 0 && FBook.GetGlobals().GetFontList().Items(D.FontIndex);
   if (OwnFont || !Shown || Shown->GetColor() != D.FontColor) ApplyFont(*Cell.GetFont(), D);

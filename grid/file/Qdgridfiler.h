@@ -52,8 +52,10 @@ protected:
   std::vector<std::unique_ptr<TQdDataRecord>> FItems;
 
 private:
-  // Payload hash -> indexes, so that SmartAdd does not scan the list.
+  // Payload hash -> indexes, so that SmartAdd does not scan the list; built by the
+  // first SmartAdd (lists of cells never need it).
   std::unordered_multimap<size_t, int32_t> FByPayload;
+  bool FIndexed = false;
   static size_t PayloadHash(const TQdDataRecord& Record);
 };
 
@@ -80,7 +82,8 @@ public:
 class TQdRowRecordList : public TQdRecordList {
   ORVI_CLASS(TQdRowRecordList)
 public:
-  TQdRowRecord* Items(int32_t Index) const { return dynamic_cast<TQdRowRecord*>(Get(Index)); }
+  // Holds row records only.
+  TQdRowRecord* Items(int32_t Index) const { return static_cast<TQdRowRecord*>(Get(Index)); }
 };
 
 // The cell records of a sheet in the order added, and its merged ranges.
@@ -88,7 +91,8 @@ class TQdSheetCells : public TQdRecordList {
   ORVI_CLASS(TQdSheetCells)
 public:
   TQdSheetCells() : FMergedCells(std::make_unique<TQdMergedCellsRecord>(0)) {}
-  TQdCellRecord* Items(int32_t Index) const { return dynamic_cast<TQdCellRecord*>(Get(Index)); }
+  // Holds cell records only (blank, number and label).
+  TQdCellRecord* Items(int32_t Index) const { return static_cast<TQdCellRecord*>(Get(Index)); }
   TQdMergedCellsRecord* GetMergedCells() const { return FMergedCells.get(); }
   void SetMergedCells(std::unique_ptr<TQdMergedCellsRecord> Record) { FMergedCells = std::move(Record); }
 

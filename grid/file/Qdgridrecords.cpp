@@ -7,6 +7,7 @@
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -172,6 +173,57 @@ void TQdDataRecord::Read(void* Buffer, int32_t Offset, int32_t Count) const {
 void TQdDataRecord::Write(const void* Buffer, int32_t Offset, int32_t Count) {
   CheckRange(Offset, Count);
   if (Count > 0) std::memcpy(FData + Offset, Buffer, static_cast<size_t>(Count));
+}
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PoolRecords = false; // let the sanitizer see every record's life
+#else
+constexpr bool PoolRecords = true;
+#endif
+
+// Blocks of one size, carved from chunks that live as long as the process. Each thread
+// keeps its own free list, so no lock is taken; a block freed on another thread simply
+// joins that thread's list.
+class TRecordPool {
+public:
+  static constexpr size_t BlockSize = 80;
+  static constexpr size_t BlocksPerChunk = 8192;
+
+  void* Allocate() {
+    if (!FFree) Refill();
+    void* Block = FFree;
+    FFree = *static_cast<void**>(FFree);
+    return Block;
+  }
+  void Free(void* Block) {
+    *static_cast<void**>(Block) = FFree;
+    FFree = Block;
+  }
+
+private:
+  void* FFree = nullptr;
+  void Refill() {
+    auto* Chunk = static_cast<char*>(::operator new(BlockSize * BlocksPerChunk));
+    for (size_t I = BlocksPerChunk; I-- > 0;) Free(Chunk + I * BlockSize);
+  }
+};
+
+TRecordPool& RecordPool() {
+  thread_local TRecordPool Pool;
+  return Pool;
+}
+} // namespace
+
+void* TQdDataRecord::operator new(size_t Size) {
+  if (PoolRecords && Size <= TRecordPool::BlockSize) return RecordPool().Allocate();
+  return ::operator new(Size);
+}
+
+void TQdDataRecord::operator delete(void* P, size_t Size) {
+  if (!P) return;
+  if (PoolRecords && Size <= TRecordPool::BlockSize) RecordPool().Free(P);
+  else ::operator delete(P);
 }
 
 // --- the record kinds ---

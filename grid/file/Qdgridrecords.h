@@ -144,6 +144,11 @@ public:
   // Resizes the payload keeping its prefix; new bytes are zero.
   void SetDataSize(int32_t N);
 
+  // A file holds millions of small records: they come from a pool of equal blocks
+  // that is kept and reused (the global heap for larger classes and sanitizer builds).
+  static void* operator new(size_t Size);
+  static void operator delete(void* P, size_t Size);
+
 protected:
   [[noreturn]] void Invalid() const;
   void CheckRange(int32_t Offset, int32_t Count) const;
@@ -153,7 +158,7 @@ protected:
 
 private:
   // Small payloads (most cell records) live in the record itself.
-  static constexpr int32_t InlineSize = 24;
+  static constexpr int32_t InlineSize = 40;
   uint8_t* FData = nullptr;
   int32_t FSize = 0;
   uint16_t FId;
