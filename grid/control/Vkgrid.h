@@ -14,6 +14,7 @@
 #include "grid/model/Qdgridstyle.h"
 #include "grid/model/Unions.h"
 #include "platform/controls/Controls.h"
+#include "platform/graphics/Graphic.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -151,6 +152,32 @@ public:
   // --- outside model ---
   IVkGridModel* GetModel() const { return FModel; }
   void SetModel(IVkGridModel* Model);
+
+  // --- images (the pictures image cells show by index) ---
+  // Appends a copy of Graphic (of its own class), or an empty entry for nullptr.
+  int32_t AddImage(TGraphic* Graphic);
+  int32_t GetImageCount() const { return static_cast<int32_t>(FImages.size()); }
+  // nullptr for an empty entry or an index outside the list.
+  TGraphic* GetImages(int32_t Index) const;
+  bool ImageIndexValid(int32_t Index) const { return Index >= 0 && Index < GetImageCount(); }
+  void ClearImages() { FImages.clear(); }
+  // The key the native file stores with image Index; a hook for descendants.
+  virtual std::string GetImageKey(int32_t Index) const { return std::string(); }
+
+  // --- the native file ---
+  // Whether the native file keeps the cell's value; a descendant may keep it out.
+  virtual bool IsStoredCell(int32_t Col, int32_t Row) { return true; }
+  // Saving replaces the file only once the new one is complete. Loading reads the
+  // whole file first: a missing, unreadable or malformed file leaves the grid as it was.
+  virtual void SaveToFile(const std::string& FileName, bool SaveFixed = true);
+  virtual void SaveToStream(TStream& Stream, bool SaveFixed = true);
+  virtual void LoadFromFile(const std::string& FileName);
+  virtual void LoadFromStream(TStream& Stream);
+  // The grid's content in a stored form (the "GridData" property): fixed cells
+  // included; loading does not clear the grid first.
+  virtual void SaveGridData(TStream& Stream);
+  virtual void LoadGridData(TStream& Stream);
+  void DefineProperties(TFiler* Filer) override;
 
   // --- styles ---
   TQdGridStyle* GetStyle() const { return FStyle.get(); }
@@ -396,6 +423,7 @@ private:
   std::unique_ptr<TOrviGridColList> FColumns;
   std::unique_ptr<TQdGridStyle> FStyle;
   std::unique_ptr<TQdFixedCellStyle> FFixedCellStyle;
+  std::vector<std::unique_ptr<TGraphic>> FImages;
   int32_t FColCount = 0;
   int32_t FRowCount = 0;
   int32_t FFixedRowCount = 0;

@@ -78,6 +78,7 @@ void TQdCustomGrid::Reset() {
   FUnions = std::make_unique<TUnions>(this);
   FCells = std::make_unique<TCells>(this);
   FCellClassManager = std::make_unique<TCellClassManager>(this);
+  ClearImages();
   InvalidateGrid();
 }
 

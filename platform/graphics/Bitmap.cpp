@@ -3,6 +3,7 @@
 #include "platform/graphics/GraphicsQt.h"
 #include "platform/rtl/Strings.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -11,7 +12,7 @@
 
 namespace orvi {
 
-ORVI_IMPLEMENT_CLASS(TBitmap, TPersistent)
+ORVI_IMPLEMENT_CLASS(TBitmap, TGraphic)
 
 struct TBitmap::TImpl {
   QImage Image;
@@ -100,9 +101,32 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
   if (Loaded.isNull())
     throw EInvalidGraphic("Cannot read the picture file " + FileName + ": " +
                           Reader.errorString().toStdString());
-  if (FImpl->Canvas) AttachCanvasToImage(*FImpl->Canvas, nullptr);
-  FImpl->Image = Loaded.convertToFormat(QImage::Format_RGB32);
-  if (OnChange) OnChange(this);
+  SetBitmapImage(*this, Loaded);
+}
+
+void TBitmap::LoadFromStream(TStream& Stream) {
+  EnsureQtApplication();
+  QImage Loaded;
+  std::vector<uint8_t> Data = ReadToEnd(Stream);
+  if (!Loaded.loadFromData(Data.data(), static_cast<int>(Data.size()), "BMP"))
+    throw EInvalidGraphic("Invalid bitmap data");
+  SetBitmapImage(*this, Loaded);
+}
+
+void TBitmap::SaveToStream(TStream& Stream) {
+  EnsureQtApplication();
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  if (!BitmapImage(*this).save(&Buffer, "BMP")) throw EInvalidGraphic("Cannot write the bitmap data");
+  Stream.WriteBuffer(Bytes.constData(), Bytes.size());
+}
+
+void SetBitmapImage(TBitmap& Bitmap, const QImage& Image) {
+  TBitmap::TImpl& I = Bitmap.Impl();
+  if (I.Canvas) AttachCanvasToImage(*I.Canvas, nullptr);
+  I.Image = Image.convertToFormat(QImage::Format_RGB32);
+  if (Bitmap.OnChange) Bitmap.OnChange(&Bitmap);
 }
 
 void TBitmap::Assign(TPersistent* Source) {

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "platform/graphics/Canvas.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Persistent.h"
+#include "platform/graphics/Graphic.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,25 +11,19 @@
 
 namespace orvi {
 
-class EInvalidGraphic : public Exception {
-public:
-  using Exception::Exception;
-};
-
-class TBitmap : public TPersistent {
+class TBitmap : public TGraphic {
   ORVI_CLASS(TBitmap)
 public:
   TBitmap();
   TBitmap(int32_t AWidth, int32_t AHeight);
   ~TBitmap() override;
 
-  int32_t GetWidth() const;
-  int32_t GetHeight() const;
+  int32_t GetWidth() const override;
+  int32_t GetHeight() const override;
   void SetWidth(int32_t Value) { SetSize(Value, GetHeight()); }
   void SetHeight(int32_t Value) { SetSize(GetWidth(), Value); }
   // Keeps the pixels that still fit; new pixels are white.
   void SetSize(int32_t AWidth, int32_t AHeight);
-  bool Empty() const { return GetWidth() == 0 || GetHeight() == 0; }
 
   TCanvas* GetCanvas();
 
@@ -51,6 +44,9 @@ public:
   // Any picture format the platform reads; on failure EInvalidGraphic and the bitmap
   // keeps its picture.
   void LoadFromFile(const std::string& FileName);
+  // A BMP file's data.
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
 
   void Assign(TPersistent* Source) override;
 

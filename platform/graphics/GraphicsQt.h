@@ -35,6 +35,8 @@ QFont QtFont(const TFont& Font);
 
 // The image behind a bitmap; its canvas stops painting first.
 QImage& BitmapImage(TBitmap& Bitmap);
+// Replaces the bitmap's picture by a copy of Image and reports the change.
+void SetBitmapImage(TBitmap& Bitmap, const QImage& Image);
 
 // Gives a canvas an image to draw on (nullptr: none) with a fresh drawing state: no
 // clip, origin (0, 0), nothing saved. The caller keeps the image alive while attached.

@@ -1,0 +1,491 @@
+// The grid mapping of the native filer.
+//
+// Saving (TGridSaver): default style as XF 0, images, the grid's font as font 0, then
+// the rows of the saved area top to bottom (a ROW record where height or style differ,
+// then the cells worth writing, left to right), all merged ranges, then every column's
+// COLINFO item. Numbers are written as NUMBER records and their format travels in the
+// XF, so a value comes back as the same number with the same format.
+//
+// Loading (TGridLoader): the whole workbook is read and checked against the grid's
+// limits before the grid is touched; then, inside one update bracket with
+// AutoRowHeight off: clear (when asked), images, dimensions, rows, columns, cells,
+// merged ranges.
+#include "grid/file/Qdgridfiler.h"
+
+#include "grid/control/Vkgrid.h"
+#include "grid/model/Qdgridconsts.h"
+#include "platform/graphics/Font.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Rounding.h"
+#include "platform/rtl/Strings.h"
+
+#include <filesystem>
+#include <map>
+#include <tuple>
+#include <unistd.h>
+
+namespace orvi {
+
+ORVI_IMPLEMENT_CLASS(TQdBaseGridFiler, TObject)
+ORVI_IMPLEMENT_CLASS(TQdNativeFiler, TQdBaseGridFiler)
+
+namespace {
+
+constexpr int32_t TwipsPerInch = 1440;
+constexpr int32_t MaxTwips = 0x7FFF; // a row height has 15 bits, a width is kept below too
+constexpr int32_t MaxFileColCount = 0xFFFF;
+constexpr int32_t MaxMergedRanges = (MaxRecordDataSize - 2) / 8;
+
+int32_t ToTwips(int32_t Pixels) { return MulDiv(Pixels, TwipsPerInch, ScreenPixelsPerInch()); }
+int32_t FromTwips(int32_t Twips) { return MulDiv(Twips, ScreenPixelsPerInch(), TwipsPerInch); }
+
+
+// --- saving ---
+
+class TGridSaver {
+public:
+  TGridSaver(TQdCustomGrid& Grid, bool SaveFixed) : FGrid(Grid), FSaveFixed(SaveFixed) {}
+  std::unique_ptr<TQdWorkbook> Build();
+
+private:
+  TQdCustomGrid& FGrid;
+  bool FSaveFixed;
+  std::unique_ptr<TQdWorkbook> FBook;
+  TQdWorkSheet* FSheet = nullptr;
+  TQdGridStyle FDefault; // shares DefaultStyle's record
+  // Style record, font index and font colour -> XF index: one lookup per cell, and
+  // neighbouring cells often repeat the last one.
+  using TXFKey = std::tuple<const TStyleEntry*, int32_t, TColor>;
+  std::map<TXFKey, uint16_t> FXFCache;
+  TXFKey FLastXFKey{nullptr, -1, 0};
+  uint16_t FLastXF = 0;
+  std::map<std::tuple<std::string, int32_t, uint8_t, uint64_t, uint8_t>, int32_t> FFontCache;
+
+  uint16_t AddStyleXF(const TQdGridStyle& Style, int32_t FontIndex, TColor FontColor);
+  int32_t AddFont(const TFont& Font);
+  uint16_t TwipsOf(int32_t Pixels, const char* Error, int32_t Index) const;
+  void SaveImages();
+  void SaveRows(int32_t FirstRow, int32_t FirstCol);
+  void SaveCells(TVkGridRow& Row, int32_t FirstCol);
+  void SaveCell(TQdCell& Cell);
+  void SaveMerges();
+  void SaveColumns();
+};
+
+std::unique_ptr<TQdWorkbook> TGridSaver::Build() {
+  if (FGrid.GetColCount() > MaxFileColCount) QdFilerError(Format(GridConsts::ErrFileTooManyCols, FGrid.GetColCount()));
+  FBook = std::make_unique<TQdWorkbook>();
+  FSheet = FBook->GetSheets().Add();
+  int32_t FirstRow = FSaveFixed ? 0 : FGrid.GetFixedRowCount();
+  int32_t FirstCol = FSaveFixed ? 0 : FGrid.GetFixedColCount();
+  FSheet->SetDimensions(std::make_unique<TQdDimensionsRecord>(
+      FGrid.GetFixedRowCount(), FGrid.GetRowCount() - 1, static_cast<uint16_t>(FGrid.GetFixedColCount()),
+      static_cast<uint16_t>(FGrid.GetColCount() - 1)));
+  AddStyleXF(FDefault, 0, clWindowText);
+  SaveImages();
+  AddFont(*FGrid.GetFont());
+  SaveRows(FirstRow, FirstCol);
+  SaveMerges();
+  SaveColumns();
+  return std::move(FBook);
+}
+
+uint16_t TGridSaver::AddStyleXF(const TQdGridStyle& Style, int32_t FontIndex, TColor FontColor) {
+  auto Key = std::make_tuple(Style.Ref().Entry(), FontIndex, FontColor);
+  if (Key == FLastXFKey) return FLastXF;
+  FLastXFKey = Key;
+  if (auto It = FXFCache.find(Key); It != FXFCache.end()) return FLastXF = It->second;
+  const TGridStyleData& S = Style.Data();
+  TQdXFData D;
+  D.FontIndex = static_cast<uint16_t>(FontIndex);
+  D.FormatIndex = S.FormatIndex;
+  for (int I = 0; I < BorderSideCount; ++I) {
+    D.BorderColors[I] = S.BorderColors[I];
+    D.BorderStyles[I] = S.BorderStyles[I];
+  }
+  D.HorzAlign = S.HorzAlign;
+  D.VertAlign = S.VertAlign;
+  D.Options = S.Options;
+  D.Pattern = S.Pattern;
+  D.BgColor = S.BgColor;
+  D.FontColor = FontColor;
+  D.UsedAttribs = S.UseAttributes;
+  int32_t Index = FBook->GetGlobals().GetXFList().SmartAdd(std::make_unique<TQdXFRecord>(D));
+  if (Index > 0xFFFF) QdFilerError(GridConsts::ErrFileTooManyStyles);
+  return FLastXF = FXFCache[Key] = static_cast<uint16_t>(Index);
+}
+
+int32_t TGridSaver::AddFont(const TFont& Font) {
+  auto Key = std::make_tuple(Font.GetName(), Font.GetHeight(), static_cast<uint8_t>(Font.GetPitch()),
+                             Font.GetStyle().Bits(), Font.GetCharset());
+  if (auto It = FFontCache.find(Key); It != FFontCache.end()) return It->second;
+  int32_t Index = FBook->GetGlobals().GetFontList().AddFont(Font);
+  if (Index > 0xFFFF) QdFilerError(GridConsts::ErrFileTooManyStyles);
+  return FFontCache[Key] = Index;
+}
+
+uint16_t TGridSaver::TwipsOf(int32_t Pixels, const char* Error, int32_t Index) const {
+  int32_t Twips = ToTwips(Pixels);
+  if (Twips < 0 || Twips > MaxTwips) QdFilerError(Format(Error, Index));
+  return static_cast<uint16_t>(Twips);
+}
+
+void TGridSaver::SaveImages() {
+  // Every image keeps its position, duplicates included: image cells refer by index.
+  for (int32_t I = 0; I < FGrid.GetImageCount(); ++I) {
+    auto Record = std::make_unique<TQdImageRecord>(FGrid.GetImageKey(I), FGrid.GetImages(I));
+    if (Record->GetDataSize() > MaxRecordDataSize) QdFilerError(Format(GridConsts::ErrFileImageTooLarge, I));
+    FBook->GetGlobals().GetImageList().Add(std::move(Record));
+  }
+}
+
+void TGridSaver::SaveRows(int32_t FirstRow, int32_t FirstCol) {
+  TCells* Cells = FGrid.GetCellTable();
+  for (int32_t Row = FirstRow; Row < FGrid.GetRowCount(); ++Row) {
+    TVkGridRow* List = Cells->GetRow(Row);
+    TQdGridRow* RowObject = List ? List->FindRowObject() : nullptr;
+    TQdGridStyle* Style = RowObject ? RowObject->FindStyle() : nullptr;
+    int32_t Height = FGrid.GetRowHeights(Row);
+    if (Height != FGrid.GetDefaultRowHeight() || (Style && !Style->GetIsDefault())) {
+      uint16_t XF = AddStyleXF(Style ? *Style : FDefault, 0, clWindowText);
+      if (XF > MaxRowStyleIndex) QdFilerError(Format(GridConsts::ErrFileRowStyle, Row, XF));
+      FSheet->GetRows().Add(std::make_unique<TQdRowRecord>(Row, static_cast<uint16_t>(FirstCol),
+                                                           static_cast<uint16_t>(FGrid.GetColCount()),
+                                                           TwipsOf(Height, GridConsts::ErrFileRowHeight, Row), XF));
+    }
+    if (List) SaveCells(*List, FirstCol);
+  }
+}
+
+void TGridSaver::SaveCells(TVkGridRow& Row, int32_t FirstCol) {
+  // Cells that were never created are empty, default-styled and in the grid's font:
+  // they would write nothing, so only existing ones are visited.
+  int32_t LastCol = std::min(FGrid.GetColCount() - 1, Row.GetHighBound());
+  for (int32_t Col = FirstCol; Col <= LastCol; ++Col)
+    if (TQdCell* Cell = Row.GetCell(Col)) SaveCell(*Cell);
+}
+
+void TGridSaver::SaveCell(TQdCell& Cell) {
+  const TFont* Font = Cell.DisplayFont();
+  int32_t FontIndex = Font == FGrid.GetFont() ? 0 : AddFont(*Font);
+  int32_t Col = Cell.GetCol(), Row = Cell.GetRow();
+  bool Stored = FGrid.IsStoredCell(Col, Row);
+  const TQdGridStyle* Style = Cell.PeekStyle();
+  if (!((Stored && !Cell.IsEmpty()) || !Style->GetIsDefault() || FontIndex != 0 || Font->GetColor() != clWindowText))
+    return;
+  uint16_t XF = AddStyleXF(*Style, FontIndex, Font->GetColor());
+  auto C = static_cast<uint16_t>(Col);
+  if (Stored && Cell.GetValueType() == zvtNumber) {
+    FSheet->GetCells().Add(std::make_unique<TQdNumberRecord>(Row, C, XF, Cell.GetAsFloat()));
+    return;
+  }
+  std::string Text;
+  if (Stored) Text = Cell.GetValueType() == zvtString ? Cell.GetAsString() : Cell.GetText();
+  if (Text.empty()) {
+    FSheet->AddCell(C, Row, Text, XF);
+    return;
+  }
+  std::u16string Wide = UTF8ToUTF16(Text);
+  if (Wide.size() > static_cast<size_t>(MaxLabelLength)) QdFilerError(Format(GridConsts::ErrFileTextTooLong, Col, Row));
+  FSheet->GetCells().Add(std::make_unique<TQdLabelRecord>(Row, C, XF, Wide));
+}
+
+void TGridSaver::SaveMerges() {
+  if (FGrid.GetMergedCellCount() > MaxMergedRanges) QdFilerError(GridConsts::ErrFileTooManyMerges);
+  for (int32_t I = 0; I < FGrid.GetMergedCellCount(); ++I) {
+    TRect R = FGrid.GetMergedCellRanges(I);
+    if (R.Left < 0 || R.Top < 0 || R.Right > 0xFFFF || R.Bottom > 0xFFFF)
+      QdFilerError(Format(GridConsts::ErrFileMergeRange, R.Left, R.Top, R.Right, R.Bottom));
+    FSheet->MergeCell(static_cast<uint16_t>(R.Left), static_cast<uint16_t>(R.Top), static_cast<uint16_t>(R.Right),
+                      static_cast<uint16_t>(R.Bottom));
+  }
+}
+
+void TGridSaver::SaveColumns() {
+  for (int32_t Col = 0; Col < FGrid.GetColCount(); ++Col) {
+    TQdGridColumn* Column = FGrid.FindCol(Col);
+    const TFont& Font = Column ? *Column->GetFont() : *FGrid.GetFont();
+    int32_t FontIndex = AddFont(Font);
+    const TQdGridStyle& Style = Column ? *Column->GetStyle() : FDefault;
+    int32_t Width = FGrid.GetColWidths(Col);
+    if (Width == FGrid.GetDefaultColWidth() && FontIndex == 0 && Style.GetIsDefault()) continue;
+    TQdColInfo* Item = FSheet->GetColInfos().Add(static_cast<uint16_t>(Col));
+    Item->Width = TwipsOf(Width, GridConsts::ErrFileColWidth, Col);
+    Item->XF = AddStyleXF(Style, FontIndex, Font.GetColor());
+  }
+}
+
+// --- loading ---
+
+class TGridLoader {
+public:
+  TGridLoader(TQdCustomGrid& Grid, TQdWorkbook& Book) : FGrid(Grid), FBook(Book) {}
+  void Check() const;
+  void Apply(bool ClearGrid);
+
+private:
+  TQdCustomGrid& FGrid;
+  TQdWorkbook& FBook;
+  // The XF records decoded once; style record before and XF index -> style record
+  // after, with the last hit kept apart (neighbouring cells often repeat it).
+  std::vector<TQdXFData> FXFs;
+  std::map<std::pair<const TStyleEntry*, uint16_t>, TStyleRef> FStyleCache;
+  std::pair<const TStyleEntry*, uint16_t> FLastStyleKey{nullptr, 0};
+  TStyleRef FLastStyle;
+
+  const TQdXFData* XFData(uint16_t Index);
+
+  TQdWorkSheet* Sheet() const { return FBook.GetSheets().Count() ? FBook.GetSheets().Items(0) : nullptr; }
+  void CheckStyles() const;
+  void CheckSheet(TQdWorkSheet& Sheet) const;
+  void ApplyXF(TQdGridStyle& Style, TFont* Font, uint16_t Index);
+  void ApplyXFToCell(TQdCell& Cell, uint16_t Index);
+  void ApplyFont(TFont& Font, const TQdXFData& D);
+  void ApplyImages();
+  void ApplyDimensions(TQdWorkSheet& Sheet);
+  void ApplyRows(TQdWorkSheet& Sheet);
+  void ApplyColumns(TQdWorkSheet& Sheet);
+  void ApplyCells(TQdWorkSheet& Sheet);
+  void ApplyMerges(TQdWorkSheet& Sheet);
+};
+
+// What the grid cannot take is refused here, before anything changes.
+void TGridLoader::Check() const {
+  CheckStyles();
+  if (TQdWorkSheet* S = Sheet()) CheckSheet(*S);
+}
+
+void TGridLoader::CheckStyles() const {
+  TQdXFList& XFs = FBook.GetGlobals().GetXFList();
+  for (int32_t I = 0; I < XFs.Count(); ++I) {
+    TQdXFData D = XFs.Items(I)->GetXFData();
+    bool Valid = D.HorzAlign <= haCenter_across_selection && D.VertAlign <= vaJustify;
+    for (uint8_t Border : D.BorderStyles) Valid = Valid && Border <= gbsSlanted_dash_dot;
+    if (!Valid) QdFilerError(GridConsts::ErrWrongFileRecord, rtXF);
+  }
+  TQdFontList& Fonts = FBook.GetGlobals().GetFontList();
+  for (int32_t I = 0; I < Fonts.Count(); ++I)
+    if (Fonts.Items(I)->GetPitch() > fpFixed) QdFilerError(GridConsts::ErrWrongFileRecord, rtFont);
+}
+
+void TGridLoader::CheckSheet(TQdWorkSheet& Sheet) const {
+  int32_t MaxRow = FGrid.RowHeightList().MaxIndex();
+  int32_t MaxCol = FGrid.ColWidthList().MaxIndex();
+  if (TQdDimensionsRecord* D = Sheet.GetDimensions()) {
+    int64_t RowCount = static_cast<int64_t>(D->GetLastRow()) + 1;
+    int64_t ColCount = static_cast<int64_t>(D->GetLastCol()) + 1;
+    if (D->GetFirstRow() < 0 || RowCount < D->GetFirstRow() || RowCount > MaxRow + 1 || ColCount < D->GetFirstCol() ||
+        ColCount > MaxCol + 1)
+      QdFilerError(GridConsts::ErrWrongFileRecord, rtDimensions);
+  }
+  TQdRowRecordList& Rows = Sheet.GetRows();
+  for (int32_t I = 0; I < Rows.Count(); ++I)
+    if (Rows.Items(I)->GetAbsoluteRow() > MaxRow) QdFilerError(GridConsts::ErrWrongFileRecord, rtRow);
+  TQdSheetCells& Cells = Sheet.GetCells();
+  for (int32_t I = 0; I < Cells.Count(); ++I)
+    if (TQdCellRecord* Cell = Cells.Items(I); Cell->GetAbsoluteRow() > MaxRow || Cell->GetCol() > MaxCol)
+      QdFilerError(GridConsts::ErrWrongFileRecord, Cell->GetId());
+  TQdMergedCellsRecord* Merged = Cells.GetMergedCells();
+  for (int32_t I = 0; I < Merged->GetCount(); ++I) {
+    TCellRangeData R = Merged->GetItems(I);
+    if (R.FirstRow > R.LastRow || R.FirstCol > R.LastCol) QdFilerError(GridConsts::ErrWrongFileRecord, rtMergedCells);
+  }
+}
+
+void TGridLoader::Apply(bool ClearGrid) {
+  FGrid.BeginUpdate();
+  bool AutoRowHeight = FGrid.GetAutoRowHeight();
+  FGrid.SetAutoRowHeight(false);
+  try {
+    if (ClearGrid) FGrid.ClearAll();
+    ApplyImages();
+    if (TQdWorkSheet* S = Sheet()) {
+      ApplyDimensions(*S);
+      ApplyRows(*S);
+      ApplyColumns(*S);
+      ApplyCells(*S);
+      ApplyMerges(*S);
+    }
+  } catch (...) {
+    FGrid.EndUpdate();
+    FGrid.SetAutoRowHeight(AutoRowHeight);
+    throw;
+  }
+  FGrid.EndUpdate();
+  FGrid.SetAutoRowHeight(AutoRowHeight);
+}
+
+const TQdXFData* TGridLoader::XFData(uint16_t Index) {
+  TQdXFList& List = FBook.GetGlobals().GetXFList();
+  if (FXFs.empty())
+    for (int32_t I = 0; I < List.Count(); ++I) FXFs.push_back(List.Items(I) ? List.Items(I)->GetXFData() : TQdXFData());
+  return Index && List.Items(Index) ? &FXFs[Index] : nullptr;
+}
+
+void TGridLoader::ApplyXF(TQdGridStyle& Style, TFont* Font, uint16_t Index) {
+  const TQdXFData* Found = XFData(Index);
+  if (!Found) return;
+  const TQdXFData& D = *Found;
+  auto Key = std::make_pair(Style.Ref().Entry(), Index);
+  if (Key == FLastStyleKey) {
+    Style.ShareRef(FLastStyle);
+    if (Font) ApplyFont(*Font, D);
+    return;
+  }
+  auto It = FStyleCache.find(Key);
+  if (It == FStyleCache.end()) {
+    TGridStyleData S = Style.Data();
+    S.BgColor = D.BgColor == clNone ? DefaultStyle()->GetBgColor() : D.BgColor;
+    for (int I = 0; I < BorderSideCount; ++I) {
+      S.BorderColors[I] = D.BorderColors[I];
+      S.BorderStyles[I] = static_cast<TQdGridBorderStyle>(D.BorderStyles[I]);
+    }
+    S.HorzAlign = static_cast<TQdGridHorzAlign>(D.HorzAlign);
+    S.VertAlign = static_cast<TQdGridVertAlign>(D.VertAlign);
+    S.Options = D.Options & 0x1F;
+    S.Pattern = D.Pattern;
+    S.FormatIndex = D.FormatIndex;
+    S.UseAttributes = D.UsedAttribs & 0x7F;
+    It = FStyleCache.emplace(Key, TStyleRef(S)).first;
+  }
+  FLastStyleKey = Key;
+  FLastStyle = It->second;
+  Style.ShareRef(It->second);
+  if (Font) ApplyFont(*Font, D);
+}
+
+void TGridLoader::ApplyFont(TFont& Font, const TQdXFData& D) {
+  Font.SetColor(D.FontColor);
+  TQdFontRecord* Record = D.FontIndex ? FBook.GetGlobals().GetFontList().Items(D.FontIndex) : nullptr;
+  if (!Record) return;
+  Font.SetHeight(Record->GetHeight());
+  Font.SetPitch(static_cast<TFontPitch>(Record->GetPitch()));
+  Font.SetCharset(Record->GetCharset());
+  Font.SetStyle(TFontStyles::FromBits(Record->GetStyle() & 0x0F));
+  Font.SetName(Record->GetName());
+}
+
+// A cell gets a font of its own only when the stored one differs from what it shows.
+void TGridLoader::ApplyXFToCell(TQdCell& Cell, uint16_t Index) {
+  const TQdXFData* Found = XFData(Index);
+  if (!Found) return;
+  ApplyXF(*Cell.GetStyle(), nullptr, Index);
+  const TQdXFData& D = *Found;
+  const TFont* Shown = Cell.DisplayFont();
+  bool OwnFont = D.FontIndex != 0 && FBook.GetGlobals().GetFontList().Items(D.FontIndex);
+  if (OwnFont || !Shown || Shown->GetColor() != D.FontColor) ApplyFont(*Cell.GetFont(), D);
+}
+
+void TGridLoader::ApplyImages() {
+  TQdImageRecordList& Images = FBook.GetGlobals().GetImageList();
+  for (int32_t I = 0; I < Images.Count(); ++I) {
+    TQdImageRecord* Record = Images.Items(I);
+    std::unique_ptr<TGraphic> Graphic = Record ? Record->CreateGraph() : nullptr;
+    FGrid.AddImage(Graphic.get());
+  }
+}
+
+void TGridLoader::ApplyDimensions(TQdWorkSheet& Sheet) {
+  TQdDimensionsRecord* D = Sheet.GetDimensions();
+  if (!D) return;
+  FGrid.SetFixedRowCount(D->GetFirstRow());
+  FGrid.SetFixedColCount(D->GetFirstCol());
+  FGrid.SetRowCount(D->GetLastRow() + 1);
+  FGrid.SetColCount(D->GetLastCol() + 1);
+}
+
+void TGridLoader::ApplyRows(TQdWorkSheet& Sheet) {
+  TQdRowRecordList& Rows = Sheet.GetRows();
+  for (int32_t I = 0; I < Rows.Count(); ++I) {
+    TQdRowRecord* Record = Rows.Items(I);
+    int32_t Row = Record->GetAbsoluteRow();
+    FGrid.SetRowHeights(Row, FromTwips(Record->GetHeight()));
+    if (Record->GetXF()) ApplyXF(*FGrid.GetRows(Row)->GetStyle(), nullptr, Record->GetXF());
+  }
+}
+
+void TGridLoader::ApplyColumns(TQdWorkSheet& Sheet) {
+  TQdColInfoList& Infos = Sheet.GetColInfos();
+  for (int32_t I = 0; I < Infos.Count(); ++I) {
+    TQdColInfo* Item = Infos.Items(I);
+    TQdGridColumn* Column = FGrid.GetCols(Item->Column);
+    if (Item->XF) ApplyXF(*Column->GetStyle(), Column->GetFont(), Item->XF);
+    Column->SetWidth(FromTwips(Item->Width));
+  }
+}
+
+void TGridLoader::ApplyCells(TQdWorkSheet& Sheet) {
+  TQdSheetCells& Cells = Sheet.GetCells();
+  for (int32_t I = 0; I < Cells.Count(); ++I) {
+    TQdCellRecord* Record = Cells.Items(I);
+    TQdCell* Cell = FGrid.GetCells(Record->GetCol(), Record->GetAbsoluteRow());
+    switch (Record->GetId()) {
+    case rtNumber: Cell->SetAsFloat(static_cast<TQdNumberRecord*>(Record)->GetNumber()); break;
+    case rtLabel: Cell->SetAsString(UTF16ToUTF8(static_cast<TQdLabelRecord*>(Record)->GetLabel())); break;
+    default:
+      if (Cell->GetValueType() != zvtNull) Cell->SetAsString(std::string());
+    }
+    ApplyXFToCell(*Cell, Record->GetXF());
+  }
+}
+
+void TGridLoader::ApplyMerges(TQdWorkSheet& Sheet) {
+  TQdMergedCellsRecord* Merged = Sheet.GetCells().GetMergedCells();
+  for (int32_t I = 0; I < Merged->GetCount(); ++I) {
+    TCellRangeData R = Merged->GetItems(I);
+    FGrid.Merge(TRect(R.FirstCol, R.FirstRow, R.LastCol, R.LastRow));
+  }
+}
+
+} // namespace
+
+// --- the filers ---
+
+void TQdBaseGridFiler::SaveToFile(const std::string& FileName) {
+  namespace fs = std::filesystem;
+  static int Counter = 0;
+  std::string Temporary = FileName + ".saving-" + std::to_string(getpid()) + "-" + std::to_string(++Counter);
+  try {
+    {
+      TFileStream Stream(Temporary, fmCreate);
+      SaveToStream(Stream);
+    }
+    std::error_code Ignored;
+    if (fs::exists(FileName, Ignored)) fs::permissions(Temporary, fs::status(FileName).permissions(), Ignored);
+    fs::rename(Temporary, FileName);
+  } catch (const fs::filesystem_error& E) {
+    std::error_code Ignored;
+    fs::remove(Temporary, Ignored);
+    throw EFCreateError(FormatMessage(RtlConsts::SFCreateError, FileName, E.code().message()));
+  } catch (...) {
+    std::error_code Ignored;
+    fs::remove(Temporary, Ignored);
+    throw;
+  }
+}
+
+void TQdBaseGridFiler::LoadFromFile(const std::string& FileName) {
+  TFileStream Stream(FileName, fmOpenRead);
+  LoadFromStream(Stream);
+}
+
+std::unique_ptr<TQdWorkbook> TQdNativeFiler::BuildWorkbook() { return TGridSaver(*FGrid, FSaveFixed).Build(); }
+
+void TQdNativeFiler::SaveToStream(TStream& Stream) {
+  std::unique_ptr<TQdWorkbook> Book = BuildWorkbook();
+  Book->SaveToStream(Stream);
+}
+
+void TQdNativeFiler::CheckWorkbook(TQdWorkbook& Workbook) const { TGridLoader(*FGrid, Workbook).Check(); }
+
+void TQdNativeFiler::ApplyWorkbook(TQdWorkbook& Workbook) { TGridLoader(*FGrid, Workbook).Apply(FClearGrid); }
+
+void TQdNativeFiler::LoadFromStream(TStream& Stream) {
+  TQdWorkbook Book;
+  Book.LoadFromStream(Stream);
+  TGridLoader Loader(*FGrid, Book);
+  Loader.Check();
+  Loader.Apply(FClearGrid);
+}
+
+} // namespace orvi
