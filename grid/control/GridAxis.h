@@ -52,6 +52,9 @@ struct TGridAxisView {
   }
   // The index under pixel P (PtToCoord); beyond the last index when P is.
   int32_t IndexAt(int32_t P) const;
+  // The scrolling index at pixel P (at least the lock's pixel); P snaps to its start.
+  // Past the list's last addressable index the walk goes on as if the list did.
+  int32_t ScrolledIndexAt(int64_t& P) const;
   // The last index on screen (BottomRightCoord).
   int32_t LastShown(bool ExcludePartial) const;
   // The end of the data cells on screen (GetGridClientRect).

@@ -30,9 +30,19 @@ int32_t TGridAxisView::IndexAt(int32_t P) const {
   return P < LockP ? Scan(0, Pos, 0) : Scan(First, Pos, LockP);
 }
 
+int32_t TGridAxisView::ScrolledIndexAt(int64_t& P) const {
+  const int64_t Target = P;
+  int32_t Index = Scan(First, P, LockPos());
+  if (P + Size(Index) <= Target) { // the walk stopped at the list's last addressable index
+    P += Size(Index);
+    ++Index;
+  }
+  return Index;
+}
+
 int32_t TGridAxisView::LastShown(bool ExcludePartial) const {
   int64_t P = Client - Footer;
-  int32_t Index = Scan(First, P, LockPos());
+  int32_t Index = ScrolledIndexAt(P);
   // An index starting exactly at the client edge is not on screen.
   if (P == Client || ExcludePartial) --Index;
   return std::min(Index, Count - 1);
@@ -126,7 +136,7 @@ TPoint TQdCustomGrid::BottomRightCoord(bool ExcludePartialCol, bool ExcludeParti
 int32_t TQdCustomGrid::GetVisibleRowCount() const {
   TGridAxisView Y = AxisView(gaRow);
   int64_t H = Y.Client - Y.Footer;
-  int32_t Last = std::min(Y.Scan(Y.First, H, Y.LockPos()) - 1, Y.Count - 1);
+  int32_t Last = std::min(Y.ScrolledIndexAt(H) - 1, Y.Count - 1);
   return Last - Y.First + 1;
 }
 

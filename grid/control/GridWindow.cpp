@@ -5,7 +5,6 @@
 #include "platform/controls/Forms.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 namespace orvi {
@@ -30,14 +29,31 @@ const TEnumInfo& ControlBorderStyleInfo() {
   return Info;
 }
 
+namespace {
+// The grid's cursors belong to the library: the screen's table refers to them until the
+// program ends.
+struct TGridCursors {
+  HCURSOR Cell = LoadCursorResource("CUR_WHITECROSS");
+  HCURSOR Fill = LoadCursorResource("CUR_BLACKCROSS");
+  TGridCursors() {
+    Screen()->SetCursors(crGridCell, Cell);
+    Screen()->SetCursors(crGridFill, Fill);
+  }
+  ~TGridCursors() {
+    Screen()->SetCursors(crGridCell, nullptr);
+    Screen()->SetCursors(crGridFill, nullptr);
+    DestroyCursor(Cell);
+    DestroyCursor(Fill);
+  }
+  TGridCursors(const TGridCursors&) = delete;
+  TGridCursors& operator=(const TGridCursors&) = delete;
+};
+} // namespace
+
 void RegisterGridCursors() {
   // Drawing a cursor needs the window system's application object, which an
   // application may want to create itself: the cursors come with the first grid window.
-  static std::once_flag Once;
-  std::call_once(Once, [] {
-    Screen()->SetCursors(crGridCell, LoadCursorResource("CUR_WHITECROSS"));
-    Screen()->SetCursors(crGridFill, LoadCursorResource("CUR_BLACKCROSS"));
-  });
+  static TGridCursors Cursors;
 }
 
 // --- options ---
@@ -184,20 +200,28 @@ void TQdCustomGrid::PaintPlainCells(TCanvas& Canvas) {
     int32_t Saved = Canvas.SaveDC();
     Canvas.IntersectClipRect(Area.Left, Area.Top, Area.Right, Area.Bottom);
     std::vector<TLine> Cols = LinesOf(X, Range.Left, Range.Right, B.Origin.X, B.OriginPixel.X);
-    for (const TLine& Row : LinesOf(Y, Range.Top, Range.Bottom, B.Origin.Y, B.OriginPixel.Y))
+    std::vector<TLine> Rows = LinesOf(Y, Range.Top, Range.Bottom, B.Origin.Y, B.OriginPixel.Y);
+    for (const TLine& Row : Rows)
       for (const TLine& Col : Cols) {
         bool Fixed = Col.Index < FFixedColCount || Row.Index < FFixedRowCount;
         TRect R = Bounds(Col.Lead, Row.Lead, Col.Size, Row.Size);
         Canvas.GetBrush()->SetColor(Fixed ? clBtnFace : GetColor());
         Canvas.FillRect(R);
+        TQdCell* Cell;
+        if (SeekCell(Col.Index, Row.Index, Cell) && !Cell->IsEmpty())
+          Canvas.TextRect(R, R.Left + 2, R.Top + 2, Cell->GetText());
+      }
+    // The lines after the fills: each cell's right and bottom line lies on its
+    // neighbour's first pixel.
+    for (const TLine& Row : Rows)
+      for (const TLine& Col : Cols) {
+        bool Fixed = Col.Index < FFixedColCount || Row.Index < FFixedRowCount;
+        TRect R = Bounds(Col.Lead, Row.Lead, Col.Size, Row.Size);
         Canvas.GetPen()->SetColor(Fixed ? clBtnShadow : TColor(0xC0C0C0));
         Canvas.MoveTo(R.Right, R.Top);
         Canvas.LineTo(R.Right, R.Bottom + 1);
         Canvas.MoveTo(R.Left, R.Bottom);
         Canvas.LineTo(R.Right, R.Bottom);
-        TQdCell* Cell;
-        if (SeekCell(Col.Index, Row.Index, Cell) && !Cell->IsEmpty())
-          Canvas.TextRect(R, R.Left + 2, R.Top + 2, Cell->GetText());
       }
     Canvas.RestoreDC(Saved);
   }

@@ -444,10 +444,14 @@ void TQtPeer::SyncBar(int Bar) {
   QScrollBar* B = FBars[Bar];
   QSignalBlocker Block(B);
   int Page = static_cast<int>(std::max<uint32_t>(I.nPage, 1));
+  int Held = B->sliderPosition();
   B->setRange(I.nMin, std::max(I.nMin, static_cast<int>(int64_t(I.nMax) - Page + 1)));
   B->setPageStep(Page);
   B->setSingleStep(1);
-  if (!B->isSliderDown()) B->setValue(I.nPos);
+  if (!B->isSliderDown())
+    B->setValue(I.nPos);
+  else if (B->sliderPosition() != Held)
+    B->setSliderPosition(Held); // a new range re-bounds the value: the thumb stays under the mouse
 }
 
 void TQtPeer::BarAction(int Bar, int Action) {

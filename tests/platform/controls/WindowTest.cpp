@@ -146,6 +146,29 @@ TEST(Window, ScrollBarsKeepFullPositionsAndReportTheUsersActions) {
   EXPECT_EQ(W.Probe->Scrolls.back().LParam, 4);
 }
 
+TEST(Window, TheThumbStaysUnderTheMouseWhenTheControlChangesTheRangeDuringADrag) {
+  Window W;
+  W.Probe->SetScrollInfo(SB_VERT, Info(0, 1000, 10, 0));
+  // The control answers each thumb move with another page size, as a control with
+  // rows of different heights does.
+  int32_t Page = 10;
+  auto Answer = [&] {
+    TScrollInfo I = Info(0, 1000, static_cast<uint32_t>(++Page), 0);
+    I.fMask = SIF_RANGE | SIF_PAGE;
+    W.Probe->SetScrollInfo(SB_VERT, I);
+  };
+  QScrollBar* V = Bar(W.Widget(), Qt::Vertical);
+  QObject::connect(V, &QAbstractSlider::actionTriggered, V, [&](int) { Answer(); });
+  V->setSliderDown(true);
+  V->setSliderPosition(700);
+  EXPECT_EQ(V->sliderPosition(), 700);
+  W.Probe->Scrolls.clear();
+  V->setSliderDown(false);
+  ASSERT_FALSE(W.Probe->Scrolls.empty());
+  EXPECT_EQ(W.Probe->Scrolls[0].WParam, SB_THUMBPOSITION);
+  EXPECT_EQ(W.Probe->Scrolls[0].LParam, 700);
+}
+
 TEST(Window, PaintingCoversOnlyWhatWasInvalidated) {
   Window W;
   W.Probe->Update();
