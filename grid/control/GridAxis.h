@@ -30,7 +30,7 @@ struct TGridAxisView {
   int32_t Fixed = 0;  // header indexes
   int32_t Lock = 0;   // the first scrolling index
   int32_t First = 0;  // the first scrolling index shown (LeftCol, TopRow)
-  int32_t Client = 0; // client width or height
+  int32_t Client = 0; // client width or height (0 in a layout-only view)
   int32_t Footer = 0; // rows: the band at the bottom that rows never occupy
 
   int64_t Sum(int32_t From, int32_t To) const { return Sizes->SummTo(From, To); }
