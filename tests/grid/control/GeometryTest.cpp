@@ -1,6 +1,8 @@
 // Positions, hit testing and the top-left coordinate of a grid without a window (the
 // client area is the control's bounds).
 #include "grid/control/Vkgrid.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
 
 #include <gtest/gtest.h>
 
@@ -216,4 +218,34 @@ TEST_F(Grid10x20, FixedCountsMoveTheLockAndTheTopLeft) {
   int32_t Top = G.GetTopRow();
   G.SetRowCount(12);
   EXPECT_EQ(G.GetTopRow(), Top - 8);
+}
+
+TEST(GridOptions, StoredWithTheFormAndNoSizeEventsWhileLoading) {
+  TOrviGrid Original;
+  Original.SetDefaultFixedRowHeight(25);
+  Original.SetDefaultFixedColWidth(50);
+  Original.SetOptions(DefaultGridOptions - TGridOptions{goColSizing});
+  Original.SetOptionsEx({goxHorzFullSize, goIgnoreMouseWheel});
+  Original.SetBorderStyle(bsNone);
+  TMemoryStream S;
+  WriteComponent(S, &Original);
+  S.SetPosition(0);
+  TOrviGrid Copy;
+  int Events = 0;
+  Copy.OnRowHeightChange = [&](TObject*, int32_t, int32_t) { ++Events; };
+  Copy.OnColWidthChange = [&](TObject*, int32_t, int32_t) { ++Events; };
+  ReadComponent(S, &Copy);
+  EXPECT_EQ(Events, 0);
+  EXPECT_EQ(Copy.GetRowHeights(0), 25);
+  EXPECT_EQ(Copy.GetColWidths(0), 50);
+  EXPECT_EQ(Copy.GetOptions(), Original.GetOptions());
+  EXPECT_EQ(Copy.GetOptionsEx(), Original.GetOptionsEx());
+  EXPECT_EQ(Copy.GetBorderStyle(), bsNone);
+  TOrviGrid Fresh;
+  EXPECT_EQ(GetSetProp(&Fresh, "Options"),
+            "goRangeSelect,goRowSizing,goColSizing,goUnequalRowHeight,goFixedRowShowNo,goFixedColShowNo,"
+            "goAlwaysShowSelection");
+  EXPECT_TRUE(GetPropInfo(&Fresh, "Options")->IsDefaultValue(Fresh));
+  Copy.SetRowHeights(3, 30); // loaded: events again
+  EXPECT_EQ(Events, 1);
 }
