@@ -30,7 +30,7 @@ struct TGridAxisView {
   int32_t Fixed = 0;  // header indexes
   int32_t Lock = 0;   // the first scrolling index
   int32_t First = 0;  // the first scrolling index shown (LeftCol, TopRow)
-  int32_t Client = 0; // client width or height
+  int32_t Client = 0; // client width or height (0 in a layout-only view)
   int32_t Footer = 0; // rows: the band at the bottom that rows never occupy
 
   int64_t Sum(int32_t From, int32_t To) const { return Sizes->SummTo(From, To); }
@@ -52,6 +52,9 @@ struct TGridAxisView {
   }
   // The index under pixel P (PtToCoord); beyond the last index when P is.
   int32_t IndexAt(int32_t P) const;
+  // The scrolling index at pixel P (at least the lock's pixel); P snaps to its start.
+  // Past the list's last addressable index the walk goes on as if the list did.
+  int32_t ScrolledIndexAt(int64_t& P) const;
   // The last index on screen (BottomRightCoord).
   int32_t LastShown(bool ExcludePartial) const;
   // The end of the data cells on screen (GetGridClientRect).

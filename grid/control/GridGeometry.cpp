@@ -30,9 +30,19 @@ int32_t TGridAxisView::IndexAt(int32_t P) const {
   return P < LockP ? Scan(0, Pos, 0) : Scan(First, Pos, LockP);
 }
 
+int32_t TGridAxisView::ScrolledIndexAt(int64_t& P) const {
+  const int64_t Target = P;
+  int32_t Index = Scan(First, P, LockPos());
+  if (P + Size(Index) <= Target) { // the walk stopped at the list's last addressable index
+    P += Size(Index);
+    ++Index;
+  }
+  return Index;
+}
+
 int32_t TGridAxisView::LastShown(bool ExcludePartial) const {
   int64_t P = Client - Footer;
-  int32_t Index = Scan(First, P, LockPos());
+  int32_t Index = ScrolledIndexAt(P);
   // An index starting exactly at the client edge is not on screen.
   if (P == Client || ExcludePartial) --Index;
   return std::min(Index, Count - 1);
@@ -45,23 +55,31 @@ int32_t TGridAxisView::CellsEnd() const {
 
 // --- the grid's view of both axes ---
 
-TGridAxisView TQdCustomGrid::AxisView(TGridAxis Axis) const {
+TGridAxisView TQdCustomGrid::AxisLayout(TGridAxis Axis) const {
   TGridAxisView V;
   V.Axis = Axis;
-  TRect Client = GetClientRect();
   if (Axis == gaCol) {
     V.Sizes = FColWidths.get();
     V.Count = FColCount;
     V.Fixed = FFixedColCount;
     V.Lock = GetViewLockCol();
     V.First = FTopLeft.X;
-    V.Client = Client.Width();
   } else {
     V.Sizes = FRowHeights.get();
     V.Count = FRowCount;
     V.Fixed = FFixedRowCount;
     V.Lock = GetViewLockRow();
     V.First = FTopLeft.Y;
+  }
+  return V;
+}
+
+TGridAxisView TQdCustomGrid::AxisView(TGridAxis Axis) const {
+  TGridAxisView V = AxisLayout(Axis);
+  TRect Client = GetClientRect();
+  if (Axis == gaCol) {
+    V.Client = Client.Width();
+  } else {
     V.Client = Client.Height();
     V.Footer = GetFooterHeight();
   }
@@ -69,7 +87,7 @@ TGridAxisView TQdCustomGrid::AxisView(TGridAxis Axis) const {
 }
 
 void TQdCustomGrid::CalcView(const TRect& Range, TRect& View) const {
-  TGridAxisView X = AxisView(gaCol), Y = AxisView(gaRow);
+  TGridAxisView X = AxisLayout(gaCol), Y = AxisLayout(gaRow);
   View = {X.RangeEdge(Range.Left, false), Y.RangeEdge(Range.Top, false), X.RangeEdge(Range.Right, true),
           Y.RangeEdge(Range.Bottom, true)};
 }
@@ -81,7 +99,7 @@ void TQdCustomGrid::CalcView(const TRect& Range, TRect& View, bool Merged) const
 }
 
 void TQdCustomGrid::CalcView(const TRect& Range, TRect& View, TPoint OriginCell, TPoint OriginPixel) const {
-  TGridAxisView X = AxisView(gaCol), Y = AxisView(gaRow);
+  TGridAxisView X = AxisLayout(gaCol), Y = AxisLayout(gaRow);
   View = {X.EdgeFrom(Range.Left, OriginCell.X, OriginPixel.X), Y.EdgeFrom(Range.Top, OriginCell.Y, OriginPixel.Y),
           X.EdgeFrom(Range.Right, OriginCell.X, OriginPixel.X),
           Y.EdgeFrom(Range.Bottom, OriginCell.Y, OriginPixel.Y)};
@@ -110,8 +128,8 @@ void BoundAxis(const TGridAxisView& A, int32_t Origin, int32_t OriginPixel, int3
 } // namespace
 
 void TQdCustomGrid::CalcBounds(TRect& Pixels, TPoint OriginCell, TRect& Range, TPoint OriginPixel) const {
-  BoundAxis(AxisView(gaCol), OriginCell.X, OriginPixel.X, Pixels.Left, Pixels.Right, Range.Left, Range.Right);
-  BoundAxis(AxisView(gaRow), OriginCell.Y, OriginPixel.Y, Pixels.Top, Pixels.Bottom, Range.Top, Range.Bottom);
+  BoundAxis(AxisLayout(gaCol), OriginCell.X, OriginPixel.X, Pixels.Left, Pixels.Right, Range.Left, Range.Right);
+  BoundAxis(AxisLayout(gaRow), OriginCell.Y, OriginPixel.Y, Pixels.Top, Pixels.Bottom, Range.Top, Range.Bottom);
 }
 
 TRect TQdCustomGrid::GetGridClientRect() const {
@@ -126,7 +144,7 @@ TPoint TQdCustomGrid::BottomRightCoord(bool ExcludePartialCol, bool ExcludeParti
 int32_t TQdCustomGrid::GetVisibleRowCount() const {
   TGridAxisView Y = AxisView(gaRow);
   int64_t H = Y.Client - Y.Footer;
-  int32_t Last = std::min(Y.Scan(Y.First, H, Y.LockPos()) - 1, Y.Count - 1);
+  int32_t Last = std::min(Y.ScrolledIndexAt(H) - 1, Y.Count - 1);
   return Last - Y.First + 1;
 }
 
@@ -149,7 +167,7 @@ TGridRegion TQdCustomGrid::CoordHitTest(TPoint C) const {
 }
 
 TPoint TQdCustomGrid::PtToCoord(TPoint P) const {
-  return {AxisView(gaCol).IndexAt(P.X), AxisView(gaRow).IndexAt(P.Y)};
+  return {AxisLayout(gaCol).IndexAt(P.X), AxisLayout(gaRow).IndexAt(P.Y)};
 }
 
 TPoint TQdCustomGrid::MouseCoord(TPoint P, TPoint& Origin) const {
@@ -160,7 +178,7 @@ TPoint TQdCustomGrid::MouseCoord(TPoint P, TPoint& Origin) const {
     int32_t LockP = A.LockPos();
     return Pixel < LockP ? PixelOf(A.Sum(0, Index)) : PixelOf(A.Sum(A.First, Index) + LockP);
   };
-  Origin = {CornerOf(AxisView(gaCol), P.X, C.X), CornerOf(AxisView(gaRow), P.Y, C.Y)};
+  Origin = {CornerOf(AxisLayout(gaCol), P.X, C.X), CornerOf(AxisLayout(gaRow), P.Y, C.Y)};
   return C;
 }
 

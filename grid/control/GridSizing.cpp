@@ -42,12 +42,12 @@ void TQdCustomGrid::CalcSizingState(int32_t X, int32_t Y, TGridState& State, int
   if (X <= 0 || Y <= 0) return;
   Index = -1;
   if (FOptions.Contains(goColSizing) && Y < ClientViewTop() &&
-      FindGrabZone(AxisView(gaCol), X, Index, SizingPos, SizingOfs)) {
+      FindGrabZone(AxisLayout(gaCol), X, Index, SizingPos, SizingOfs)) {
     State = gsColSizing;
     return;
   }
   if (FOptions.Contains(goRowSizing) && X < ClientViewLeft() &&
-      FindGrabZone(AxisView(gaRow), Y, Index, SizingPos, SizingOfs))
+      FindGrabZone(AxisLayout(gaRow), Y, Index, SizingPos, SizingOfs))
     State = gsRowSizing;
 }
 

@@ -3,10 +3,8 @@
 #include "grid/control/Vkgrid.h"
 
 #include "platform/controls/Forms.h"
-#include "platform/graphics/Cursors.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 namespace orvi {
@@ -31,24 +29,31 @@ const TEnumInfo& ControlBorderStyleInfo() {
   return Info;
 }
 
+namespace {
+// The grid's cursors belong to the library: the screen's table refers to them until the
+// program ends.
+struct TGridCursors {
+  HCURSOR Cell = LoadCursorResource("CUR_WHITECROSS");
+  HCURSOR Fill = LoadCursorResource("CUR_BLACKCROSS");
+  TGridCursors() {
+    Screen()->SetCursors(crGridCell, Cell);
+    Screen()->SetCursors(crGridFill, Fill);
+  }
+  ~TGridCursors() {
+    Screen()->SetCursors(crGridCell, nullptr);
+    Screen()->SetCursors(crGridFill, nullptr);
+    DestroyCursor(Cell);
+    DestroyCursor(Fill);
+  }
+  TGridCursors(const TGridCursors&) = delete;
+  TGridCursors& operator=(const TGridCursors&) = delete;
+};
+} // namespace
+
 void RegisterGridCursors() {
   // Drawing a cursor needs the window system's application object, which an
   // application may want to create itself: the cursors come with the first grid window.
-  // They stay in the screen's table for the whole run and are freed at its end.
-  struct TGridCursors {
-    HCURSOR Cell = LoadCursorResource("CUR_WHITECROSS");
-    HCURSOR Fill = LoadCursorResource("CUR_BLACKCROSS");
-    ~TGridCursors() {
-      DestroyCursor(Cell);
-      DestroyCursor(Fill);
-    }
-  };
-  static std::once_flag Once;
-  std::call_once(Once, [] {
-    static TGridCursors Cursors;
-    Screen()->SetCursors(crGridCell, Cursors.Cell);
-    Screen()->SetCursors(crGridFill, Cursors.Fill);
-  });
+  static TGridCursors Cursors;
 }
 
 // --- options ---

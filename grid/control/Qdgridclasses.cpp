@@ -7,6 +7,8 @@
 
 namespace orvi {
 
+ORVI_IMPLEMENT_CLASS(TQdCollectionItem, TCollectionItem)
+
 // --- alignment ---
 
 TAlignment MapAlignment(TGridTextAlign Align) {

@@ -1,18 +1,32 @@
-// Drawing helpers shared by the grid, the cell kinds, the page renderer and the shapes:
-// text in a cell rectangle (single-line and wrapped), colour arithmetic, gradients and
-// cell borders. They draw on any canvas; sizes scale with the canvas's resolution.
+// Helper classes of the grid control, and the drawing helpers shared by the grid, the
+// cell kinds, the page renderer and the shapes: text in a cell rectangle (single-line and
+// wrapped), colour arithmetic, gradients and cell borders. They draw on any canvas; sizes
+// scale with the canvas's resolution.
 #pragma once
 
 #include "grid/model/Qdgridstyle.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/rtl/Collection.h"
+#include "platform/rtl/Interfaces.h"
 #include "platform/rtl/Types.h"
 
 #include <cstdint>
 #include <string>
 
 namespace orvi {
+
+// A collection item that may implement interfaces. It belongs to its collection, so
+// interface references do not count: adding and releasing one both answer -1 and never
+// free the item. Whether it supports an interface is what its class declares (Supports).
+class TQdCollectionItem : public TCollectionItem, public virtual IInterface {
+  ORVI_CLASS(TQdCollectionItem)
+public:
+  using TCollectionItem::TCollectionItem;
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+};
 
 enum TGridTextAlign : uint8_t {
   gaTopLeft, gaTopCenter, gaTopRight,

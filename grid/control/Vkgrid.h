@@ -287,6 +287,8 @@ public:
 
   // --- bands: fixed (headers), frozen (up to the view lock), scrolling ---
   TGridAxisView AxisView(TGridAxis Axis) const;
+  // The same without the client area's extent: enough for positions.
+  TGridAxisView AxisLayout(TGridAxis Axis) const;
   int32_t GetViewLockCol() const { return std::max(FViewLock.X, FFixedColCount); }
   int32_t GetViewLockRow() const { return FViewLock.Y; }
   void SetViewLockCol(int32_t Value) { SetViewLockCoord({Value, GetViewLockRow()}); }
@@ -298,18 +300,18 @@ public:
   bool HasViewRowLock() const { return GetViewLockRow() > FFixedRowCount; }
   // Where the scrolling area begins, and where the fixed bands end.
   TPoint ViewLockPoint() const { return {CalcViewLockX(), CalcViewLockY()}; }
-  int32_t CalcViewLockX() const { return AxisView(gaCol).LockPos(); }
-  int32_t CalcViewLockY() const { return AxisView(gaRow).LockPos(); }
-  int32_t CalcViewFixedX() const { return AxisView(gaCol).FixedPos(); }
-  int32_t CalcViewFixedY() const { return AxisView(gaRow).FixedPos(); }
+  int32_t CalcViewLockX() const { return AxisLayout(gaCol).LockPos(); }
+  int32_t CalcViewLockY() const { return AxisLayout(gaRow).LockPos(); }
+  int32_t CalcViewFixedX() const { return AxisLayout(gaCol).FixedPos(); }
+  int32_t CalcViewFixedY() const { return AxisLayout(gaRow).FixedPos(); }
   int32_t ClientViewLeft() const { return CalcViewFixedX(); }
   int32_t ClientViewTop() const { return CalcViewFixedY(); }
   // Height of a band at the bottom of the client area that rows never occupy.
   virtual int32_t GetFooterHeight() const { return 0; }
 
   // --- pixel geometry ---
-  int32_t CalcLeft(int32_t Col) const { return AxisView(gaCol).Leading(Col); }
-  int32_t CalcTop(int32_t Row) const { return AxisView(gaRow).Leading(Row); }
+  int32_t CalcLeft(int32_t Col) const { return AxisLayout(gaCol).Leading(Col); }
+  int32_t CalcTop(int32_t Row) const { return AxisLayout(gaRow).Leading(Row); }
   void CalcView(const TRect& Range, TRect& View) const;
   // Merged: the range first grows to whole merged ranges.
   void CalcView(const TRect& Range, TRect& View, bool Merged) const;

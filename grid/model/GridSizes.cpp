@@ -20,7 +20,7 @@ void TQdCustomGrid::SetRowHeights(int32_t Row, int32_t Height) {
   if (Old == 0) --FHiddenRowCount;
   SizeChanged(TGridAxis::Rows, Row, Old);
   ModifyScrollBar();
-  RowHeightChanged(Row, Height);
+  if (!IsLoading()) RowHeightChanged(Row, Height);
 }
 
 void TQdCustomGrid::ColWidthChanged(int32_t Col, int32_t Width) {

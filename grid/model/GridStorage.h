@@ -68,13 +68,21 @@ private:
     int32_t Pages = 0;         // pages covered; beyond them every entry has the default
     std::vector<int64_t> Sums; // Fenwick tree (1-based) of the offsets per page
     std::vector<int32_t> Hidden;
+    std::vector<int64_t> PageSums; // each page's own offsets (0-based)
+    std::vector<int32_t> PageHidden;
   };
   mutable TPageIndex FIndex;
 
   const TPageIndex& Index() const;
   void RebuildIndex() const;
-  // The greatest entry K (at most MaxIndex) with SummTo(K) <= Target, for Target >= 0.
-  int32_t LastStartingBy(int64_t Target) const;
+  // A forward ScanIndex that ends within two pages of Index, walking; false when it
+  // does not.
+  bool ScanNear(int32_t Index, int64_t& Pos, int64_t StartPos, int32_t& Found) const;
+  // The sizes of Lo .. Hi - 1 one by one (a short span: cheaper than two lookups).
+  int64_t SpanSum(int32_t Lo, int32_t Hi) const;
+  // The greatest entry K (at most MaxIndex) with SummTo(K) <= Target, for Target >= 0;
+  // Start becomes SummTo(K).
+  int32_t LastStartingBy(int64_t Target, int64_t& Start) const;
   // The least K with VisibleTo(K) >= N (MaxIndex + 1 when none).
   int32_t FirstWithVisible(int64_t N) const;
   int32_t SizeOfSlot(Pointer Slot) const;

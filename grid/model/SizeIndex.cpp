@@ -54,6 +54,8 @@ void TSizes::RebuildIndex() const {
   FIndex.Sums.assign(static_cast<size_t>(Pages) + 1, 0);
   FIndex.Hidden.assign(static_cast<size_t>(Pages) + 1, GetZero() == 0 ? PS : 0);
   FIndex.Hidden[0] = 0;
+  FIndex.PageSums.assign(static_cast<size_t>(Pages), 0);
+  FIndex.PageHidden.assign(static_cast<size_t>(Pages), GetZero() == 0 ? PS : 0);
   ForEachPage([&](int32_t First, Pointer* Page) {
     auto At = static_cast<size_t>(First / PS) + 1;
     int64_t Sum = 0;
@@ -62,8 +64,8 @@ void TSizes::RebuildIndex() const {
       Sum += SlotOffset(Page[I]);
       Hidden += SizeOfSlot(Page[I]) == 0;
     }
-    FIndex.Sums[At] = Sum;
-    FIndex.Hidden[At] = Hidden;
+    FIndex.Sums[At] = FIndex.PageSums[At - 1] = Sum;
+    FIndex.Hidden[At] = FIndex.PageHidden[At - 1] = Hidden;
   });
   MakeTree(FIndex.Sums);
   MakeTree(FIndex.Hidden);
@@ -88,9 +90,15 @@ void TSizes::SetItems(int32_t Index, int32_t Size) {
   int32_t Now = GetItems(Index);
   int64_t Delta = static_cast<int64_t>(Wrap32(static_cast<int64_t>(Now) - GetZero())) -
                   Wrap32(static_cast<int64_t>(Old) - GetZero());
-  if (Delta != 0) TreeAdd(FIndex.Sums, Page, Delta);
+  if (Delta != 0) {
+    TreeAdd(FIndex.Sums, Page, Delta);
+    FIndex.PageSums[static_cast<size_t>(Page)] += Delta;
+  }
   int32_t HiddenDelta = (Now == 0) - (Old == 0);
-  if (HiddenDelta != 0) TreeAdd(FIndex.Hidden, Page, HiddenDelta);
+  if (HiddenDelta != 0) {
+    TreeAdd(FIndex.Hidden, Page, HiddenDelta);
+    FIndex.PageHidden[static_cast<size_t>(Page)] += HiddenDelta;
+  }
   FIndex.Stamp = GetStamp();
 }
 
@@ -102,14 +110,38 @@ int64_t TSizes::SummTo(int32_t K) const {
   int64_t Sum = static_cast<int64_t>(K) * GetZero();
   if (Page >= X.Pages) return Sum + TreeSum(X.Sums, X.Pages);
   Sum += TreeSum(X.Sums, Page);
-  if (Pointer* Slots = SlotIfAllocated(Page * PS))
-    for (int32_t I = 0; I < K - Page * PS; ++I) Sum += SlotOffset(Slots[I]);
+  Pointer* Slots = SlotIfAllocated(Page * PS);
+  if (!Slots) return Sum;
+  // Inside the page from the nearer end.
+  int32_t InPage = K - Page * PS;
+  if (InPage <= PS / 2) {
+    for (int32_t I = 0; I < InPage; ++I) Sum += SlotOffset(Slots[I]);
+  } else {
+    Sum += X.PageSums[static_cast<size_t>(Page)];
+    for (int32_t I = InPage; I < PS; ++I) Sum -= SlotOffset(Slots[I]);
+  }
+  return Sum;
+}
+
+int64_t TSizes::SpanSum(int32_t Lo, int32_t Hi) const {
+  Lo = std::max(Lo, 0); // as in SummTo, nothing lies below entry 0
+  if (Hi <= Lo) return 0;
+  const int32_t PS = GetPageSize();
+  int64_t Sum = static_cast<int64_t>(Hi - Lo) * GetZero();
+  for (int32_t I = Lo; I < Hi;) {
+    int32_t First = I / PS * PS, End = static_cast<int32_t>(std::min<int64_t>(Hi, int64_t(First) + PS));
+    if (Pointer* Slots = SlotIfAllocated(First))
+      for (int32_t J = I; J < End; ++J) Sum += SlotOffset(Slots[J - First]);
+    I = End;
+  }
   return Sum;
 }
 
 int64_t TSizes::SummTo(int32_t A, int32_t B) const {
   if (A == B) return 0;
-  int64_t Sum = SummTo(std::max(A, B)) - SummTo(std::min(A, B));
+  int32_t Lo = std::min(A, B), Hi = std::max(A, B);
+  // A screenful of entries is summed directly; longer spans take two lookups.
+  int64_t Sum = int64_t(Hi) - Lo <= 64 ? SpanSum(Lo, Hi) : SummTo(Hi) - SummTo(Lo);
   return A > B ? -Sum : Sum;
 }
 
@@ -123,14 +155,19 @@ int32_t TSizes::HiddenTo(int32_t K) const {
   int32_t Hidden = TreeSum(X.Hidden, Page);
   int32_t InPage = K - Page * PS;
   if (Pointer* Slots = SlotIfAllocated(Page * PS)) {
-    for (int32_t I = 0; I < InPage; ++I) Hidden += SizeOfSlot(Slots[I]) == 0;
+    if (InPage <= PS / 2) {
+      for (int32_t I = 0; I < InPage; ++I) Hidden += SizeOfSlot(Slots[I]) == 0;
+    } else {
+      Hidden += X.PageHidden[static_cast<size_t>(Page)];
+      for (int32_t I = InPage; I < PS; ++I) Hidden -= SizeOfSlot(Slots[I]) == 0;
+    }
   } else if (ZeroDefault) {
     Hidden += InPage;
   }
   return Hidden;
 }
 
-int32_t TSizes::LastStartingBy(int64_t Target) const {
+int32_t TSizes::LastStartingBy(int64_t Target, int64_t& Start) const {
   const TPageIndex& X = Index();
   const int32_t PS = GetPageSize();
   const int64_t PageDefault = static_cast<int64_t>(PS) * GetZero();
@@ -146,14 +183,17 @@ int32_t TSizes::LastStartingBy(int64_t Target) const {
     }
   }
   int64_t K = static_cast<int64_t>(Page) * PS;
-  int64_t Start = Page * PageDefault + Offsets;
-  if (Page >= X.Pages) { // default-sized entries only from here
-    if (GetZero() <= 0) return MaxIndex();
-    return static_cast<int32_t>(std::min<int64_t>(K + (Target - Start) / GetZero(), MaxIndex()));
+  Start = Page * PageDefault + Offsets;
+  Pointer* Slots = Page < X.Pages ? SlotIfAllocated(static_cast<int32_t>(K)) : nullptr;
+  if (!Slots) { // default-sized entries: found by division
+    int64_t Limit = Page < X.Pages ? PS - 1 : int64_t(MaxIndex()) - K;
+    int64_t Steps = GetZero() > 0 ? std::min<int64_t>((Target - Start) / GetZero(), Limit) : Limit;
+    Steps = std::min<int64_t>(Steps, MaxIndex() - K);
+    Start += Steps * GetZero();
+    return static_cast<int32_t>(K + Steps);
   }
-  Pointer* Slots = SlotIfAllocated(static_cast<int32_t>(K));
   for (int32_t I = 0; I < PS - 1 && K < MaxIndex(); ++I, ++K) {
-    int32_t Size = Slots ? SizeOfSlot(Slots[I]) : GetZero();
+    int32_t Size = SizeOfSlot(Slots[I]);
     if (Start + Size > Target) break;
     Start += Size;
   }
@@ -182,8 +222,9 @@ int32_t TSizes::FirstWithVisible(int64_t N) const {
     return static_cast<int32_t>(std::min<int64_t>(K + (N - Visible), MaxIndex() + 1));
   }
   Pointer* Slots = SlotIfAllocated(static_cast<int32_t>(K));
-  for (int32_t I = 0; I < PS && Visible < N; ++I, ++K)
-    Visible += (Slots ? SizeOfSlot(Slots[I]) : GetZero()) != 0;
+  if (!Slots) // every entry of the page is visible (or none is, and then N lies beyond)
+    return static_cast<int32_t>(GetZero() != 0 ? K + std::min<int64_t>(N - Visible, PS) : K + PS);
+  for (int32_t I = 0; I < PS && Visible < N; ++I, ++K) Visible += SizeOfSlot(Slots[I]) != 0;
   return static_cast<int32_t>(K);
 }
 
@@ -198,20 +239,59 @@ int32_t TSizes::PriorVisible(int32_t K) const {
   return Before == 0 ? -1 : FirstWithVisible(Before) - 1;
 }
 
+bool TSizes::ScanNear(int32_t Index, int64_t& Pos, int64_t StartPos, int32_t& Found) const {
+  // At most two pages forward, entry by entry (a run of default sizes by division).
+  const int32_t PS = GetPageSize(), Zero = GetZero();
+  int64_t C = StartPos;
+  int32_t I = Index;
+  for (int Pages = 0; Pages < 2 && I >= 0 && I <= MaxIndex(); ++Pages) {
+    int32_t First = I / PS * PS, End = First + PS;
+    Pointer* Slots = SlotIfAllocated(First);
+    if (!Slots && Zero > 0) {
+      int64_t Steps = (Pos - C) / Zero;
+      if (Steps < End - I) {
+        Found = static_cast<int32_t>(I + Steps);
+        Pos = C + Steps * Zero;
+        return true;
+      }
+      C += int64_t(End - I) * Zero;
+      I = End;
+      continue;
+    }
+    for (; I < End; ++I) {
+      int32_t Size = Slots ? SizeOfSlot(Slots[I - First]) : Zero;
+      if (Size > 0 && C + Size > Pos) {
+        Found = I;
+        Pos = C;
+        return true;
+      }
+      C += Size;
+    }
+  }
+  return false;
+}
+
 int32_t TSizes::ScanIndex(int32_t Index, int64_t& Pos, int64_t StartPos) const {
+  int32_t Found;
+  if (StartPos <= Pos && ScanNear(Index, Pos, StartPos, Found)) return Found;
   // Entry Index starts at StartPos: Offset turns a position into one from entry 0.
   int64_t Offset = SummTo(Index) - StartPos;
   int64_t Target = Pos + Offset;
-  int32_t K;
+  int64_t Start;
   if (StartPos <= Pos) {
     // The last entry starting at or before Pos: hidden entries and boundaries give way
     // to the entry that follows.
-    K = std::max(LastStartingBy(Target), std::min(Index, MaxIndex()));
-  } else {
-    // The first entry starting at or after Pos.
-    K = Target <= 0 ? 0 : LastStartingBy(Target - 1) + 1;
-    K = std::min(K, Index);
+    int32_t K = LastStartingBy(Target, Start);
+    if (K < Index && Index <= MaxIndex()) { // only with negative sizes
+      K = Index;
+      Start = SummTo(K);
+    }
+    Pos = Start - Offset;
+    return K;
   }
+  // The first entry starting at or after Pos.
+  int32_t K = Target <= 0 ? 0 : LastStartingBy(Target - 1, Start) + 1;
+  K = std::min(K, Index);
   Pos = SummTo(K) - Offset;
   return K;
 }

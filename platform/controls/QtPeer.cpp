@@ -30,6 +30,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
@@ -38,6 +39,20 @@ namespace orvi {
 
 namespace {
 QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height()); }
+
+// Moves the pixels that land on Target by DX, DY within one 32-bit image, in place:
+// rows are copied in the order that never reads a row already overwritten.
+void MovePixels(QImage& Image, const QRect& Target, int DX, int DY) {
+  const int Bytes = Target.width() * 4;
+  auto Row = [&](int Y) {
+    std::memmove(Image.scanLine(Y) + Target.left() * 4, Image.constScanLine(Y - DY) + (Target.left() - DX) * 4,
+                 static_cast<size_t>(Bytes));
+  };
+  if (DY > 0)
+    for (int Y = Target.bottom(); Y >= Target.top(); --Y) Row(Y);
+  else
+    for (int Y = Target.top(); Y <= Target.bottom(); ++Y) Row(Y);
+}
 TPoint FromQPoint(const QPoint& P) { return {P.x(), P.y()}; }
 
 class TQtPeer;
@@ -380,12 +395,7 @@ int32_t TQtPeer::ScrollWindow(int32_t DX, int32_t DY, const TRect* Scroll, const
   QRect Source = Area & Limit;
   QRect Target = Source.translated(DX, DY) & Limit;
   for (TCanvas* C : FBound) FlushCanvas(*C);
-  if (!Target.isEmpty()) {
-    QImage Moved = FSurface.copy(Target.translated(-DX, -DY));
-    QPainter P(&FSurface);
-    P.setCompositionMode(QPainter::CompositionMode_Source);
-    P.drawImage(Target.topLeft(), Moved);
-  }
+  if (!Target.isEmpty()) MovePixels(FSurface, Target, DX, DY);
   // What waited to be painted there moves along; what the move uncovered is new.
   QRegion Waiting = FDirty & Source;
   FDirty = (FDirty - Source) + (Waiting.translated(DX, DY) & Limit);
@@ -398,7 +408,15 @@ int32_t TQtPeer::ScrollWindow(int32_t DX, int32_t DY, const TRect* Scroll, const
         Child->SetBounds(Child->GetLeft() + DX, Child->GetTop() + DY, Child->GetWidth(),
                          Child->GetHeight());
     }
-  FWidget->update(Source.translated(ClientOffset()));
+  // The screen's copy moves the same way when nothing else lies in the way: only the
+  // uncovered strip is then copied again (the widget's waiting repaints move along).
+  bool InPlace = !Target.isEmpty() && Target == (Source.translated(DX, DY) & Source) && !(Flags & SW_SCROLLCHILDREN);
+  for (int I = 0; InPlace && I < FControl->ControlCount(); ++I)
+    InPlace = !Source.intersects(ToQRect(FControl->GetControl(I)->BoundsRect()));
+  if (InPlace)
+    FWidget->scroll(DX, DY, Source.translated(ClientOffset()));
+  else
+    FWidget->update(Source.translated(ClientOffset()));
   if (Uncovered) *Uncovered = FromQtRegion(Gap);
   if (Gap.isEmpty()) return NULLREGION;
   return Gap.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
@@ -444,10 +462,14 @@ void TQtPeer::SyncBar(int Bar) {
   QScrollBar* B = FBars[Bar];
   QSignalBlocker Block(B);
   int Page = static_cast<int>(std::max<uint32_t>(I.nPage, 1));
+  int Held = B->sliderPosition();
   B->setRange(I.nMin, std::max(I.nMin, static_cast<int>(int64_t(I.nMax) - Page + 1)));
   B->setPageStep(Page);
   B->setSingleStep(1);
-  if (!B->isSliderDown()) B->setValue(I.nPos);
+  if (!B->isSliderDown())
+    B->setValue(I.nPos);
+  else if (B->sliderPosition() != Held)
+    B->setSliderPosition(Held); // a new range re-bounds the value: the thumb stays under the mouse
 }
 
 void TQtPeer::BarAction(int Bar, int Action) {

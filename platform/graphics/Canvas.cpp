@@ -185,7 +185,9 @@ void ThinLine(QPainter& P, QPoint A, QPoint B, const QList<qreal>& Dashes, int& 
         int From = I * Step, To = (I + Length - 1) * Step;
         QPoint P1 = DX != 0 ? QPoint(A.x() + From, A.y()) : QPoint(A.x(), A.y() + From);
         QPoint P2 = DX != 0 ? QPoint(A.x() + To, A.y()) : QPoint(A.x(), A.y() + To);
-        P.fillRect(QRect(P1, P2).normalized(), Color);
+        P.fillRect(QRect(QPoint(std::min(P1.x(), P2.x()), std::min(P1.y(), P2.y())),
+                         QPoint(std::max(P1.x(), P2.x()), std::max(P1.y(), P2.y()))),
+                   Color);
       }
       I += Length;
       Phase += Length;

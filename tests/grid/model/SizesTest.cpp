@@ -99,6 +99,9 @@ void ExpectIndexMatchesWalks(const TSizes& S, int32_t Span, uint32_t Seed) {
     ASSERT_EQ(S.ScanIndex(Index, Fast, Start), WalkScan(S, Index, Slow, Start))
         << "ScanIndex from " << Index << " at " << Start << " to " << Pos;
     ASSERT_EQ(Fast, Slow);
+    int32_t A = static_cast<int32_t>(Rng() % (Span + 20)) - 10;
+    int32_t B = Probe % 2 ? A + static_cast<int32_t>(Rng() % 70) : static_cast<int32_t>(Rng() % Span);
+    ASSERT_EQ(S.SummTo(A, B), WalkSum(S, B) - WalkSum(S, A)) << "SummTo " << A << " " << B;
     int32_t K = static_cast<int32_t>(Rng() % Span);
     int32_t Next = K;
     while (Next <= S.MaxIndex() && S.GetItems(Next) == 0) ++Next;

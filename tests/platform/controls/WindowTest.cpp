@@ -3,6 +3,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
 
+#include <QBackingStore>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -146,6 +147,29 @@ TEST(Window, ScrollBarsKeepFullPositionsAndReportTheUsersActions) {
   EXPECT_EQ(W.Probe->Scrolls.back().LParam, 4);
 }
 
+TEST(Window, TheThumbStaysUnderTheMouseWhenTheControlChangesTheRangeDuringADrag) {
+  Window W;
+  W.Probe->SetScrollInfo(SB_VERT, Info(0, 1000, 10, 0));
+  // The control answers each thumb move with another page size, as a control with
+  // rows of different heights does.
+  int32_t Page = 10;
+  auto Answer = [&] {
+    TScrollInfo I = Info(0, 1000, static_cast<uint32_t>(++Page), 0);
+    I.fMask = SIF_RANGE | SIF_PAGE;
+    W.Probe->SetScrollInfo(SB_VERT, I);
+  };
+  QScrollBar* V = Bar(W.Widget(), Qt::Vertical);
+  QObject::connect(V, &QAbstractSlider::actionTriggered, V, [&](int) { Answer(); });
+  V->setSliderDown(true);
+  V->setSliderPosition(700);
+  EXPECT_EQ(V->sliderPosition(), 700);
+  W.Probe->Scrolls.clear();
+  V->setSliderDown(false);
+  ASSERT_FALSE(W.Probe->Scrolls.empty());
+  EXPECT_EQ(W.Probe->Scrolls[0].WParam, SB_THUMBPOSITION);
+  EXPECT_EQ(W.Probe->Scrolls[0].LParam, 700);
+}
+
 TEST(Window, PaintingCoversOnlyWhatWasInvalidated) {
   Window W;
   W.Probe->Update();
@@ -214,6 +238,45 @@ TEST(Window, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
   W.Probe->ScrollWindowEx(3, 0, nullptr, nullptr, &Uncovered, nullptr, 0);
   EXPECT_EQ(Uncovered.BoundingRect(), Rect(0, 0, 3, H));
   EXPECT_FALSE(W.Probe->GetUpdateRgn(Waiting));
+}
+
+TEST(Window, TheScreenShowsTheScrolledPictureWithItsWaitingRepaintsMoved) {
+  Window W;
+  W.Probe->SetScrollInfo(SB_VERT, Info(0, 0, 0, 0));
+  W.Probe->SetScrollInfo(SB_HORZ, Info(0, 0, 0, 0));
+  const int H = W.Probe->ClientHeight(), Wd = W.Probe->ClientWidth();
+  int Shift = 0;
+  bool Band = false;
+  W.Probe->PaintBody = [&] {
+    TCanvas* C = W.Probe->GetCanvas();
+    for (int Y = 0; Y < H; ++Y) {
+      C->GetBrush()->SetColor(Band && Y >= 30 && Y < 34 ? clRed : RGB(0, static_cast<uint8_t>((Y + Shift) * 3), 0));
+      C->FillRect(Rect(0, Y, Wd, Y + 1));
+    }
+  };
+  W.Probe->Invalidate();
+  Application()->ProcessMessages();
+  // The screen's copy of a client pixel, read from the window's backing store.
+  auto OnScreen = [&](int X, int Y) {
+    QWidget* Top = W.Widget()->window();
+    const auto* Image = dynamic_cast<const QImage*>(Top->backingStore()->paintDevice());
+    if (!Image) return clNone;
+    QColor C(Image->pixel(W.Widget()->mapTo(Top, QPoint(X + 2, Y + 2)) * Top->devicePixelRatio()));
+    return RGB(static_cast<uint8_t>(C.red()), static_cast<uint8_t>(C.green()), static_cast<uint8_t>(C.blue()));
+  };
+  TRect Area(0, 10, Wd, H);
+  for (int Step : {-4, 7, -1, 12}) {
+    // A band painted on the surface but not yet on the screen when the scroll comes.
+    Band = true;
+    W.Probe->InvalidateRect(Rect(0, 30, Wd, 34));
+    W.Probe->Update();
+    Band = false;
+    W.Probe->ScrollWindowEx(0, Step, &Area, &Area, nullptr, nullptr, SW_INVALIDATE);
+    Shift -= Step;
+    Application()->ProcessMessages();
+    for (int Y = 0; Y < H; ++Y)
+      ASSERT_EQ(OnScreen(20, Y), W.Probe->GetCanvas()->GetPixel(20, Y)) << "row " << Y << " after " << Step;
+  }
 }
 
 TEST(Window, PaintToDrawsTheControlOntoAnotherCanvas) {
