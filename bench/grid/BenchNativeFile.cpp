@@ -31,9 +31,13 @@ std::string TempFile(const char* Name) {
 }
 
 double CellNumber(int32_t Row, int32_t Col) { return Row * 0.25 + Col; }
-std::string CellText(int32_t Row, int32_t Col) { return "文本 " + std::to_string(Row) + "-" + std::to_string(Col); }
+std::string CellText(int32_t Row, int32_t Col) {
+  return "文本 " + std::to_string(Row) + "-" + std::to_string(Col);
+}
 int32_t StyleOf(int32_t Row, int32_t Col) { return (Row * 7 + Col) % StyleCount; }
-TColor StyleColor(int32_t Style) { return RGB(static_cast<uint8_t>(Style), static_cast<uint8_t>(255 - Style % 256), 200); }
+TColor StyleColor(int32_t Style) {
+  return RGB(static_cast<uint8_t>(Style), static_cast<uint8_t>(255 - Style % 256), 200);
+}
 
 TQdCustomGrid& SourceGrid() {
   static TOrviGrid* Grid = [] {
@@ -51,8 +55,10 @@ TQdCustomGrid& SourceGrid() {
       for (int32_t Col = 1; Col <= Cols; ++Col) {
         TQdCell* Cell = G->GetCells(Col, Row);
         Cell->SetStyle(Styles[StyleOf(Row, Col)].get());
-        if (Col % 2) Cell->SetAsFloat(CellNumber(Row, Col));
-        else Cell->SetAsString(CellText(Row, Col));
+        if (Col % 2)
+          Cell->SetAsFloat(CellNumber(Row, Col));
+        else
+          Cell->SetAsString(CellText(Row, Col));
       }
     return G;
   }();
@@ -96,7 +102,8 @@ void LoadOrvi(benchmark::State& State) {
   const std::string& File = NativeFile();
   TOrviGrid Grid;
   for (auto _ : State) Grid.LoadFromFile(File);
-  if (Grid.GetTexts(2, Rows) != CellText(Rows, 2)) State.SkipWithError("the grid did not come back");
+  if (Grid.GetTexts(2, Rows) != CellText(Rows, 2))
+    State.SkipWithError("the grid did not come back");
 }
 
 void LoadPlainRead(benchmark::State& State) {
@@ -119,7 +126,8 @@ void WriteWorkbook(benchmark::State& State) {
     for (int32_t S = 0; S < StyleCount; ++S) {
       lxw_format* F = workbook_add_format(Book);
       TColor C = StyleColor(S);
-      format_set_bg_color(F, static_cast<lxw_color_t>((GetRValue(C) << 16) | (GetGValue(C) << 8) | GetBValue(C)));
+      format_set_bg_color(
+          F, static_cast<lxw_color_t>((GetRValue(C) << 16) | (GetGValue(C) << 8) | GetBValue(C)));
       if (S % 3 == 0) format_set_border(F, LXW_BORDER_THIN);
       if (S % 5 == 0) format_set_num_format_index(F, 4);
       Formats.push_back(F);
@@ -127,8 +135,10 @@ void WriteWorkbook(benchmark::State& State) {
     for (int32_t Row = 1; Row <= Rows; ++Row)
       for (int32_t Col = 1; Col <= Cols; ++Col) {
         lxw_format* F = Formats[StyleOf(Row, Col)];
-        if (Col % 2) worksheet_write_number(Sheet, Row, Col, CellNumber(Row, Col), F);
-        else worksheet_write_string(Sheet, Row, Col, CellText(Row, Col).c_str(), F);
+        if (Col % 2)
+          worksheet_write_number(Sheet, Row, Col, CellNumber(Row, Col), F);
+        else
+          worksheet_write_string(Sheet, Row, Col, CellText(Row, Col).c_str(), F);
       }
     if (workbook_close(Book) != LXW_NO_ERROR) State.SkipWithError("libxlsxwriter failed");
   }

@@ -42,8 +42,8 @@ void TQdBaseStream::SaveToStream(TStream& Stream) {
 // --- record lists ---
 
 size_t TQdRecordList::PayloadHash(const TQdDataRecord& Record) {
-  return std::hash<std::string_view>()(
-      std::string_view(reinterpret_cast<const char*>(Record.GetData()), static_cast<size_t>(Record.GetDataSize())));
+  return std::hash<std::string_view>()(std::string_view(
+      reinterpret_cast<const char*>(Record.GetData()), static_cast<size_t>(Record.GetDataSize())));
 }
 
 int32_t TQdRecordList::Add(std::unique_ptr<TQdDataRecord> Record) {
@@ -69,7 +69,8 @@ void TQdRecordList::Save(TQdWriter& Writer) const {
 int32_t TQdRecordList::SmartAdd(std::unique_ptr<TQdDataRecord> Record) {
   if (!FIndexed) {
     for (int32_t I = 0; I < Count(); ++I)
-      if (FItems[static_cast<size_t>(I)]) FByPayload.emplace(PayloadHash(*FItems[static_cast<size_t>(I)]), I);
+      if (FItems[static_cast<size_t>(I)])
+        FByPayload.emplace(PayloadHash(*FItems[static_cast<size_t>(I)]), I);
     FIndexed = true;
   }
   int32_t First = -1;
@@ -154,7 +155,8 @@ void TQdColInfoList::Save(TQdWriter& Writer) {
            FItems[Last + 1]->IsEqual(*FItems[First]))
       ++Last;
     const TQdColInfo& Run = *FItems[First];
-    Writer.WriteRecord(TQdColInfoRecord(Run.Column, FItems[Last]->Column, Run.XF, Run.Width, Run.Option));
+    Writer.WriteRecord(
+        TQdColInfoRecord(Run.Column, FItems[Last]->Column, Run.XF, Run.Width, Run.Option));
     First = Last + 1;
   }
 }
@@ -165,11 +167,20 @@ void TQdWorkbookGlobals::Load(TQdReader& Reader) {
   for (;;) {
     std::unique_ptr<TQdDataRecord> Record = Reader.ReadRecord(GridConsts::ErrFileInvalid);
     switch (Record->GetId()) {
-    case rtEOF: FEOF.reset(static_cast<TQdEOFRecord*>(Record.release())); return;
-    case rtXF: FXFList.Add(std::move(Record)); break;
-    case rtFont: FFontList.Add(std::move(Record)); break;
-    case rtImage: FImageList.Add(std::move(Record)); break;
-    default: break;
+    case rtEOF:
+      FEOF.reset(static_cast<TQdEOFRecord*>(Record.release()));
+      return;
+    case rtXF:
+      FXFList.Add(std::move(Record));
+      break;
+    case rtFont:
+      FFontList.Add(std::move(Record));
+      break;
+    case rtImage:
+      FImageList.Add(std::move(Record));
+      break;
+    default:
+      break;
     }
   }
 }
@@ -188,22 +199,33 @@ void TQdWorkSheet::Load(TQdReader& Reader) {
   for (;;) {
     std::unique_ptr<TQdDataRecord> Record = Reader.ReadRecord(GridConsts::ErrFileInvalid);
     switch (Record->GetId()) {
-    case rtEOF: FEOF.reset(static_cast<TQdEOFRecord*>(Record.release())); return;
+    case rtEOF:
+      FEOF.reset(static_cast<TQdEOFRecord*>(Record.release()));
+      return;
     case rtBlank:
     case rtNumber:
-    case rtLabel: FCells.Add(std::move(Record)); break;
-    case rtRow: FRows.Add(std::move(Record)); break;
+    case rtLabel:
+      FCells.Add(std::move(Record));
+      break;
+    case rtRow:
+      FRows.Add(std::move(Record));
+      break;
     case rtMergedCells:
-      FCells.SetMergedCells(std::unique_ptr<TQdMergedCellsRecord>(static_cast<TQdMergedCellsRecord*>(Record.release())));
+      FCells.SetMergedCells(std::unique_ptr<TQdMergedCellsRecord>(
+          static_cast<TQdMergedCellsRecord*>(Record.release())));
       break;
     case rtColInfo:
-      FColInfos.Add(std::unique_ptr<TQdColInfoRecord>(static_cast<TQdColInfoRecord*>(Record.release())));
+      FColInfos.Add(
+          std::unique_ptr<TQdColInfoRecord>(static_cast<TQdColInfoRecord*>(Record.release())));
       break;
     case rtDefaultRowHeight:
       FDefaultRowHeight.reset(static_cast<TQdDefaultRowHeightRecord*>(Record.release()));
       break;
-    case rtDimensions: FDimensions.reset(static_cast<TQdDimensionsRecord*>(Record.release())); break;
-    default: break;
+    case rtDimensions:
+      FDimensions.reset(static_cast<TQdDimensionsRecord*>(Record.release()));
+      break;
+    default:
+      break;
     }
   }
 }
@@ -222,26 +244,32 @@ void TQdWorkSheet::Save(TQdWriter& Writer) {
 }
 
 void TQdWorkSheet::AddCell(uint16_t Col, int32_t Row, const std::string& Text, uint16_t XF) {
-  if (Text.empty()) FCells.Add(std::make_unique<TQdBlankRecord>(Row, Col, XF));
-  else FCells.Add(std::make_unique<TQdLabelRecord>(Row, Col, XF, UTF8ToUTF16(Text)));
+  if (Text.empty())
+    FCells.Add(std::make_unique<TQdBlankRecord>(Row, Col, XF));
+  else
+    FCells.Add(std::make_unique<TQdLabelRecord>(Row, Col, XF, UTF8ToUTF16(Text)));
 }
 
-void TQdWorkSheet::MergeCell(uint16_t FirstCol, uint16_t FirstRow, uint16_t LastCol, uint16_t LastRow) {
+void TQdWorkSheet::MergeCell(uint16_t FirstCol, uint16_t FirstRow, uint16_t LastCol,
+                             uint16_t LastRow) {
   FCells.GetMergedCells()->AddRange(FirstRow, LastRow, FirstCol, LastCol);
 }
 
 TQdWorkSheet* TQdWorkSheetList::Add(int32_t Index) {
   auto Sheet = std::make_unique<TQdWorkSheet>(FWorkbook);
   TQdWorkSheet* Result = Sheet.get();
-  if (Index < 0 || Index >= Count()) FItems.push_back(std::move(Sheet));
-  else FItems.insert(FItems.begin() + Index, std::move(Sheet));
+  if (Index < 0 || Index >= Count())
+    FItems.push_back(std::move(Sheet));
+  else
+    FItems.insert(FItems.begin() + Index, std::move(Sheet));
   return Result;
 }
 
 // --- the workbook ---
 
 TQdWorkbook::TQdWorkbook()
-    : FSheets(std::make_unique<TQdWorkSheetList>(this)), FGlobals(std::make_unique<TQdWorkbookGlobals>(this)) {}
+    : FSheets(std::make_unique<TQdWorkSheetList>(this)),
+      FGlobals(std::make_unique<TQdWorkbookGlobals>(this)) {}
 
 TQdWorkbook::~TQdWorkbook() = default;
 
@@ -268,8 +296,11 @@ void TQdWorkbook::Load(TQdReader& Reader) {
       break;
     }
     // A chart's substream is passed over whole.
-    case BOF_CHART: SkipSubstream(Reader); break;
-    default: QdFilerError(GridConsts::ErrFileInvalid);
+    case BOF_CHART:
+      SkipSubstream(Reader);
+      break;
+    default:
+      QdFilerError(GridConsts::ErrFileInvalid);
     }
   }
 }

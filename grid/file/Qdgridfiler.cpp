@@ -19,6 +19,7 @@
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/Strings.h"
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -32,13 +33,13 @@ ORVI_IMPLEMENT_CLASS(TQdNativeFiler, TQdBaseGridFiler)
 namespace {
 
 constexpr int32_t TwipsPerInch = 1440;
-constexpr int32_t MaxTwips = 0x7FFF; // a row height has 15 bits, a width is kept below too
+constexpr int32_t MaxRowTwips = 0x7FFF; // a row height has 15 bits
+constexpr int32_t MaxColTwips = 0xFFFF; // a column width a whole word
 constexpr int32_t MaxFileColCount = 0xFFFF;
 constexpr int32_t MaxMergedRanges = (MaxRecordDataSize - 2) / 8;
 
 int32_t ToTwips(int32_t Pixels) { return MulDiv(Pixels, TwipsPerInch, ScreenPixelsPerInch()); }
 int32_t FromTwips(int32_t Twips) { return MulDiv(Twips, ScreenPixelsPerInch(), TwipsPerInch); }
-
 
 // --- saving ---
 
@@ -63,7 +64,7 @@ private:
 
   uint16_t AddStyleXF(const TQdGridStyle& Style, int32_t FontIndex, TColor FontColor);
   int32_t AddFont(const TFont& Font);
-  uint16_t TwipsOf(int32_t Pixels, const char* Error, int32_t Index) const;
+  uint16_t TwipsOf(int32_t Pixels, int32_t Limit, const char* Error, int32_t Index) const;
   void SaveImages();
   void SaveRows(int32_t FirstRow, int32_t FirstCol);
   void SaveCells(TVkGridRow& Row, int32_t FirstCol);
@@ -73,14 +74,16 @@ private:
 };
 
 std::unique_ptr<TQdWorkbook> TGridSaver::Build() {
-  if (FGrid.GetColCount() > MaxFileColCount) QdFilerError(Format(GridConsts::ErrFileTooManyCols, FGrid.GetColCount()));
+  if (FGrid.GetColCount() > MaxFileColCount)
+    QdFilerError(Format(GridConsts::ErrFileTooManyCols, FGrid.GetColCount()));
   FBook = std::make_unique<TQdWorkbook>();
   FSheet = FBook->GetSheets().Add();
   int32_t FirstRow = FSaveFixed ? 0 : FGrid.GetFixedRowCount();
   int32_t FirstCol = FSaveFixed ? 0 : FGrid.GetFixedColCount();
-  FSheet->SetDimensions(std::make_unique<TQdDimensionsRecord>(
-      FGrid.GetFixedRowCount(), FGrid.GetRowCount() - 1, static_cast<uint16_t>(FGrid.GetFixedColCount()),
-      static_cast<uint16_t>(FGrid.GetColCount() - 1)));
+  FSheet->SetDimensions(
+      std::make_unique<TQdDimensionsRecord>(FGrid.GetFixedRowCount(), FGrid.GetRowCount() - 1,
+                                            static_cast<uint16_t>(FGrid.GetFixedColCount()),
+                                            static_cast<uint16_t>(FGrid.GetColCount() - 1)));
   AddStyleXF(FDefault, 0, clWindowText);
   SaveImages();
   AddFont(*FGrid.GetFont());
@@ -116,17 +119,18 @@ uint16_t TGridSaver::AddStyleXF(const TQdGridStyle& Style, int32_t FontIndex, TC
 }
 
 int32_t TGridSaver::AddFont(const TFont& Font) {
-  auto Key = std::make_tuple(Font.GetName(), Font.GetHeight(), static_cast<uint8_t>(Font.GetPitch()),
-                             Font.GetStyle().Bits(), Font.GetCharset());
+  auto Key =
+      std::make_tuple(Font.GetName(), Font.GetHeight(), static_cast<uint8_t>(Font.GetPitch()),
+                      Font.GetStyle().Bits(), Font.GetCharset());
   if (auto It = FFontCache.find(Key); It != FFontCache.end()) return It->second;
   int32_t Index = FBook->GetGlobals().GetFontList().AddFont(Font);
   if (Index > 0xFFFF) QdFilerError(GridConsts::ErrFileTooManyStyles);
   return FFontCache[Key] = Index;
 }
 
-uint16_t TGridSaver::TwipsOf(int32_t Pixels, const char* Error, int32_t Index) const {
+uint16_t TGridSaver::TwipsOf(int32_t Pixels, int32_t Limit, const char* Error, int32_t Index) const {
   int32_t Twips = ToTwips(Pixels);
-  if (Twips < 0 || Twips > MaxTwips) QdFilerError(Format(Error, Index));
+  if (Twips < 0 || Twips > Limit) QdFilerError(Format(Error, Index));
   return static_cast<uint16_t>(Twips);
 }
 
@@ -134,7 +138,8 @@ void TGridSaver::SaveImages() {
   // Every image keeps its position, duplicates included: image cells refer by index.
   for (int32_t I = 0; I < FGrid.GetImageCount(); ++I) {
     auto Record = std::make_unique<TQdImageRecord>(FGrid.GetImageKey(I), FGrid.GetImages(I));
-    if (Record->GetDataSize() > MaxRecordDataSize) QdFilerError(Format(GridConsts::ErrFileImageTooLarge, I));
+    if (Record->GetDataSize() > MaxRecordDataSize)
+      QdFilerError(Format(GridConsts::ErrFileImageTooLarge, I));
     FBook->GetGlobals().GetImageList().Add(std::move(Record));
   }
 }
@@ -149,9 +154,9 @@ void TGridSaver::SaveRows(int32_t FirstRow, int32_t FirstCol) {
     if (Height != FGrid.GetDefaultRowHeight() || (Style && !Style->GetIsDefault())) {
       uint16_t XF = AddStyleXF(Style ? *Style : FDefault, 0, clWindowText);
       if (XF > MaxRowStyleIndex) QdFilerError(Format(GridConsts::ErrFileRowStyle, Row, XF));
-      FSheet->GetRows().Add(std::make_unique<TQdRowRecord>(Row, static_cast<uint16_t>(FirstCol),
-                                                           static_cast<uint16_t>(FGrid.GetColCount()),
-                                                           TwipsOf(Height, GridConsts::ErrFileRowHeight, Row), XF));
+      FSheet->GetRows().Add(std::make_unique<TQdRowRecord>(
+          Row, static_cast<uint16_t>(FirstCol), static_cast<uint16_t>(FGrid.GetColCount()),
+          TwipsOf(Height, MaxRowTwips, GridConsts::ErrFileRowHeight, Row), XF));
     }
     if (List) SaveCells(*List, FirstCol);
   }
@@ -171,7 +176,8 @@ void TGridSaver::SaveCell(TQdCell& Cell) {
   int32_t Col = Cell.GetCol(), Row = Cell.GetRow();
   bool Stored = FGrid.IsStoredCell(Col, Row);
   const TQdGridStyle* Style = Cell.PeekStyle();
-  if (!((Stored && !Cell.IsEmpty()) || !Style->GetIsDefault() || FontIndex != 0 || Font->GetColor() != clWindowText))
+  if (!((Stored && !Cell.IsEmpty()) || !Style->GetIsDefault() || FontIndex != 0 ||
+        Font->GetColor() != clWindowText))
     return;
   uint16_t XF = AddStyleXF(*Style, FontIndex, Font->GetColor());
   auto C = static_cast<uint16_t>(Col);
@@ -186,7 +192,8 @@ void TGridSaver::SaveCell(TQdCell& Cell) {
     return;
   }
   std::u16string Wide = UTF8ToUTF16(Text);
-  if (Wide.size() > static_cast<size_t>(MaxLabelLength)) QdFilerError(Format(GridConsts::ErrFileTextTooLong, Col, Row));
+  if (Wide.size() > static_cast<size_t>(MaxLabelLength))
+    QdFilerError(Format(GridConsts::ErrFileTextTooLong, Col, Row));
   FSheet->GetCells().Add(std::make_unique<TQdLabelRecord>(Row, C, XF, Wide));
 }
 
@@ -196,8 +203,8 @@ void TGridSaver::SaveMerges() {
     TRect R = FGrid.GetMergedCellRanges(I);
     if (R.Left < 0 || R.Top < 0 || R.Right > 0xFFFF || R.Bottom > 0xFFFF)
       QdFilerError(Format(GridConsts::ErrFileMergeRange, R.Left, R.Top, R.Right, R.Bottom));
-    FSheet->MergeCell(static_cast<uint16_t>(R.Left), static_cast<uint16_t>(R.Top), static_cast<uint16_t>(R.Right),
-                      static_cast<uint16_t>(R.Bottom));
+    FSheet->MergeCell(static_cast<uint16_t>(R.Left), static_cast<uint16_t>(R.Top),
+                      static_cast<uint16_t>(R.Right), static_cast<uint16_t>(R.Bottom));
   }
 }
 
@@ -210,7 +217,7 @@ void TGridSaver::SaveColumns() {
     int32_t Width = FGrid.GetColWidths(Col);
     if (Width == FGrid.GetDefaultColWidth() && FontIndex == 0 && Style.GetIsDefault()) continue;
     TQdColInfo* Item = FSheet->GetColInfos().Add(static_cast<uint16_t>(Col));
-    Item->Width = TwipsOf(Width, GridConsts::ErrFileColWidth, Col);
+    Item->Width = TwipsOf(Width, MaxColTwips, GridConsts::ErrFileColWidth, Col);
     Item->XF = AddStyleXF(Style, FontIndex, Font.GetColor());
   }
 }
@@ -235,7 +242,9 @@ private:
 
   const TQdXFData* XFData(uint16_t Index);
 
-  TQdWorkSheet* Sheet() const { return FBook.GetSheets().Count() ? FBook.GetSheets().Items(0) : nullptr; }
+  TQdWorkSheet* Sheet() const {
+    return FBook.GetSheets().Count() ? FBook.GetSheets().Items(0) : nullptr;
+  }
   void CheckStyles() const;
   void CheckSheet(TQdWorkSheet& Sheet) const;
   void ApplyXF(TQdGridStyle& Style, TFont* Font, uint16_t Index);
@@ -274,21 +283,24 @@ void TGridLoader::CheckSheet(TQdWorkSheet& Sheet) const {
   if (TQdDimensionsRecord* D = Sheet.GetDimensions()) {
     int64_t RowCount = static_cast<int64_t>(D->GetLastRow()) + 1;
     int64_t ColCount = static_cast<int64_t>(D->GetLastCol()) + 1;
-    if (D->GetFirstRow() < 0 || RowCount < D->GetFirstRow() || RowCount > MaxRow + 1 || ColCount < D->GetFirstCol() ||
-        ColCount > MaxCol + 1)
+    if (D->GetFirstRow() < 0 || RowCount < D->GetFirstRow() || RowCount > MaxRow + 1 ||
+        ColCount < D->GetFirstCol() || ColCount > MaxCol + 1)
       QdFilerError(GridConsts::ErrWrongFileRecord, rtDimensions);
   }
   TQdRowRecordList& Rows = Sheet.GetRows();
   for (int32_t I = 0; I < Rows.Count(); ++I)
-    if (Rows.Items(I)->GetAbsoluteRow() > MaxRow) QdFilerError(GridConsts::ErrWrongFileRecord, rtRow);
+    if (Rows.Items(I)->GetAbsoluteRow() > MaxRow)
+      QdFilerError(GridConsts::ErrWrongFileRecord, rtRow);
   TQdSheetCells& Cells = Sheet.GetCells();
   for (int32_t I = 0; I < Cells.Count(); ++I)
-    if (TQdCellRecord* Cell = Cells.Items(I); Cell->GetAbsoluteRow() > MaxRow || Cell->GetCol() > MaxCol)
+    if (TQdCellRecord* Cell = Cells.Items(I);
+        Cell->GetAbsoluteRow() > MaxRow || Cell->GetCol() > MaxCol)
       QdFilerError(GridConsts::ErrWrongFileRecord, Cell->GetId());
   TQdMergedCellsRecord* Merged = Cells.GetMergedCells();
   for (int32_t I = 0; I < Merged->GetCount(); ++I) {
     TCellRangeData R = Merged->GetItems(I);
-    if (R.FirstRow > R.LastRow || R.FirstCol > R.LastCol) QdFilerError(GridConsts::ErrWrongFileRecord, rtMergedCells);
+    if (R.FirstRow > R.LastRow || R.FirstCol > R.LastCol)
+      QdFilerError(GridConsts::ErrWrongFileRecord, rtMergedCells);
   }
 }
 
@@ -318,7 +330,8 @@ void TGridLoader::Apply(bool ClearGrid) {
 const TQdXFData* TGridLoader::XFData(uint16_t Index) {
   TQdXFList& List = FBook.GetGlobals().GetXFList();
   if (FXFs.empty())
-    for (int32_t I = 0; I < List.Count(); ++I) FXFs.push_back(List.Items(I) ? List.Items(I)->GetXFData() : TQdXFData());
+    for (int32_t I = 0; I < List.Count(); ++I)
+      FXFs.push_back(List.Items(I) ? List.Items(I)->GetXFData() : TQdXFData());
   return Index && List.Items(Index) ? &FXFs[Index] : nullptr;
 }
 
@@ -356,7 +369,8 @@ void TGridLoader::ApplyXF(TQdGridStyle& Style, TFont* Font, uint16_t Index) {
 
 void TGridLoader::ApplyFont(TFont& Font, const TQdXFData& D) {
   Font.SetColor(D.FontColor);
-  TQdFontRecord* Record = D.FontIndex ? FBook.GetGlobals().GetFontList().Items(D.FontIndex) : nullptr;
+  TQdFontRecord* Record =
+      D.FontIndex ? FBook.GetGlobals().GetFontList().Items(D.FontIndex) : nullptr;
   if (!Record) return;
   Font.SetHeight(Record->GetHeight());
   Font.SetPitch(static_cast<TFontPitch>(Record->GetPitch()));
@@ -420,8 +434,12 @@ void TGridLoader::ApplyCells(TQdWorkSheet& Sheet) {
     TQdCellRecord* Record = Cells.Items(I);
     TQdCell* Cell = FGrid.GetCells(Record->GetCol(), Record->GetAbsoluteRow());
     switch (Record->GetId()) {
-    case rtNumber: Cell->SetAsFloat(static_cast<TQdNumberRecord*>(Record)->GetNumber()); break;
-    case rtLabel: Cell->SetAsString(UTF16ToUTF8(static_cast<TQdLabelRecord*>(Record)->GetLabel())); break;
+    case rtNumber:
+      Cell->SetAsFloat(static_cast<TQdNumberRecord*>(Record)->GetNumber());
+      break;
+    case rtLabel:
+      Cell->SetAsString(UTF16ToUTF8(static_cast<TQdLabelRecord*>(Record)->GetLabel()));
+      break;
     default:
       if (Cell->GetValueType() != zvtNull) Cell->SetAsString(std::string());
     }
@@ -443,15 +461,17 @@ void TGridLoader::ApplyMerges(TQdWorkSheet& Sheet) {
 
 void TQdBaseGridFiler::SaveToFile(const std::string& FileName) {
   namespace fs = std::filesystem;
-  static int Counter = 0;
-  std::string Temporary = FileName + ".saving-" + std::to_string(getpid()) + "-" + std::to_string(++Counter);
+  static std::atomic<int> Counter{0};
+  std::string Temporary =
+      FileName + ".saving-" + std::to_string(getpid()) + "-" + std::to_string(++Counter);
   try {
     {
       TFileStream Stream(Temporary, fmCreate);
       SaveToStream(Stream);
     }
     std::error_code Ignored;
-    if (fs::exists(FileName, Ignored)) fs::permissions(Temporary, fs::status(FileName).permissions(), Ignored);
+    if (fs::exists(FileName, Ignored))
+      fs::permissions(Temporary, fs::status(FileName).permissions(), Ignored);
     fs::rename(Temporary, FileName);
   } catch (const fs::filesystem_error& E) {
     std::error_code Ignored;
@@ -469,16 +489,22 @@ void TQdBaseGridFiler::LoadFromFile(const std::string& FileName) {
   LoadFromStream(Stream);
 }
 
-std::unique_ptr<TQdWorkbook> TQdNativeFiler::BuildWorkbook() { return TGridSaver(*FGrid, FSaveFixed).Build(); }
+std::unique_ptr<TQdWorkbook> TQdNativeFiler::BuildWorkbook() {
+  return TGridSaver(*FGrid, FSaveFixed).Build();
+}
 
 void TQdNativeFiler::SaveToStream(TStream& Stream) {
   std::unique_ptr<TQdWorkbook> Book = BuildWorkbook();
   Book->SaveToStream(Stream);
 }
 
-void TQdNativeFiler::CheckWorkbook(TQdWorkbook& Workbook) const { TGridLoader(*FGrid, Workbook).Check(); }
+void TQdNativeFiler::CheckWorkbook(TQdWorkbook& Workbook) const {
+  TGridLoader(*FGrid, Workbook).Check();
+}
 
-void TQdNativeFiler::ApplyWorkbook(TQdWorkbook& Workbook) { TGridLoader(*FGrid, Workbook).Apply(FClearGrid); }
+void TQdNativeFiler::ApplyWorkbook(TQdWorkbook& Workbook) {
+  TGridLoader(*FGrid, Workbook).Apply(FClearGrid);
+}
 
 void TQdNativeFiler::LoadFromStream(TStream& Stream) {
   TQdWorkbook Book;

@@ -94,7 +94,9 @@ public:
   // Holds cell records only (blank, number and label).
   TQdCellRecord* Items(int32_t Index) const { return static_cast<TQdCellRecord*>(Get(Index)); }
   TQdMergedCellsRecord* GetMergedCells() const { return FMergedCells.get(); }
-  void SetMergedCells(std::unique_ptr<TQdMergedCellsRecord> Record) { FMergedCells = std::move(Record); }
+  void SetMergedCells(std::unique_ptr<TQdMergedCellsRecord> Record) {
+    FMergedCells = std::move(Record);
+  }
 
 private:
   std::unique_ptr<TQdMergedCellsRecord> FMergedCells;
@@ -176,7 +178,9 @@ public:
   TQdRowRecordList& GetRows() { return FRows; }
   TQdColInfoList& GetColInfos() { return FColInfos; }
   TQdDimensionsRecord* GetDimensions() const { return FDimensions.get(); }
-  void SetDimensions(std::unique_ptr<TQdDimensionsRecord> Record) { FDimensions = std::move(Record); }
+  void SetDimensions(std::unique_ptr<TQdDimensionsRecord> Record) {
+    FDimensions = std::move(Record);
+  }
   TQdDefaultRowHeightRecord* GetDefaultRowHeight() const { return FDefaultRowHeight.get(); }
   TQdWorkbook* GetWorkbook() const { return FWorkbook; }
   void SetBOF(std::unique_ptr<TQdBOFRecord> Record) { FBOF = std::move(Record); }

@@ -124,7 +124,8 @@ void TQdDataRecord::SetDataSize(int32_t N) {
 void TQdDataRecord::Save(TQdWriter& Writer) const { Writer.WriteRecord(*this); }
 
 bool TQdDataRecord::IsEqual(const TQdDataRecord& Other) const {
-  return FSize == Other.FSize && (FSize == 0 || std::memcmp(FData, Other.FData, static_cast<size_t>(FSize)) == 0);
+  return FSize == Other.FSize &&
+         (FSize == 0 || std::memcmp(FData, Other.FData, static_cast<size_t>(FSize)) == 0);
 }
 
 void TQdDataRecord::CheckData() const {}
@@ -204,7 +205,7 @@ public:
 private:
   void* FFree = nullptr;
   void Refill() {
-    auto* Chunk = static_cast<char*>(::operator new(BlockSize * BlocksPerChunk));
+    auto* Chunk = static_cast<char*>(::operator new(BlockSize* BlocksPerChunk));
     for (size_t I = BlocksPerChunk; I-- > 0;) Free(Chunk + I * BlockSize);
   }
 };
@@ -222,8 +223,10 @@ void* TQdDataRecord::operator new(size_t Size) {
 
 void TQdDataRecord::operator delete(void* P, size_t Size) {
   if (!P) return;
-  if (PoolRecords && Size <= TRecordPool::BlockSize) RecordPool().Free(P);
-  else ::operator delete(P);
+  if (PoolRecords && Size <= TRecordPool::BlockSize)
+    RecordPool().Free(P);
+  else
+    ::operator delete(P);
 }
 
 // --- the record kinds ---
@@ -248,7 +251,8 @@ void TQdBaseRowColRecord::SetAbsoluteRow(int32_t Row) {
   SetRow(static_cast<uint16_t>(Row - FRowBase));
 }
 
-TQdBlankRecord::TQdBlankRecord(int32_t ARow, uint16_t ACol, uint16_t AXF) : TQdCellRecord(TQdRecordHeader{rtBlank, 6}) {
+TQdBlankRecord::TQdBlankRecord(int32_t ARow, uint16_t ACol, uint16_t AXF)
+    : TQdCellRecord(TQdRecordHeader{rtBlank, 6}) {
   SetAbsoluteRow(ARow);
   SetCol(ACol);
   SetXF(AXF);
@@ -294,24 +298,28 @@ std::u16string TQdLabelRecord::GetLabel() const {
   CheckRange(8, 2 * N);
   std::u16string Text(static_cast<size_t>(N), u'\0');
   const uint8_t* P = GetData() + 8;
-  for (int32_t I = 0; I < N; ++I) Text[static_cast<size_t>(I)] = static_cast<char16_t>(GetWord(P + 2 * I));
+  for (int32_t I = 0; I < N; ++I)
+    Text[static_cast<size_t>(I)] = static_cast<char16_t>(GetWord(P + 2 * I));
   return Text;
 }
 
 void TQdLabelRecord::SetLabel(std::u16string_view Text) {
-  if (Text.size() > static_cast<size_t>(MaxLabelLength)) QdFilerError(GridConsts::ErrRecordTooLarge, GetId());
+  if (Text.size() > static_cast<size_t>(MaxLabelLength))
+    QdFilerError(GridConsts::ErrRecordTooLarge, GetId());
   int32_t N = static_cast<int32_t>(Text.size());
   SetDataSize(8 + 2 * N);
   WriteWord(6, static_cast<uint16_t>(N));
   uint8_t* P = GetData() + 8;
-  for (int32_t I = 0; I < N; ++I) PutWord(P + 2 * I, static_cast<uint16_t>(Text[static_cast<size_t>(I)]));
+  for (int32_t I = 0; I < N; ++I)
+    PutWord(P + 2 * I, static_cast<uint16_t>(Text[static_cast<size_t>(I)]));
 }
 
 void TQdLabelRecord::SetValue(const Variant& Value) { SetLabel(UTF8ToUTF16(Value.AsString())); }
 
 Variant TQdLabelRecord::GetValue() const { return Variant(UTF16ToUTF8(GetLabel())); }
 
-TQdRowRecord::TQdRowRecord(int32_t ARow, uint16_t AMinCol, uint16_t AMaxCol, uint16_t AHeight, uint16_t AXF)
+TQdRowRecord::TQdRowRecord(int32_t ARow, uint16_t AMinCol, uint16_t AMaxCol, uint16_t AHeight,
+                           uint16_t AXF)
     : TQdDataRecord(rtRow, 16) {
   SetAbsoluteRow(ARow);
   SetMinCol(AMinCol);
@@ -352,8 +360,8 @@ TQdDimensionsRecord::TQdDimensionsRecord(int32_t AFirstRow, int32_t ALastRow, ui
   WriteWord(10, ALastCol);
 }
 
-TQdColInfoRecord::TQdColInfoRecord(uint16_t AFirstCol, uint16_t ALastCol, uint16_t AXF, uint16_t AWidth,
-                                   uint16_t AOption)
+TQdColInfoRecord::TQdColInfoRecord(uint16_t AFirstCol, uint16_t ALastCol, uint16_t AXF,
+                                   uint16_t AWidth, uint16_t AOption)
     : TQdDataRecord(rtColInfo, 12) {
   WriteWord(0, AFirstCol);
   WriteWord(2, ALastCol);
@@ -368,11 +376,14 @@ TQdDefaultRowHeightRecord::TQdDefaultRowHeightRecord(uint16_t AOption, uint16_t 
   WriteWord(2, AHeight);
 }
 
-TQdXFRecord::TQdXFRecord(const TQdXFData& Data) : TQdDataRecord(rtXF, TQdXFData::Size) { Data.ToBytes(GetData()); }
+TQdXFRecord::TQdXFRecord(const TQdXFData& Data) : TQdDataRecord(rtXF, TQdXFData::Size) {
+  Data.ToBytes(GetData());
+}
 
 std::string TQdFontRecord::GetName() const {
   int32_t Length = std::min<int32_t>(ReadByte(7), MaxFontNameLength);
-  return AnsiToUTF8(std::string_view(reinterpret_cast<const char*>(GetData() + 8), static_cast<size_t>(Length)));
+  return AnsiToUTF8(
+      std::string_view(reinterpret_cast<const char*>(GetData() + 8), static_cast<size_t>(Length)));
 }
 
 void TQdFontRecord::SetName(const std::string& Name) {
@@ -402,8 +413,8 @@ TCellRangeData TQdCellRangesRecord::GetItems(int32_t Index) const {
   return {ReadWord(At), ReadWord(At + 2), ReadWord(At + 4), ReadWord(At + 6)};
 }
 
-void TQdCellRangesRecord::SetRange(int32_t Index, uint16_t FirstRow, uint16_t LastRow, uint16_t FirstCol,
-                                   uint16_t LastCol) {
+void TQdCellRangesRecord::SetRange(int32_t Index, uint16_t FirstRow, uint16_t LastRow,
+                                   uint16_t FirstCol, uint16_t LastCol) {
   int32_t At = 2 + 8 * Index;
   CheckRange(At, 8);
   WriteWord(At, FirstRow);
@@ -412,23 +423,26 @@ void TQdCellRangesRecord::SetRange(int32_t Index, uint16_t FirstRow, uint16_t La
   WriteWord(At + 6, LastCol);
 }
 
-void TQdCellRangesRecord::AddRange(uint16_t FirstRow, uint16_t LastRow, uint16_t FirstCol, uint16_t LastCol) {
+void TQdCellRangesRecord::AddRange(uint16_t FirstRow, uint16_t LastRow, uint16_t FirstCol,
+                                   uint16_t LastCol) {
   uint16_t Count = GetCount();
   SetDataSize(2 + 8 * (Count + 1));
   WriteWord(0, static_cast<uint16_t>(Count + 1));
   SetRange(Count, FirstRow, LastRow, FirstCol, LastCol);
 }
 
-TQdMergedCellsRecord::TQdMergedCellsRecord(uint16_t ACount) : TQdCellRangesRecord(TQdRecordHeader{rtMergedCells, 2 + 8 * ACount}) {
+TQdMergedCellsRecord::TQdMergedCellsRecord(uint16_t ACount)
+    : TQdCellRangesRecord(TQdRecordHeader{rtMergedCells, 2 + 8 * ACount}) {
   WriteWord(0, ACount);
 }
 
 // --- images ---
 
-TQdImageRecord::TQdImageRecord(const std::string& AKey, TGraphic* Graphic) : TQdDataRecord(rtImage, 0) {
-  uint16_t Kind = dynamic_cast<TBitmap*>(Graphic) ? IMAGE_KIND_BITMAP
+TQdImageRecord::TQdImageRecord(const std::string& AKey, TGraphic* Graphic)
+    : TQdDataRecord(rtImage, 0) {
+  uint16_t Kind = dynamic_cast<TBitmap*>(Graphic)      ? IMAGE_KIND_BITMAP
                   : dynamic_cast<TJPEGImage*>(Graphic) ? IMAGE_KIND_JPEG
-                                                        : 0;
+                                                       : 0;
   if (!Kind) return;
   std::string Key = UTF8ToAnsi(AKey);
   TMemoryStream Picture;
@@ -440,14 +454,16 @@ TQdImageRecord::TQdImageRecord(const std::string& AKey, TGraphic* Graphic) : TQd
   WriteWord(0, Kind);
   WriteWord(2, static_cast<uint16_t>(Key.size()));
   Write(Key.data(), 4, static_cast<int32_t>(Key.size()));
-  Write(Picture.Memory(), 4 + static_cast<int32_t>(Key.size()), static_cast<int32_t>(Picture.GetSize()));
+  Write(Picture.Memory(), 4 + static_cast<int32_t>(Key.size()),
+        static_cast<int32_t>(Picture.GetSize()));
 }
 
 std::string TQdImageRecord::GetKey() const {
   if (GetDataSize() < 4) return {};
   int32_t Length = ReadWord(2);
   if (4 + Length > GetDataSize()) return {};
-  return AnsiToUTF8(std::string_view(reinterpret_cast<const char*>(GetData() + 4), static_cast<size_t>(Length)));
+  return AnsiToUTF8(
+      std::string_view(reinterpret_cast<const char*>(GetData() + 4), static_cast<size_t>(Length)));
 }
 
 std::unique_ptr<TGraphic> TQdImageRecord::CreateGraph() const {
@@ -459,8 +475,10 @@ std::unique_ptr<TGraphic> TQdImageRecord::CreateGraph() const {
   Data.WriteBuffer(GetData() + Start, GetDataSize() - Start);
   Data.SetPosition(0);
   std::unique_ptr<TGraphic> Graphic;
-  if (Kind == IMAGE_KIND_BITMAP) Graphic = std::make_unique<TBitmap>();
-  else Graphic = std::make_unique<TJPEGImage>();
+  if (Kind == IMAGE_KIND_BITMAP)
+    Graphic = std::make_unique<TBitmap>();
+  else
+    Graphic = std::make_unique<TJPEGImage>();
   try {
     Graphic->LoadFromStream(Data);
   } catch (const EInvalidGraphic&) {
@@ -478,7 +496,8 @@ constexpr size_t StreamBufferSize = 64 * 1024;
 TQdWriter::TQdWriter(TStream& Stream) : FStream(Stream) { FBuffer.reserve(StreamBufferSize); }
 
 void TQdWriter::WriteRecord(const TQdDataRecord& Record) {
-  if (Record.GetDataSize() > MaxRecordDataSize) QdFilerError(GridConsts::ErrRecordTooLarge, Record.GetId());
+  if (Record.GetDataSize() > MaxRecordDataSize)
+    QdFilerError(GridConsts::ErrRecordTooLarge, Record.GetId());
   uint8_t Header[4];
   PutWord(Header, Record.GetId());
   PutWord(Header + 2, static_cast<uint16_t>(Record.GetDataSize()));
@@ -618,13 +637,22 @@ std::unique_ptr<TQdDataRecord> TQdReader::ReadRecord(const std::string& ErrorTex
 
 void TQdReader::TrackRowBase(TQdDataRecord& Record) {
   switch (Record.GetId()) {
-  case rtBOF: FRowBase = 0; break;
-  case rtRowBase: FRowBase = static_cast<TQdRowBaseRecord&>(Record).GetBase(); break;
-  case rtRow: static_cast<TQdRowRecord&>(Record).SetRowBase(FRowBase); break;
+  case rtBOF:
+    FRowBase = 0;
+    break;
+  case rtRowBase:
+    FRowBase = static_cast<TQdRowBaseRecord&>(Record).GetBase();
+    break;
+  case rtRow:
+    static_cast<TQdRowRecord&>(Record).SetRowBase(FRowBase);
+    break;
   case rtBlank:
   case rtNumber:
-  case rtLabel: static_cast<TQdBaseRowColRecord&>(Record).SetRowBase(FRowBase); break;
-  default: break;
+  case rtLabel:
+    static_cast<TQdBaseRowColRecord&>(Record).SetRowBase(FRowBase);
+    break;
+  default:
+    break;
   }
 }
 
@@ -637,21 +665,36 @@ void TQdReader::SkipRecord(const std::string& ErrorText) {
 std::unique_ptr<TQdDataRecord> TQdReader::CreateRecord() const {
   const TQdRecordHeader Header{FId, FSize};
   switch (FId) {
-  case rtBOF: return std::make_unique<TQdBOFRecord>(Header);
-  case rtEOF: return std::make_unique<TQdEOFRecord>(Header);
-  case rtDimensions: return std::make_unique<TQdDimensionsRecord>(Header);
-  case rtRow: return std::make_unique<TQdRowRecord>(Header);
-  case rtBlank: return std::make_unique<TQdBlankRecord>(Header);
-  case rtNumber: return std::make_unique<TQdNumberRecord>(Header);
-  case rtLabel: return std::make_unique<TQdLabelRecord>(Header);
-  case rtColInfo: return std::make_unique<TQdColInfoRecord>(Header);
-  case rtDefaultRowHeight: return std::make_unique<TQdDefaultRowHeightRecord>(Header);
-  case rtXF: return std::make_unique<TQdXFRecord>(Header);
-  case rtFont: return std::make_unique<TQdFontRecord>(Header);
-  case rtMergedCells: return std::make_unique<TQdMergedCellsRecord>(Header);
-  case rtImage: return std::make_unique<TQdImageRecord>(Header);
-  case rtRowBase: return std::make_unique<TQdRowBaseRecord>(Header);
-  default: return std::make_unique<TQdDataRecord>(Header);
+  case rtBOF:
+    return std::make_unique<TQdBOFRecord>(Header);
+  case rtEOF:
+    return std::make_unique<TQdEOFRecord>(Header);
+  case rtDimensions:
+    return std::make_unique<TQdDimensionsRecord>(Header);
+  case rtRow:
+    return std::make_unique<TQdRowRecord>(Header);
+  case rtBlank:
+    return std::make_unique<TQdBlankRecord>(Header);
+  case rtNumber:
+    return std::make_unique<TQdNumberRecord>(Header);
+  case rtLabel:
+    return std::make_unique<TQdLabelRecord>(Header);
+  case rtColInfo:
+    return std::make_unique<TQdColInfoRecord>(Header);
+  case rtDefaultRowHeight:
+    return std::make_unique<TQdDefaultRowHeightRecord>(Header);
+  case rtXF:
+    return std::make_unique<TQdXFRecord>(Header);
+  case rtFont:
+    return std::make_unique<TQdFontRecord>(Header);
+  case rtMergedCells:
+    return std::make_unique<TQdMergedCellsRecord>(Header);
+  case rtImage:
+    return std::make_unique<TQdImageRecord>(Header);
+  case rtRowBase:
+    return std::make_unique<TQdRowBaseRecord>(Header);
+  default:
+    return std::make_unique<TQdDataRecord>(Header);
   }
 }
 

@@ -138,7 +138,9 @@ public:
   void Writebyte(int32_t Offset, uint8_t Value);
   void WriteWord(int32_t Offset, uint16_t Value);
   void WriteCardinal(int32_t Offset, uint32_t Value);
-  void WriteInteger(int32_t Offset, int32_t Value) { WriteCardinal(Offset, static_cast<uint32_t>(Value)); }
+  void WriteInteger(int32_t Offset, int32_t Value) {
+    WriteCardinal(Offset, static_cast<uint32_t>(Value));
+  }
   void Read(void* Buffer, int32_t Offset, int32_t Count) const;
   void Write(const void* Buffer, int32_t Offset, int32_t Count);
   // Resizes the payload keeping its prefix; new bytes are zero.
@@ -309,7 +311,8 @@ class TQdColInfoRecord : public TQdDataRecord {
   ORVI_CLASS(TQdColInfoRecord)
 public:
   explicit TQdColInfoRecord(const TQdRecordHeader& Header) : TQdDataRecord(Header) {}
-  TQdColInfoRecord(uint16_t AFirstCol, uint16_t ALastCol, uint16_t AXF, uint16_t AWidth, uint16_t AOption);
+  TQdColInfoRecord(uint16_t AFirstCol, uint16_t ALastCol, uint16_t AXF, uint16_t AWidth,
+                   uint16_t AOption);
   void CheckData() const override { RequireSize(12); }
   uint16_t GetFirstCol() const { return ReadWord(0); }
   uint16_t GetLastCol() const { return ReadWord(2); }
@@ -365,7 +368,8 @@ public:
   void CheckData() const override;
   uint16_t GetCount() const { return ReadWord(0); }
   TCellRangeData GetItems(int32_t Index) const;
-  void SetRange(int32_t Index, uint16_t FirstRow, uint16_t LastRow, uint16_t FirstCol, uint16_t LastCol);
+  void SetRange(int32_t Index, uint16_t FirstRow, uint16_t LastRow, uint16_t FirstCol,
+                uint16_t LastCol);
   void AddRange(uint16_t FirstRow, uint16_t LastRow, uint16_t FirstCol, uint16_t LastCol);
 };
 
@@ -408,7 +412,9 @@ public:
   // Patches 4 bytes at Position and returns to where the writer was.
   void WriteCardinal(int64_t Position, uint32_t Value);
   void WriteBuffer(const void* Buffer, int64_t Count);
-  int64_t GetPosition() const { return FStream.GetPosition() + static_cast<int64_t>(FBuffer.size()); }
+  int64_t GetPosition() const {
+    return FStream.GetPosition() + static_cast<int64_t>(FBuffer.size());
+  }
   void SetPosition(int64_t Position);
   // Hands the buffered bytes to the stream.
   void Flush();

@@ -63,8 +63,10 @@ void TJPEGImage::Assign(TPersistent* Source) {
 
 void TJPEGImage::AssignTo(TPersistent* Dest) {
   if (auto* B = dynamic_cast<TBitmap*>(Dest)) {
-    if (FImpl->Image.isNull()) B->SetSize(0, 0);
-    else SetBitmapImage(*B, FImpl->Image);
+    if (FImpl->Image.isNull())
+      B->SetSize(0, 0);
+    else
+      SetBitmapImage(*B, FImpl->Image);
     return;
   }
   TGraphic::AssignTo(Dest);

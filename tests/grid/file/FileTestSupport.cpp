@@ -18,7 +18,9 @@ std::string Hex(const uint8_t* Data, size_t Count) {
 
 std::string Hex(const std::vector<uint8_t>& Data) { return Hex(Data.data(), Data.size()); }
 
-std::string Hex(TMemoryStream& Stream) { return Hex(Stream.Memory(), static_cast<size_t>(Stream.GetSize())); }
+std::string Hex(TMemoryStream& Stream) {
+  return Hex(Stream.Memory(), static_cast<size_t>(Stream.GetSize()));
+}
 
 std::vector<uint8_t> Bytes(const std::string& HexText) {
   std::vector<uint8_t> Out;
@@ -48,7 +50,8 @@ std::vector<std::unique_ptr<TQdDataRecord>> ReadAll(TMemoryStream& Stream) {
   return Records;
 }
 
-std::vector<TQdDataRecord*> OfKind(const std::vector<std::unique_ptr<TQdDataRecord>>& Records, uint16_t Id) {
+std::vector<TQdDataRecord*> OfKind(const std::vector<std::unique_ptr<TQdDataRecord>>& Records,
+                                   uint16_t Id) {
   std::vector<TQdDataRecord*> Found;
   for (const auto& R : Records)
     if (R->GetId() == Id) Found.push_back(R.get());

@@ -22,6 +22,7 @@ std::vector<uint8_t> Contents(TMemoryStream& Stream);
 // Every record of a saved file, terminator included.
 std::vector<std::unique_ptr<TQdDataRecord>> ReadAll(TMemoryStream& Stream);
 // The records with the given identifier.
-std::vector<TQdDataRecord*> OfKind(const std::vector<std::unique_ptr<TQdDataRecord>>& Records, uint16_t Id);
+std::vector<TQdDataRecord*> OfKind(const std::vector<std::unique_ptr<TQdDataRecord>>& Records,
+                                   uint16_t Id);
 
 } // namespace orvi::test

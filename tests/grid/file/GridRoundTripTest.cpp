@@ -55,14 +55,17 @@ void ExpectSameImages(TQdCustomGrid& A, TQdCustomGrid& B) {
     ASSERT_EQ(BA->GetWidth(), BB->GetWidth());
     ASSERT_EQ(BA->GetHeight(), BB->GetHeight());
     for (int32_t Y = 0; Y < BA->GetHeight(); ++Y)
-      for (int32_t X = 0; X < BA->GetWidth(); ++X) EXPECT_EQ(BA->GetPixel(X, Y), BB->GetPixel(X, Y));
+      for (int32_t X = 0; X < BA->GetWidth(); ++X)
+        EXPECT_EQ(BA->GetPixel(X, Y), BB->GetPixel(X, Y));
   }
 }
 
 void ExpectSameCell(TQdCell& A, TQdCell& B) {
   ASSERT_EQ(A.GetValueType(), B.GetValueType());
-  if (A.GetValueType() == zvtNumber) EXPECT_EQ(A.GetAsFloat(), B.GetAsFloat());
-  else EXPECT_EQ(A.GetAsString(), B.GetAsString());
+  if (A.GetValueType() == zvtNumber)
+    EXPECT_EQ(A.GetAsFloat(), B.GetAsFloat());
+  else
+    EXPECT_EQ(A.GetAsString(), B.GetAsString());
   EXPECT_EQ(A.GetText(), B.GetText());
   EXPECT_TRUE(A.PeekStyle()->Data() == B.PeekStyle()->Data());
   EXPECT_TRUE(A.DisplayFont()->SameAs(*B.DisplayFont()));
@@ -116,8 +119,9 @@ void BuildRichGrid(TQdCustomGrid& Grid) {
     double Value;
     uint16_t Format;
   };
-  const Number Numbers[] = {{1234567.891, 0}, {3.14159, 2}, {1234567.891, 3}, {-1234.5, 4}, {-1234.5, 5},
-                            {98765.4321, 7},  {0.256, 9},   {0.12345, 10},     {6.02e23, 11}, {0.75, 18}};
+  const Number Numbers[] = {{1234567.891, 0}, {3.14159, 2},    {1234567.891, 3}, {-1234.5, 4},
+                            {-1234.5, 5},     {98765.4321, 7}, {0.256, 9},       {0.12345, 10},
+                            {6.02e23, 11},    {0.75, 18}};
   for (int I = 0; I < 10; ++I) {
     TQdCell* Cell = Grid.GetCells(1 + I % 5, 6 + I / 5);
     Cell->GetStyle()->SetFormatIndex(Numbers[I].Format);
@@ -131,7 +135,8 @@ void BuildRichGrid(TQdCustomGrid& Grid) {
   TQdCell* Framed = Grid.GetCells(4, 9);
   for (int Side = 0; Side < BorderSideCount; ++Side)
     Framed->GetStyle()->SetBorder(static_cast<TQdGridBorderSide>(Side),
-                                  static_cast<TQdGridBorderStyle>(1 + Side % 13), RGB(20 * Side, 0, 100));
+                                  static_cast<TQdGridBorderStyle>(1 + Side % 13),
+                                  RGB(20 * Side, 0, 100));
   Framed->GetStyle()->SetBgColor(clYellow);
   Framed->GetStyle()->SetVertAlign(vaBottom);
   Framed->GetStyle()->SetOptions({gcoLocked, gcoWrapText, gcoNotPrint});
@@ -164,8 +169,9 @@ class GridRoundTrip : public ::testing::Test {
 protected:
   void SetUp() override {
     SetScreenPixelsPerInch(96);
-    Dir = fs::temp_directory_path() / ("orvi_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Dir = fs::temp_directory_path() /
+          ("orvi_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(Dir);
   }
   void TearDown() override { fs::remove_all(Dir); }
@@ -254,10 +260,12 @@ TEST_F(GridRoundTrip, RowsBeyondSixteenBits) {
 
 namespace {
 // A file of one sheet whose records are given as hex text.
-std::vector<uint8_t> SheetFile(const std::string& SheetRecords, const std::string& GlobalRecords = "") {
+std::vector<uint8_t> SheetFile(const std::string& SheetRecords,
+                               const std::string& GlobalRecords = "") {
   std::string Zeros12 = "00 00 00 00 00 00 00 00 00 00 00 00";
-  return Bytes("09 08 10 00 00 06 05 00 " + Zeros12 + " " + GlobalRecords + " 0A 00 00 00 09 08 10 00 00 06 10 00 " +
-               Zeros12 + " " + SheetRecords + " 0A 00 00 00 00 00 00 00");
+  return Bytes("09 08 10 00 00 06 05 00 " + Zeros12 + " " + GlobalRecords +
+               " 0A 00 00 00 09 08 10 00 00 06 10 00 " + Zeros12 + " " + SheetRecords +
+               " 0A 00 00 00 00 00 00 00");
 }
 } // namespace
 
@@ -276,17 +284,22 @@ TEST_F(GridRoundTrip, MalformedInputLeavesTheGridAsItWas) {
   };
   const Case Cases[] = {
       {"empty", {}, Invalid},
-      {"no terminator", Bytes("09 08 10 00 00 06 05 00 00 00 00 00 00 00 00 00 00 00 00 00 0A 00 00 00"), Invalid},
-      {"unknown BOF type", Bytes("09 08 10 00 00 06 99 00 00 00 00 00 00 00 00 00 00 00 00 00"), Invalid},
+      {"no terminator",
+       Bytes("09 08 10 00 00 06 05 00 00 00 00 00 00 00 00 00 00 00 00 00 0A 00 00 00"), Invalid},
+      {"unknown BOF type", Bytes("09 08 10 00 00 06 99 00 00 00 00 00 00 00 00 00 00 00 00 00"),
+       Invalid},
       {"not a BOF at workbook level", Bytes("01 02 06 00 01 00 01 00 00 00 00 00 00 00"), Invalid},
-      {"length past the end", SheetFile("04 02 40 00 01 00 01 00 00 00 02 00 41 00 42 00"), Invalid},
-      {"label claiming more than it holds", SheetFile("04 02 0C 00 01 00 01 00 00 00 09 00 41 00 42 00"),
-       "0x204 记录无效"},
+      {"length past the end", SheetFile("04 02 40 00 01 00 01 00 00 00 02 00 41 00 42 00"),
+       Invalid},
+      {"label claiming more than it holds",
+       SheetFile("04 02 0C 00 01 00 01 00 00 00 09 00 41 00 42 00"), "0x204 记录无效"},
       {"blank too short", SheetFile("01 02 02 00 01 00"), "0x201 记录无效"},
-      {"negative fixed rows", SheetFile("00 02 0E 00 FF FF FF FF 04 00 00 00 01 00 04 00 00 00"), "0x200 记录无效"},
+      {"negative fixed rows", SheetFile("00 02 0E 00 FF FF FF FF 04 00 00 00 01 00 04 00 00 00"),
+       "0x200 记录无效"},
       {"rows beyond the grid", SheetFile("01 20 04 00 00 00 10 00 01 02 06 00 00 00 01 00 00 00"),
        "0x201 记录无效"},
-      {"inverted merged range", SheetFile("E5 00 0A 00 01 00 05 00 02 00 01 00 01 00"), "0xE5 记录无效"},
+      {"inverted merged range", SheetFile("E5 00 0A 00 01 00 05 00 02 00 01 00 01 00"),
+       "0xE5 记录无效"},
       {"alignment out of range", SheetFile("", BadXF), "0xE0 记录无效"},
   };
 
@@ -307,7 +320,8 @@ TEST_F(GridRoundTrip, EveryTruncationFailsWithTheFileError) {
   std::vector<uint8_t> Before = Snapshot(Grid);
   for (size_t Size = 0; Size < Full.size(); ++Size) {
     TMemoryStream Stream;
-    Fill(Stream, std::vector<uint8_t>(Full.begin(), Full.begin() + static_cast<std::ptrdiff_t>(Size)));
+    Fill(Stream,
+         std::vector<uint8_t>(Full.begin(), Full.begin() + static_cast<std::ptrdiff_t>(Size)));
     std::string Error = ErrorOf([&] { Grid.LoadFromStream(Stream); });
     ASSERT_EQ(Error, GridConsts::ErrFileInvalid) << Size;
   }
@@ -330,7 +344,10 @@ TEST_F(GridRoundTrip, WhatTheFormatCannotHoldFailsBeforeAnythingIsWritten) {
   const Case Cases[] = {
       {"too many columns", [](TQdCustomGrid& G) { G.SetColCount(65536); },
        Format(GridConsts::ErrFileTooManyCols, 65536)},
-      {"text too long", [](TQdCustomGrid& G) { G.GetCells(1, 1)->SetAsString(std::string(MaxLabelLength + 1, 'x')); },
+      {"text too long",
+       [](TQdCustomGrid& G) {
+         G.GetCells(1, 1)->SetAsString(std::string(MaxLabelLength + 1, 'x'));
+       },
        Format(GridConsts::ErrFileTextTooLong, 1, 1)},
       {"image too large",
        [](TQdCustomGrid& G) {
@@ -347,7 +364,8 @@ TEST_F(GridRoundTrip, WhatTheFormatCannotHoldFailsBeforeAnythingIsWritten) {
       {"row style beyond index 4095",
        [](TQdCustomGrid& G) {
          G.SetColCount(4200);
-         for (int Col = 1; Col < 4200; ++Col) G.GetCells(Col, 1)->GetStyle()->SetBgColor(static_cast<TColor>(0x10000 + Col));
+         for (int Col = 1; Col < 4200; ++Col)
+           G.GetCells(Col, 1)->GetStyle()->SetBgColor(static_cast<TColor>(0x10000 + Col));
          G.GetRows(2)->GetStyle()->SetBgColor(clRed);
        },
        Format(GridConsts::ErrFileRowStyle, 2, 4200)},
@@ -384,19 +402,41 @@ TEST_F(GridRoundTrip, AFailedSaveLeavesTheExistingFile) {
   Good.SetTexts(1, 1, "good");
   Good.SaveToFile(File);
   std::ifstream In(File, std::ios::binary);
-  std::vector<char> Original((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  std::vector<char> Original((std::istreambuf_iterator<char>(In)),
+                             std::istreambuf_iterator<char>());
 
   TFailingGrid Failing;
   Failing.SetTexts(1, 2, "never saved");
   EXPECT_EQ(ErrorOf([&] { Failing.SaveToFile(File); }), "hook failed");
   std::ifstream Again(File, std::ios::binary);
-  std::vector<char> After((std::istreambuf_iterator<char>(Again)), std::istreambuf_iterator<char>());
+  std::vector<char> After((std::istreambuf_iterator<char>(Again)),
+                          std::istreambuf_iterator<char>());
   EXPECT_EQ(After, Original);
-  EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1); // no leftovers
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()),
+            1); // no leftovers
 
   Good.SetTexts(1, 1, "better");
   Good.SaveToFile(File);
   TOrviGrid Loaded;
   Loaded.LoadFromFile(File);
   EXPECT_EQ(Loaded.GetTexts(1, 1), "better");
+}
+
+TEST_F(GridRoundTrip, TheWidestColumnAndTallestRowAFileHoldsSaveAgain) {
+  // COLINFO of column 2 at 65535 twips; ROW 3 at 32767 twips.
+  std::vector<uint8_t> File = SheetFile("7D 00 0C 00 02 00 02 00 FF FF 00 00 00 00 00 00"
+                                        " 08 02 10 00 03 00 00 00 05 00 FF 7F 00 00 00 00 00 00 00 00");
+  TMemoryStream Stream;
+  Fill(Stream, File);
+  TOrviGrid Grid;
+  Grid.LoadFromStream(Stream);
+  EXPECT_EQ(Grid.GetColWidths(2), 4369);
+  EXPECT_EQ(Grid.GetRowHeights(3), 2184);
+  TOrviGrid Again;
+  TMemoryStream Saved;
+  Grid.SaveToStream(Saved, true);
+  Saved.SetPosition(0);
+  Again.LoadFromStream(Saved);
+  EXPECT_EQ(Again.GetColWidths(2), 4369);
+  EXPECT_EQ(Again.GetRowHeights(3), 2184);
 }

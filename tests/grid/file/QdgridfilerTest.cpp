@@ -37,7 +37,8 @@ const std::string BofSheet = "09 08 10 00 00 06 10 00 " + Repeat("00", 12);
 // 宋体, 9 points at 96 pixels per inch, default charset.
 const std::string GridFont = "31 00 28 00 F4 FF FF FF 00 00 01 04 CB CE CC E5 " + Repeat("00", 28);
 // The default style: no borders, general and centred, window background, window text.
-const std::string DefaultXF = "E0 00 4C 00 00 00 00 00 " + Repeat("FF FF FF 1F", 10) + " " + Repeat("00", 10) +
+const std::string DefaultXF = "E0 00 4C 00 00 00 00 00 " + Repeat("FF FF FF 1F", 10) + " " +
+                              Repeat("00", 10) +
                               " 00 01 00 00 00 00 00 00 00 00 05 00 00 80 08 00 00 80 00 00 00 00";
 
 } // namespace
@@ -46,11 +47,12 @@ TEST_F(NativeFiler, SavedFiveByFiveGridByteForByte) {
   TOrviGrid Grid;
   TMemoryStream Stream;
   Grid.SaveToStream(Stream, false);
-  std::string Expected = BofGlobals + " " + GridFont + " " + DefaultXF + " 0A 00 00 00 " + BofSheet +
-                         " 00 02 0E 00 01 00 00 00 04 00 00 00 01 00 04 00 00 00" // dimensions 1..4, 1..4
-                         " 7D 00 0C 00 00 00 00 00 58 02 00 00 00 00 00 00"       // fixed column 0: 600 twips
-                         " E5 00 02 00 00 00"                                      // no merged ranges
-                         " 0A 00 00 00 00 00 00 00";
+  std::string Expected =
+      BofGlobals + " " + GridFont + " " + DefaultXF + " 0A 00 00 00 " + BofSheet +
+      " 00 02 0E 00 01 00 00 00 04 00 00 00 01 00 04 00 00 00" // dimensions 1..4, 1..4
+      " 7D 00 0C 00 00 00 00 00 58 02 00 00 00 00 00 00"       // fixed column 0: 600 twips
+      " E5 00 02 00 00 00"                                     // no merged ranges
+      " 0A 00 00 00 00 00 00 00";
   EXPECT_EQ(Hex(Stream), Expected);
 }
 
@@ -58,7 +60,7 @@ TEST_F(NativeFiler, OnlyCellsWorthWritingAreWritten) {
   TOrviGrid Grid;
   Grid.SetTexts(2, 2, "文本");
   Grid.GetCells(3, 3)->SetAsFloat(12.5);
-  Grid.GetCells(1, 1);                              // created, but empty and plain
+  Grid.GetCells(1, 1);                             // created, but empty and plain
   Grid.GetCells(4, 1)->GetFont()->SetColor(clRed); // only the font colour differs
   auto Records = SavedRecords(Grid, false);
   auto Blanks = OfKind(Records, rtBlank);
@@ -74,8 +76,9 @@ TEST_F(NativeFiler, OnlyCellsWorthWritingAreWritten) {
   ASSERT_EQ(Numbers.size(), 1u);
   EXPECT_EQ(static_cast<TQdNumberRecord&>(*Numbers[0]).GetNumber(), 12.5);
   // Row order: the red blank of row 1 comes before the label of row 2.
-  EXPECT_LT(std::find_if(Records.begin(), Records.end(), [](auto& R) { return R->GetId() == rtBlank; }),
-            std::find_if(Records.begin(), Records.end(), [](auto& R) { return R->GetId() == rtLabel; }));
+  EXPECT_LT(
+      std::find_if(Records.begin(), Records.end(), [](auto& R) { return R->GetId() == rtBlank; }),
+      std::find_if(Records.begin(), Records.end(), [](auto& R) { return R->GetId() == rtLabel; }));
 }
 
 TEST_F(NativeFiler, EqualStylesAndFontsShareRecords) {
@@ -214,8 +217,10 @@ TEST_F(NativeFiler, GridDataDoesNotClearWhileLoadFromStreamDoes) {
     TOrviGrid Grid;
     Grid.SetTexts(3, 3, "kept?");
     Stream.SetPosition(0);
-    if (ViaGridData) Grid.LoadGridData(Stream);
-    else Grid.LoadFromStream(Stream);
+    if (ViaGridData)
+      Grid.LoadGridData(Stream);
+    else
+      Grid.LoadFromStream(Stream);
     EXPECT_EQ(Grid.GetTexts(1, 1), "loaded");
     EXPECT_EQ(Grid.GetTexts(3, 3), ViaGridData ? "kept?" : "");
   }

@@ -177,7 +177,8 @@ TEST(RecordStream, ReaderCreatesTheClassOfEachIdentifier) {
   EXPECT_EQ(End->GetId(), 0);
   EXPECT_EQ(End->GetDataSize(), 0);
   EXPECT_EQ(Reader.ReadRecord(""), nullptr);
-  EXPECT_EQ(ErrorOf([&] { Reader.ReadRecord(GridConsts::ErrFileInvalid); }), GridConsts::ErrFileInvalid);
+  EXPECT_EQ(ErrorOf([&] { Reader.ReadRecord(GridConsts::ErrFileInvalid); }),
+            GridConsts::ErrFileInvalid);
 }
 
 TEST(RecordStream, FieldMaskingAndEdgeValues) {
@@ -231,12 +232,14 @@ TEST(RecordStream, MalformedRecordsAreRefused) {
   const Case Cases[] = {
       {"blank of 3 bytes", "01 02 03 00 01 00 02", "0x201 记录无效"},
       {"label of 3 bytes", "04 02 03 00 01 00 02", "0x204 记录无效"},
-      {"label claiming 5 units in 2", "04 02 0C 00 00 00 00 00 00 00 05 00 41 00 42 00", "0x204 记录无效"},
+      {"label claiming 5 units in 2", "04 02 0C 00 00 00 00 00 00 00 05 00 41 00 42 00",
+       "0x204 记录无效"},
       {"number of 8 bytes", "03 02 08 00 00 00 00 00 00 00 00 00", "0x203 记录无效"},
       {"row of 4 bytes", "08 02 04 00 00 00 00 00", "0x208 记录无效"},
       {"XF of 4 bytes", "E0 00 04 00 00 00 00 00", "0xE0 记录无效"},
       {"font of 8 bytes", "31 00 08 00 00 00 00 00 00 00 00 00", "0x31 记录无效"},
-      {"merged ranges past the payload", "E5 00 0A 00 02 00 01 00 02 00 01 00 03 00", "0xE5 记录无效"},
+      {"merged ranges past the payload", "E5 00 0A 00 02 00 01 00 02 00 01 00 03 00",
+       "0xE5 记录无效"},
       {"BOF of 2 bytes", "09 08 02 00 00 06", "0x809 记录无效"},
       {"row base not a multiple of 65536", "01 20 04 00 05 00 00 00", "0x2001 记录无效"},
       {"truncated header", "01 02 06", GridConsts::ErrFileInvalid},

@@ -1,6 +1,6 @@
+#include "platform/graphics/Picture.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Jpeg.h"
-#include "platform/graphics/Picture.h"
 
 #include <gtest/gtest.h>
 
