@@ -161,7 +161,7 @@ void BorderRows(TOrviGrid& G) {
     G.GetCells(2, R)->GetStyle()->SetBorder(gbBottom, Style, clRed);
     G.GetCells(3, R)->GetStyle()->SetBorder(OuterBorderSides, Style, clBlue);
     if (!Drawn) {
-      G.SetTexts(4, R, "(kept in files, not drawn)");
+      G.SetTexts(4, R, "(not drawn)");
       G.GetCells(4, R)->GetFont()->SetColor(clGray);
     }
     G.SetRowHeights(R, 22);
