@@ -10,17 +10,19 @@
 namespace orvi {
 
 const TEnumInfo& GridOptionInfo() {
-  static const TEnumInfo Info(
-      "TGridOption", {"goRangeSelect", "goRowSelect", "goColSelect", "goRowSizing", "goColSizing", "goRowMoving",
-                      "goColMoving", "goAlwaysShowEditor", "goUnequalRowHeight", "goCellNotMaintainData",
-                      "goFixedRowShowNo", "goFixedColShowNo", "goAlwaysShowSelection", "goShowTreeLine"});
+  static const TEnumInfo Info("TGridOption",
+                              {"goRangeSelect", "goRowSelect", "goColSelect", "goRowSizing",
+                               "goColSizing", "goRowMoving", "goColMoving", "goAlwaysShowEditor",
+                               "goUnequalRowHeight", "goCellNotMaintainData", "goFixedRowShowNo",
+                               "goFixedColShowNo", "goAlwaysShowSelection", "goShowTreeLine"});
   return Info;
 }
 
 const TEnumInfo& GridOptionExInfo() {
-  static const TEnumInfo Info("TGridOptionEx", {"goxHideHorzScrollBar", "goxHideVertScrollBar", "goxHorzFullSize",
-                                                "goxVertFullSize", "goWrapText", "goIgnoreMouseWheel", "goTransparent",
-                                                "goxStringGrid"});
+  static const TEnumInfo Info("TGridOptionEx",
+                              {"goxHideHorzScrollBar", "goxHideVertScrollBar", "goxHorzFullSize",
+                               "goxVertFullSize", "goWrapText", "goIgnoreMouseWheel",
+                               "goTransparent", "goxStringGrid"});
   return Info;
 }
 
@@ -154,7 +156,8 @@ namespace {
 struct TLine {
   int32_t Index, Lead, Size;
 };
-std::vector<TLine> LinesOf(const TGridAxisView& A, int32_t First, int32_t End, int32_t Origin, int32_t OriginPixel) {
+std::vector<TLine> LinesOf(const TGridAxisView& A, int32_t First, int32_t End, int32_t Origin,
+                           int32_t OriginPixel) {
   std::vector<TLine> Lines;
   int64_t Lead = A.Sum(Origin, First) + OriginPixel;
   for (int32_t I = First; I < End; ++I) {

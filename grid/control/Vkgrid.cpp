@@ -27,7 +27,8 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
       .Default(DefaultGridOptions);
   P.Set("OptionsEx", &TQdCustomGrid::GetOptionsEx, &TQdCustomGrid::SetOptionsEx, GridOptionExInfo())
       .Default(DefaultGridOptionsEx);
-  P.Enum("BorderStyle", &TQdCustomGrid::GetBorderStyle, &TQdCustomGrid::SetBorderStyle, ControlBorderStyleInfo())
+  P.Enum("BorderStyle", &TQdCustomGrid::GetBorderStyle, &TQdCustomGrid::SetBorderStyle,
+         ControlBorderStyleInfo())
       .Default(bsSingle);
   P.Boolean("Ctl3D", &TQdCustomGrid::GetCtl3D, &TQdCustomGrid::SetCtl3D).Default(true);
 });
@@ -35,7 +36,8 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
 
 TQdCustomGrid::TQdCustomGrid(TComponent* AOwner)
     : TCustomControl(AOwner), FStyle(std::make_unique<TQdGridStyle>()),
-      FFixedCellStyle(std::make_unique<TQdFixedCellStyle>()), FRowObjectClass(InitRowObjectClass()) {
+      FFixedCellStyle(std::make_unique<TQdFixedCellStyle>()),
+      FRowObjectClass(InitRowObjectClass()) {
   FStyle->FOnChange = [this](TObject*) { GridStyleChanged(); };
   FFixedCellStyle->SetOptions(TQdCellOptions());
   FFixedCellStyle->FOnChange = [this](TObject*) { GridStyleChanged(); };

@@ -61,13 +61,15 @@ TEST(Repaint, RequestsCoverTheCellsAndTheirLines) {
   TRegion Waiting;
   G.InvalidateRange({2, 3, 3, 4}); // inclusive
   ASSERT_TRUE(G.GetUpdateRgn(Waiting));
-  EXPECT_EQ(Waiting.BoundingRect(), Rect(G.CalcLeft(2), G.CalcTop(3), G.CalcLeft(4) + 1, G.CalcTop(5) + 1));
+  EXPECT_EQ(Waiting.BoundingRect(),
+            Rect(G.CalcLeft(2), G.CalcTop(3), G.CalcLeft(4) + 1, G.CalcTop(5) + 1));
   G.Update();
   G.GetUnions()->AddUnion({3, 5, 5, 8}, nullptr); // a merged cell repaints whole
   G.Update();
   G.InvlidateCell(4, 6);
   ASSERT_TRUE(G.GetUpdateRgn(Waiting));
-  EXPECT_EQ(Waiting.BoundingRect(), Rect(G.CalcLeft(3), G.CalcTop(5), G.CalcLeft(5) + 1, G.CalcTop(8) + 1));
+  EXPECT_EQ(Waiting.BoundingRect(),
+            Rect(G.CalcLeft(3), G.CalcTop(5), G.CalcLeft(5) + 1, G.CalcTop(8) + 1));
   G.Update();
   G.InvalidateRow(4, 2);
   ASSERT_TRUE(G.GetUpdateRgn(Waiting));
