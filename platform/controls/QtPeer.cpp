@@ -44,6 +44,11 @@ QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height(
 // rows are copied in the order that never reads a row already overwritten.
 void MovePixels(QImage& Image, const QRect& Target, int DX, int DY) {
   const int Bytes = Target.width() * 4;
+  if (DX == 0 && Bytes == Image.bytesPerLine()) { // whole rows: one block
+    std::memmove(Image.scanLine(Target.top()), Image.constScanLine(Target.top() - DY),
+                 static_cast<size_t>(Bytes) * static_cast<size_t>(Target.height()));
+    return;
+  }
   auto Row = [&](int Y) {
     std::memmove(Image.scanLine(Y) + Target.left() * 4,
                  Image.constScanLine(Y - DY) + (Target.left() - DX) * 4,
