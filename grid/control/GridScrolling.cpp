@@ -109,6 +109,7 @@ void TQdCustomGrid::ScrollViewContents(TGridAxis Axis, int32_t OldFirst) {
                     : TRect(0, LockP + 1, Client.Right, Client.Bottom);
   int32_t Extent = Cols ? Client.Width() : Client.Height();
   int32_t Shift = ClampTo32(std::clamp<int64_t>(A.Sum(A.First, OldFirst), -Extent, Extent));
+  // The selection's frame on the frozen line is redrawn by the selection, once it exists.
   ScrollWindowEx(Cols ? Shift : 0, Cols ? 0 : Shift, &Area, &Area, nullptr, nullptr,
                  SW_INVALIDATE | SW_ERASE);
 }
