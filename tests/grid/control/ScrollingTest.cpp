@@ -32,7 +32,9 @@ TEST(Scrolling, TheWheelMovesRowsOrWithCtrlColumns) {
   // The wheel may be left to the application.
   F.Grid->SetOptionsEx({goIgnoreMouseWheel});
   bool Seen = false;
-  F.Grid->OnMouseWheel = [&](TObject*, TShiftState, int32_t, TPoint, bool& Handled) { Seen = Handled = true; };
+  F.Grid->OnMouseWheel = [&](TObject*, TShiftState, int32_t, TPoint, bool& Handled) {
+    Seen = Handled = true;
+  };
   F.Wheel(-120);
   EXPECT_TRUE(Seen);
   EXPECT_EQ(F.Grid->GetTopRow(), 1 + Lines);
