@@ -40,7 +40,8 @@ struct OrviView {
     Grid->SetRowCount(Rows);
     Grid->SetTexts(2, Rows - 3, "near the end");
     Form.Show();
-    for (int32_t I = 0; I < CustomHeights; ++I) Grid->SetRowHeights(CustomRow(I), CustomHeight(I, 0));
+    for (int32_t I = 0; I < CustomHeights; ++I)
+      Grid->SetRowHeights(CustomRow(I), CustomHeight(I, 0));
     Grid->SetTopRow(Rows);
     Application()->ProcessMessages();
   }
@@ -135,7 +136,8 @@ void SetRowHeightsOrvi(benchmark::State& State) {
   int32_t Round = 0;
   for (auto _ : State) {
     ++Round;
-    for (int32_t I = 0; I < CustomHeights; ++I) G.SetRowHeights(CustomRow(I), CustomHeight(I, Round));
+    for (int32_t I = 0; I < CustomHeights; ++I)
+      G.SetRowHeights(CustomRow(I), CustomHeight(I, Round));
   }
   State.SetItemsProcessed(State.iterations() * CustomHeights);
 }
@@ -145,7 +147,8 @@ void SetRowHeightsQt(benchmark::State& State) {
   int Round = 0;
   for (auto _ : State) {
     ++Round;
-    for (int32_t I = 0; I < CustomHeights; ++I) V.setRowHeight(CustomRow(I), CustomHeight(I, Round));
+    for (int32_t I = 0; I < CustomHeights; ++I)
+      V.setRowHeight(CustomRow(I), CustomHeight(I, Round));
   }
   State.SetItemsProcessed(State.iterations() * CustomHeights);
 }
@@ -158,4 +161,7 @@ BENCHMARK(CalcViewQt)->Name("CalcViewBottom/QTableView");
 BENCHMARK(ScrollStepOrvi)->Name("ScrollStep/Orvi")->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScrollStepQt)->Name("ScrollStep/QTableView")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SetRowHeightsOrvi)->Name("Set1000RowHeights/Orvi")->Unit(benchmark::kMillisecond);
-BENCHMARK(SetRowHeightsQt)->Name("Set1000RowHeights/QTableView")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SetRowHeightsQt)
+    ->Name("Set1000RowHeights/QTableView")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -19,7 +19,8 @@ inline constexpr TGridAxis gaRow = TGridAxis::Rows;
 
 // A pixel position held in 32 bits; positions of far-away indexes saturate.
 inline int32_t PixelOf(int64_t V) {
-  constexpr int64_t Lo = std::numeric_limits<int32_t>::min(), Hi = std::numeric_limits<int32_t>::max();
+  constexpr int64_t Lo = std::numeric_limits<int32_t>::min(),
+                    Hi = std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(V < Lo ? Lo : V > Hi ? Hi : V);
 }
 
@@ -38,7 +39,9 @@ struct TGridAxisView {
   int32_t LockPos() const { return PixelOf(Sizes->SummTo(Lock)); }
   int32_t FixedPos() const { return PixelOf(Sizes->SummTo(Fixed)); }
   // The entry at Pos walking from entry From that starts at Start; Pos snaps to its start.
-  int32_t Scan(int32_t From, int64_t& Pos, int64_t Start) const { return Sizes->ScanIndex(From, Pos, Start); }
+  int32_t Scan(int32_t From, int64_t& Pos, int64_t Start) const {
+    return Sizes->ScanIndex(From, Pos, Start);
+  }
 
   // The leading edge of Index as shown (CalcLeft, CalcTop): a fixed or frozen index at
   // its absolute position, a scrolling one relative to First.

@@ -88,8 +88,8 @@ TGridAxisView TQdCustomGrid::AxisView(TGridAxis Axis) const {
 
 void TQdCustomGrid::CalcView(const TRect& Range, TRect& View) const {
   TGridAxisView X = AxisLayout(gaCol), Y = AxisLayout(gaRow);
-  View = {X.RangeEdge(Range.Left, false), Y.RangeEdge(Range.Top, false), X.RangeEdge(Range.Right, true),
-          Y.RangeEdge(Range.Bottom, true)};
+  View = {X.RangeEdge(Range.Left, false), Y.RangeEdge(Range.Top, false),
+          X.RangeEdge(Range.Right, true), Y.RangeEdge(Range.Bottom, true)};
 }
 
 void TQdCustomGrid::CalcView(const TRect& Range, TRect& View, bool Merged) const {
@@ -98,22 +98,25 @@ void TQdCustomGrid::CalcView(const TRect& Range, TRect& View, bool Merged) const
   CalcView(R, View);
 }
 
-void TQdCustomGrid::CalcView(const TRect& Range, TRect& View, TPoint OriginCell, TPoint OriginPixel) const {
+void TQdCustomGrid::CalcView(const TRect& Range, TRect& View, TPoint OriginCell,
+                             TPoint OriginPixel) const {
   TGridAxisView X = AxisLayout(gaCol), Y = AxisLayout(gaRow);
-  View = {X.EdgeFrom(Range.Left, OriginCell.X, OriginPixel.X), Y.EdgeFrom(Range.Top, OriginCell.Y, OriginPixel.Y),
+  View = {X.EdgeFrom(Range.Left, OriginCell.X, OriginPixel.X),
+          Y.EdgeFrom(Range.Top, OriginCell.Y, OriginPixel.Y),
           X.EdgeFrom(Range.Right, OriginCell.X, OriginPixel.X),
           Y.EdgeFrom(Range.Bottom, OriginCell.Y, OriginPixel.Y)};
 }
 
-void TQdCustomGrid::RangeView(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, TRect& View) const {
+void TQdCustomGrid::RangeView(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom,
+                              TRect& View) const {
   CalcView(TRect(Left, Top, Right + 1, Bottom + 1), View);
 }
 
 namespace {
 // One axis of CalcBounds: the half-open index range covering Lo .. Hi, with Lo and Hi
 // moved out to whole cells.
-void BoundAxis(const TGridAxisView& A, int32_t Origin, int32_t OriginPixel, int32_t& Lo, int32_t& Hi,
-               int32_t& First, int32_t& End) {
+void BoundAxis(const TGridAxisView& A, int32_t Origin, int32_t OriginPixel, int32_t& Lo,
+               int32_t& Hi, int32_t& First, int32_t& End) {
   int64_t P = Lo;
   First = A.Scan(Origin, P, OriginPixel);
   Lo = PixelOf(P);
@@ -127,9 +130,12 @@ void BoundAxis(const TGridAxisView& A, int32_t Origin, int32_t OriginPixel, int3
 }
 } // namespace
 
-void TQdCustomGrid::CalcBounds(TRect& Pixels, TPoint OriginCell, TRect& Range, TPoint OriginPixel) const {
-  BoundAxis(AxisLayout(gaCol), OriginCell.X, OriginPixel.X, Pixels.Left, Pixels.Right, Range.Left, Range.Right);
-  BoundAxis(AxisLayout(gaRow), OriginCell.Y, OriginPixel.Y, Pixels.Top, Pixels.Bottom, Range.Top, Range.Bottom);
+void TQdCustomGrid::CalcBounds(TRect& Pixels, TPoint OriginCell, TRect& Range,
+                               TPoint OriginPixel) const {
+  BoundAxis(AxisLayout(gaCol), OriginCell.X, OriginPixel.X, Pixels.Left, Pixels.Right, Range.Left,
+            Range.Right);
+  BoundAxis(AxisLayout(gaRow), OriginCell.Y, OriginPixel.Y, Pixels.Top, Pixels.Bottom, Range.Top,
+            Range.Bottom);
 }
 
 TRect TQdCustomGrid::GetGridClientRect() const {
@@ -138,7 +144,8 @@ TRect TQdCustomGrid::GetGridClientRect() const {
 }
 
 TPoint TQdCustomGrid::BottomRightCoord(bool ExcludePartialCol, bool ExcludePartialRow) const {
-  return {AxisView(gaCol).LastShown(ExcludePartialCol), AxisView(gaRow).LastShown(ExcludePartialRow)};
+  return {AxisView(gaCol).LastShown(ExcludePartialCol),
+          AxisView(gaRow).LastShown(ExcludePartialRow)};
 }
 
 int32_t TQdCustomGrid::GetVisibleRowCount() const {
@@ -158,7 +165,9 @@ void TQdCustomGrid::CropBounds(TRect& Range) const {
 // --- hit testing ---
 
 TGridRegion TQdCustomGrid::CoordHitTest(TPoint C) const {
-  auto In = [&](int32_t L, int32_t T, int32_t R, int32_t B) { return TRect(L, T, R, B).Contains(C); };
+  auto In = [&](int32_t L, int32_t T, int32_t R, int32_t B) {
+    return TRect(L, T, R, B).Contains(C);
+  };
   if (In(FFixedColCount, FFixedRowCount, FColCount, FRowCount)) return grClient;
   if (In(FFixedColCount, 0, FColCount, FFixedRowCount)) return grCol;
   if (In(0, FFixedRowCount, FFixedColCount, FRowCount)) return grRow;

@@ -40,9 +40,9 @@ enum TGridOptionEx : uint8_t {
 };
 using TGridOptionsEx = TSet<TGridOptionEx>;
 
-inline constexpr TGridOptions DefaultGridOptions{goRangeSelect,    goRowSizing,      goColSizing,
-                                                 goUnequalRowHeight, goFixedRowShowNo, goFixedColShowNo,
-                                                 goAlwaysShowSelection};
+inline constexpr TGridOptions DefaultGridOptions{
+    goRangeSelect,    goRowSizing,      goColSizing,          goUnequalRowHeight,
+    goFixedRowShowNo, goFixedColShowNo, goAlwaysShowSelection};
 inline constexpr TGridOptionsEx DefaultGridOptionsEx{};
 
 const TEnumInfo& GridOptionInfo();

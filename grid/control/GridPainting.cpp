@@ -88,14 +88,16 @@ void TQdCustomGrid::WMPaint(TCanvas* Canvas) {
   }
 }
 
-bool TQdCustomGrid::PaintDataRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell, TPoint OriginPixel) {
+bool TQdCustomGrid::PaintDataRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell,
+                                    TPoint OriginPixel) {
   TRect Pixels;
   if (!IntersectRect(Pixels, Region, FPaintRect)) return false;
   TGridRegionPainter Painter(*this, *Canvas, Pixels, OriginCell, OriginPixel, false);
   return !Painter.IsEmpty() && Painter.PaintDataCells();
 }
 
-void TQdCustomGrid::PaintHeaderRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell, TPoint OriginPixel) {
+void TQdCustomGrid::PaintHeaderRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell,
+                                      TPoint OriginPixel) {
   TRect Pixels;
   if (!IntersectRect(Pixels, Region, FPaintRect)) return;
   TGridRegionPainter Painter(*this, *Canvas, Pixels, OriginCell, OriginPixel, true);
@@ -107,17 +109,22 @@ void TQdCustomGrid::PaintDataRegions(TCanvas* Canvas, const TQdPaintStruct& Pain
   TPoint Lock = Paint.ViewLockPoint;
   bool SelectionMet = false;
   if (HasViewColLock() || HasViewRowLock()) {
-    SelectionMet |= PaintDataRegion(Canvas, {Client.Left, Client.Top, Lock.X, Lock.Y}, {0, 0}, {0, 0});
-    SelectionMet |= PaintDataRegion(Canvas, {Lock.X, Client.Top, Client.Right, Lock.Y}, {GetLeftCol(), 0}, {Lock.X, 0});
-    SelectionMet |= PaintDataRegion(Canvas, {Client.Left, Lock.Y, Lock.X, Client.Bottom}, {0, GetTopRow()}, {0, Lock.Y});
+    SelectionMet |=
+        PaintDataRegion(Canvas, {Client.Left, Client.Top, Lock.X, Lock.Y}, {0, 0}, {0, 0});
+    SelectionMet |= PaintDataRegion(Canvas, {Lock.X, Client.Top, Client.Right, Lock.Y},
+                                    {GetLeftCol(), 0}, {Lock.X, 0});
+    SelectionMet |= PaintDataRegion(Canvas, {Client.Left, Lock.Y, Lock.X, Client.Bottom},
+                                    {0, GetTopRow()}, {0, Lock.Y});
   }
-  SelectionMet |= PaintDataRegion(Canvas, {Lock.X, Lock.Y, Client.Right, Client.Bottom}, GetTopLeftCoord(), Lock);
+  SelectionMet |= PaintDataRegion(Canvas, {Lock.X, Lock.Y, Client.Right, Client.Bottom},
+                                  GetTopLeftCoord(), Lock);
   if (SelectionMet) FSelection->DrawFrame(Canvas, FSelection->GetBounds());
 }
 
 // A header band in one piece, or in two at the frozen line: the part before it keeps its
 // place, the part after it scrolls.
-void TQdCustomGrid::PaintHeaderBand(TCanvas* Canvas, const TRect& Band, TGridAxis Axis, TPoint Lock) {
+void TQdCustomGrid::PaintHeaderBand(TCanvas* Canvas, const TRect& Band, TGridAxis Axis,
+                                    TPoint Lock) {
   if (!Intersects(Band, FPaintRect)) return;
   bool Cols = Axis == gaCol;
   int32_t Split = Cols ? Lock.X : Lock.Y;
@@ -142,7 +149,8 @@ void TQdCustomGrid::DoPaint(TCanvas* Canvas, const TQdPaintStruct& Paint) {
   const TRect& Client = Paint.GridClientRect;
   if (Intersects(FPaintRect, Client)) PaintDataRegions(Canvas, Paint);
   PaintHeaderBand(Canvas, {0, 0, Paint.ClientRect.Right, Client.Top}, gaCol, Paint.ViewLockPoint);
-  PaintHeaderBand(Canvas, {0, Client.Top, Client.Left, Paint.ClientRect.Bottom}, gaRow, Paint.ViewLockPoint);
+  PaintHeaderBand(Canvas, {0, Client.Top, Client.Left, Paint.ClientRect.Bottom}, gaRow,
+                  Paint.ViewLockPoint);
   TRect Corner{0, 0, Client.Left, Client.Top};
   if (Intersects(Corner, FPaintRect)) {
     Canvas->GetBrush()->SetColor(FFixedCellStyle->GetBgColor());
@@ -166,8 +174,8 @@ void TQdCustomGrid::EraseBkgnd(TCanvas* Canvas) {
     Canvas->FillRect(Cells);
     int32_t Line = GetShowGridLine() ? 1 : 0;
     Canvas->ExcludeClipRect(Cells.Left, Cells.Top, Cells.Right + Line, Cells.Bottom + Line);
-    Canvas->GetBrush()->SetColor(GetBgColor() == GetColor() ? ChangeColorBrightness(GetColor(), 96, Canvas)
-                                                            : GetBgColor());
+    Canvas->GetBrush()->SetColor(
+        GetBgColor() == GetColor() ? ChangeColorBrightness(GetColor(), 96, Canvas) : GetBgColor());
     Canvas->FillRect(GetClientRect());
   }
   Canvas->RestoreDC(Level);

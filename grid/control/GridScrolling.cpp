@@ -100,14 +100,18 @@ void TQdCustomGrid::ScrollViewContents(TGridAxis Axis, int32_t OldFirst) {
   int32_t LockP = A.LockPos();
   bool Cols = Axis == gaCol;
   if (FOptionsEx.Contains(goTransparent)) { // the background shows through: no blit
-    InvalidateRect(Cols ? TRect(LockP, 0, Client.Right, Client.Bottom) : TRect(0, LockP, Client.Right, Client.Bottom));
+    InvalidateRect(Cols ? TRect(LockP, 0, Client.Right, Client.Bottom)
+                        : TRect(0, LockP, Client.Right, Client.Bottom));
     return;
   }
   // The pixel on the frozen line belongs to the frozen band's grid line.
-  TRect Area = Cols ? TRect(LockP + 1, 0, Client.Right, Client.Bottom) : TRect(0, LockP + 1, Client.Right, Client.Bottom);
+  TRect Area = Cols ? TRect(LockP + 1, 0, Client.Right, Client.Bottom)
+                    : TRect(0, LockP + 1, Client.Right, Client.Bottom);
   int32_t Extent = Cols ? Client.Width() : Client.Height();
   int32_t Shift = ClampTo32(std::clamp<int64_t>(A.Sum(A.First, OldFirst), -Extent, Extent));
-  ScrollWindowEx(Cols ? Shift : 0, Cols ? 0 : Shift, &Area, &Area, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+  // The selection's frame on the frozen line is redrawn by the selection, once it exists.
+  ScrollWindowEx(Cols ? Shift : 0, Cols ? 0 : Shift, &Area, &Area, nullptr, nullptr,
+                 SW_INVALIDATE | SW_ERASE);
 }
 
 void TQdCustomGrid::ScrollInView(TPoint Cell, bool ExcludePartialCol, bool ExcludePartialRow) {
@@ -140,7 +144,8 @@ void TQdCustomGrid::Scrolled(int32_t Position, bool Horizontal) {
 
 uint32_t TQdCustomGrid::VertScrollPosition() const {
   int32_t Lock = GetViewLockRow();
-  return static_cast<uint32_t>(std::max(0, FRowHeights->VisibleTo(FTopLeft.Y) - FRowHeights->VisibleTo(Lock)));
+  return static_cast<uint32_t>(
+      std::max(0, FRowHeights->VisibleTo(FTopLeft.Y) - FRowHeights->VisibleTo(Lock)));
 }
 
 void TQdCustomGrid::ModifyScrollBar(TGridAxis Axis, bool SetPos, uint32_t Pos) {
@@ -164,7 +169,8 @@ void TQdCustomGrid::ModifyScrollBar(TGridAxis Axis, bool SetPos, uint32_t Pos) {
     int32_t Lock = GetViewLockRow();
     Info.nMin = 0;
     Info.nMax = H.VisibleTo(FRowCount) - H.VisibleTo(Lock) - 1;
-    Info.nPage = static_cast<uint32_t>(std::max(0, H.VisibleTo(BR.Y + 1) - H.VisibleTo(FTopLeft.Y)));
+    Info.nPage =
+        static_cast<uint32_t>(std::max(0, H.VisibleTo(BR.Y + 1) - H.VisibleTo(FTopLeft.Y)));
     Info.nPos = static_cast<int32_t>(Pos);
   }
   try {
@@ -222,7 +228,8 @@ void TQdCustomGrid::ScrollMessage(TGridAxis Axis, TMessage& Message) {
 }
 
 bool TQdCustomGrid::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) {
-  if (FOptionsEx.Contains(goIgnoreMouseWheel)) return TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos);
+  if (FOptionsEx.Contains(goIgnoreMouseWheel))
+    return TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos);
   // One notch of any size moves the system's wheel-scroll-lines count.
   int32_t Lines = GetWheelScrollLines();
   Scroll(Shift.Contains(ssCtrl) ? gaCol : gaRow, WheelDelta > 0 ? -Lines : Lines);
@@ -275,11 +282,14 @@ void TQdCustomGrid::SizeChanged(TGridAxis Axis, int32_t Index, int32_t OldSize) 
   if (OldEnd < Extent) {
     // What lies beyond the old trailing edge moves by the change, within the area from
     // the index on.
-    TRect Beyond = Cols ? TRect(OldEnd, 0, Client.Right, Client.Bottom) : TRect(0, OldEnd, Client.Right, Client.Bottom);
+    TRect Beyond = Cols ? TRect(OldEnd, 0, Client.Right, Client.Bottom)
+                        : TRect(0, OldEnd, Client.Right, Client.Bottom);
     int32_t From = PixelOf(std::max<int64_t>(Lead, 0));
-    TRect Clip = Cols ? TRect(From, 0, Client.Right, Client.Bottom) : TRect(0, From, Client.Right, Client.Bottom);
+    TRect Clip = Cols ? TRect(From, 0, Client.Right, Client.Bottom)
+                      : TRect(0, From, Client.Right, Client.Bottom);
     int32_t D = std::clamp(NewEnd - OldEnd, -Extent, Extent);
-    ScrollWindowEx(Cols ? D : 0, Cols ? 0 : D, &Beyond, &Clip, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+    ScrollWindowEx(Cols ? D : 0, Cols ? 0 : D, &Beyond, &Clip, nullptr, nullptr,
+                   SW_INVALIDATE | SW_ERASE);
   }
   // The index itself and a strip at its new trailing edge.
   int32_t Lo = PixelOf(std::min<int64_t>(Lead, int64_t(NewEnd) - 2)), Hi = NewEnd + 3;

@@ -16,7 +16,8 @@ namespace orvi {
 namespace {
 // One axis of CalcSizingState: whether P lies in the grab zone of a boundary, and the
 // index left of (above) it.
-bool FindGrabZone(const TGridAxisView& A, int32_t P, int32_t& Index, int32_t& SizingPos, int32_t& SizingOfs) {
+bool FindGrabZone(const TGridAxisView& A, int32_t P, int32_t& Index, int32_t& SizingPos,
+                  int32_t& SizingOfs) {
   int32_t LockP = A.LockPos();
   int64_t Lead = P;
   int32_t Found = P > LockP + 4 ? A.Scan(A.First, Lead, LockP) : A.Scan(0, Lead, 0);
@@ -36,8 +37,8 @@ bool FindGrabZone(const TGridAxisView& A, int32_t P, int32_t& Index, int32_t& Si
 }
 } // namespace
 
-void TQdCustomGrid::CalcSizingState(int32_t X, int32_t Y, TGridState& State, int32_t& Index, int32_t& SizingPos,
-                                    int32_t& SizingOfs) const {
+void TQdCustomGrid::CalcSizingState(int32_t X, int32_t Y, TGridState& State, int32_t& Index,
+                                    int32_t& SizingPos, int32_t& SizingOfs) const {
   State = gsNormal;
   if (X <= 0 || Y <= 0) return;
   Index = -1;

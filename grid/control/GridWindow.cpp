@@ -10,17 +10,19 @@
 namespace orvi {
 
 const TEnumInfo& GridOptionInfo() {
-  static const TEnumInfo Info(
-      "TGridOption", {"goRangeSelect", "goRowSelect", "goColSelect", "goRowSizing", "goColSizing", "goRowMoving",
-                      "goColMoving", "goAlwaysShowEditor", "goUnequalRowHeight", "goCellNotMaintainData",
-                      "goFixedRowShowNo", "goFixedColShowNo", "goAlwaysShowSelection", "goShowTreeLine"});
+  static const TEnumInfo Info("TGridOption",
+                              {"goRangeSelect", "goRowSelect", "goColSelect", "goRowSizing",
+                               "goColSizing", "goRowMoving", "goColMoving", "goAlwaysShowEditor",
+                               "goUnequalRowHeight", "goCellNotMaintainData", "goFixedRowShowNo",
+                               "goFixedColShowNo", "goAlwaysShowSelection", "goShowTreeLine"});
   return Info;
 }
 
 const TEnumInfo& GridOptionExInfo() {
-  static const TEnumInfo Info("TGridOptionEx", {"goxHideHorzScrollBar", "goxHideVertScrollBar", "goxHorzFullSize",
-                                                "goxVertFullSize", "goWrapText", "goIgnoreMouseWheel", "goTransparent",
-                                                "goxStringGrid"});
+  static const TEnumInfo Info("TGridOptionEx",
+                              {"goxHideHorzScrollBar", "goxHideVertScrollBar", "goxHorzFullSize",
+                               "goxVertFullSize", "goWrapText", "goIgnoreMouseWheel",
+                               "goTransparent", "goxStringGrid"});
   return Info;
 }
 

@@ -45,7 +45,8 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
 
 TQdCustomGrid::TQdCustomGrid(TComponent* AOwner)
     : TCustomControl(AOwner), FStyle(std::make_unique<TQdGridStyle>()),
-      FFixedCellStyle(std::make_unique<TQdFixedCellStyle>()), FRowObjectClass(InitRowObjectClass()) {
+      FFixedCellStyle(std::make_unique<TQdFixedCellStyle>()),
+      FRowObjectClass(InitRowObjectClass()) {
   FStyle->FOnChange = [this](TObject*) { GridStyleChanged(); };
   FFixedCellStyle->SetOptions(TQdCellOptions());
   FFixedCellStyle->FOnChange = [this](TObject*) { GridStyleChanged(); };

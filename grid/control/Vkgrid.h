@@ -298,12 +298,16 @@ public:
   TRect GetGridClientRect() const;
   TPoint BottomRightCoord(bool ExcludePartialCol, bool ExcludePartialRow) const;
   int32_t GetVisibleRowCount() const;
-  TRect GetClientRange() const { return {FFixedColCount, FFixedRowCount, FColCount - 1, FRowCount - 1}; }
+  TRect GetClientRange() const {
+    return {FFixedColCount, FFixedRowCount, FColCount - 1, FRowCount - 1};
+  }
   bool CoordInClientRegion(TPoint C) const {
     return C.X >= FFixedColCount && C.X < FColCount && C.Y >= FFixedRowCount && C.Y < FRowCount;
   }
   void CropBounds(TRect& Range) const;
-  int64_t SummRowHeight(int32_t FromRow, int32_t ToRow) const { return FRowHeights->SummTo(FromRow, ToRow); }
+  int64_t SummRowHeight(int32_t FromRow, int32_t ToRow) const {
+    return FRowHeights->SummTo(FromRow, ToRow);
+  }
   int64_t CalcGridWidth() const { return FColWidths->SummTo(0, FColCount); }
 
   // --- hit testing ---

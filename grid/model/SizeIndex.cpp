@@ -3,8 +3,8 @@
 //
 // Per page p the index holds the sum of the page's offsets from the default and its
 // number of hidden entries, each in a Fenwick tree, so that
-//   SummTo(K)  = K * default + (offsets of the pages below K's page) + (offsets in K's page below K)
-//   HiddenTo(K) likewise.
+//   SummTo(K)  = K * default + (offsets of the pages below K's page) + (offsets in K's page below
+//   K) HiddenTo(K) likewise.
 // Searches descend the trees to the page, then walk inside it (at most one page).
 // The index is current while the list's stamp and default are those it was built
 // from; SetItems moves it along, every other change makes the next lookup rebuild it.
@@ -16,7 +16,9 @@
 namespace orvi {
 
 namespace {
-int32_t Wrap32(int64_t V) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(V))); }
+int32_t Wrap32(int64_t V) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(V)));
+}
 int32_t SlotOffset(Pointer Slot) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(Slot)); }
 
 template <class T> T TreeSum(const std::vector<T>& Tree, int32_t Count) {
@@ -38,7 +40,9 @@ template <class T> void MakeTree(std::vector<T>& Tree) {
 }
 } // namespace
 
-int32_t TSizes::SizeOfSlot(Pointer Slot) const { return Wrap32(static_cast<int64_t>(SlotOffset(Slot)) + GetZero()); }
+int32_t TSizes::SizeOfSlot(Pointer Slot) const {
+  return Wrap32(static_cast<int64_t>(SlotOffset(Slot)) + GetZero());
+}
 
 const TSizes::TPageIndex& TSizes::Index() const {
   if (!FIndex.Valid || FIndex.Stamp != GetStamp() || FIndex.Zero != GetZero()) RebuildIndex();
@@ -47,7 +51,8 @@ const TSizes::TPageIndex& TSizes::Index() const {
 
 void TSizes::RebuildIndex() const {
   const int32_t PS = GetPageSize();
-  int32_t ForCount = static_cast<int32_t>((static_cast<int64_t>(std::max(GetCount(), 0)) + PS - 1) / PS);
+  int32_t ForCount =
+      static_cast<int32_t>((static_cast<int64_t>(std::max(GetCount(), 0)) + PS - 1) / PS);
   int32_t Pages = std::min<int32_t>(std::max<int32_t>(GetPageCount(), ForCount), MaxPages);
   FIndex.Pages = Pages;
   FIndex.Zero = GetZero();
@@ -129,7 +134,8 @@ int64_t TSizes::SpanSum(int32_t Lo, int32_t Hi) const {
   const int32_t PS = GetPageSize();
   int64_t Sum = static_cast<int64_t>(Hi - Lo) * GetZero();
   for (int32_t I = Lo; I < Hi;) {
-    int32_t First = I / PS * PS, End = static_cast<int32_t>(std::min<int64_t>(Hi, int64_t(First) + PS));
+    int32_t First = I / PS * PS,
+            End = static_cast<int32_t>(std::min<int64_t>(Hi, int64_t(First) + PS));
     if (Pointer* Slots = SlotIfAllocated(First))
       for (int32_t J = I; J < End; ++J) Sum += SlotOffset(Slots[J - First]);
     I = End;
@@ -174,10 +180,12 @@ int32_t TSizes::LastStartingBy(int64_t Target, int64_t& Start) const {
   // The last page whose first entry starts at or before Target.
   int32_t Page = 0;
   int64_t Offsets = 0;
-  for (int32_t Step = X.Pages > 0 ? static_cast<int32_t>(std::bit_floor(static_cast<uint32_t>(X.Pages))) : 0;
+  for (int32_t Step =
+           X.Pages > 0 ? static_cast<int32_t>(std::bit_floor(static_cast<uint32_t>(X.Pages))) : 0;
        Step > 0; Step >>= 1) {
     int32_t Next = Page + Step;
-    if (Next <= X.Pages && Next * PageDefault + Offsets + X.Sums[static_cast<size_t>(Next)] <= Target) {
+    if (Next <= X.Pages &&
+        Next * PageDefault + Offsets + X.Sums[static_cast<size_t>(Next)] <= Target) {
       Page = Next;
       Offsets += X.Sums[static_cast<size_t>(Next)];
     }
@@ -207,10 +215,12 @@ int32_t TSizes::FirstWithVisible(int64_t N) const {
   // The last page boundary with fewer than N visible entries below it.
   int32_t Page = 0;
   int64_t Hidden = 0;
-  for (int32_t Step = X.Pages > 0 ? static_cast<int32_t>(std::bit_floor(static_cast<uint32_t>(X.Pages))) : 0;
+  for (int32_t Step =
+           X.Pages > 0 ? static_cast<int32_t>(std::bit_floor(static_cast<uint32_t>(X.Pages))) : 0;
        Step > 0; Step >>= 1) {
     int32_t Next = Page + Step;
-    if (Next <= X.Pages && static_cast<int64_t>(Next) * PS - Hidden - X.Hidden[static_cast<size_t>(Next)] < N) {
+    if (Next <= X.Pages &&
+        static_cast<int64_t>(Next) * PS - Hidden - X.Hidden[static_cast<size_t>(Next)] < N) {
       Page = Next;
       Hidden += X.Hidden[static_cast<size_t>(Next)];
     }
@@ -235,7 +245,8 @@ int32_t TSizes::NextVisible(int32_t K) const {
 
 int32_t TSizes::PriorVisible(int32_t K) const {
   if (K < 0) return -1;
-  int32_t Before = VisibleTo(static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(K) + 1, MaxIndex() + 1)));
+  int32_t Before = VisibleTo(
+      static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(K) + 1, MaxIndex() + 1)));
   return Before == 0 ? -1 : FirstWithVisible(Before) - 1;
 }
 

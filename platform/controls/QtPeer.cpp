@@ -44,8 +44,14 @@ QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height(
 // rows are copied in the order that never reads a row already overwritten.
 void MovePixels(QImage& Image, const QRect& Target, int DX, int DY) {
   const int Bytes = Target.width() * 4;
+  if (DX == 0 && Bytes == Image.bytesPerLine()) { // whole rows: one block
+    std::memmove(Image.scanLine(Target.top()), Image.constScanLine(Target.top() - DY),
+                 static_cast<size_t>(Bytes) * static_cast<size_t>(Target.height()));
+    return;
+  }
   auto Row = [&](int Y) {
-    std::memmove(Image.scanLine(Y) + Target.left() * 4, Image.constScanLine(Y - DY) + (Target.left() - DX) * 4,
+    std::memmove(Image.scanLine(Y) + Target.left() * 4,
+                 Image.constScanLine(Y - DY) + (Target.left() - DX) * 4,
                  static_cast<size_t>(Bytes));
   };
   if (DY > 0)
@@ -410,7 +416,8 @@ int32_t TQtPeer::ScrollWindow(int32_t DX, int32_t DY, const TRect* Scroll, const
     }
   // The screen's copy moves the same way when nothing else lies in the way: only the
   // uncovered strip is then copied again (the widget's waiting repaints move along).
-  bool InPlace = !Target.isEmpty() && Target == (Source.translated(DX, DY) & Source) && !(Flags & SW_SCROLLCHILDREN);
+  bool InPlace = !Target.isEmpty() && Target == (Source.translated(DX, DY) & Source) &&
+                 !(Flags & SW_SCROLLCHILDREN);
   for (int I = 0; InPlace && I < FControl->ControlCount(); ++I)
     InPlace = !Source.intersects(ToQRect(FControl->GetControl(I)->BoundsRect()));
   if (InPlace)

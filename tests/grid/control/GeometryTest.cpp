@@ -84,10 +84,10 @@ TEST_F(Grid10x20, PointsMapToCellsOnBoundariesInEveryBand) {
   struct Case {
     TPoint P, Coord;
   } Cases[] = {
-      {{0, 0}, {0, 0}},       {{39, 18}, {0, 0}},     {{40, 19}, {1, 1}},  // a boundary goes right
-      {{185, 75}, {2, 3}},    {{186, 76}, {5, 10}},   {{258, 94}, {5, 10}}, // frozen | scrolled
-      {{259, 95}, {6, 13}},   {{259, 113}, {6, 13}},  {{259, 114}, {6, 14}}, // rows 11-12 hidden
-      {{299, 199}, {6, 18}},  {{400, 500}, {7, 34}},  // beyond the counts the index runs on
+      {{0, 0}, {0, 0}},      {{39, 18}, {0, 0}},    {{40, 19}, {1, 1}},    // a boundary goes right
+      {{185, 75}, {2, 3}},   {{186, 76}, {5, 10}},  {{258, 94}, {5, 10}},  // frozen | scrolled
+      {{259, 95}, {6, 13}},  {{259, 113}, {6, 13}}, {{259, 114}, {6, 14}}, // rows 11-12 hidden
+      {{299, 199}, {6, 18}}, {{400, 500}, {7, 34}}, // beyond the counts the index runs on
   };
   for (const Case& C : Cases) EXPECT_EQ(G.PtToCoord(C.P), C.Coord) << C.P.X << "," << C.P.Y;
 
@@ -136,7 +136,7 @@ TEST_F(Grid10x20, HitTestRegions) {
   struct Case {
     TPoint C;
     TGridRegion Region;
-  } Cases[] = {{{0, 0}, grTitle}, {{0, 1}, grTitle}, {{3, 1}, grCol},    {{0, 5}, grRow},
+  } Cases[] = {{{0, 0}, grTitle},  {{0, 1}, grTitle},  {{3, 1}, grCol},    {{0, 5}, grRow},
                {{3, 5}, grClient}, {{10, 5}, grSpace}, {{3, 21}, grSpace}, {{-1, 3}, grSpace}};
   for (const Case& C : Cases) EXPECT_EQ(G.CoordHitTest(C.C), C.Region) << C.C.X << "," << C.C.Y;
   EXPECT_TRUE(G.CoordInClientRegion({1, 2}));
@@ -149,11 +149,11 @@ TEST_F(Grid10x20, TopLeftIsClampedFarBeyondTheCounts) {
     std::vector<std::pair<int32_t, int32_t>> Heights; // row, height
     int32_t ClientHeight;
   } Cases[] = {
-      {{}, 200},                             // 9.5 rows fit: the last one is never above the bottom
-      {{}, 209},                             // exactly 10 rows fit
-      {{{17, 60}, {19, 5}}, 200},            // uneven tail
-      {{{18, 0}, {19, 0}}, 200},             // hidden last rows take no room
-      {{{19, 400}}, 200},                    // a last row taller than the room
+      {{}, 200},                  // 9.5 rows fit: the last one is never above the bottom
+      {{}, 209},                  // exactly 10 rows fit
+      {{{17, 60}, {19, 5}}, 200}, // uneven tail
+      {{{18, 0}, {19, 0}}, 200},  // hidden last rows take no room
+      {{{19, 400}}, 200},         // a last row taller than the room
   };
   for (const Case& C : Cases) {
     TOrviGrid Grid;
@@ -242,9 +242,10 @@ TEST(GridOptions, StoredWithTheFormAndNoSizeEventsWhileLoading) {
   EXPECT_EQ(Copy.GetOptionsEx(), Original.GetOptionsEx());
   EXPECT_EQ(Copy.GetBorderStyle(), bsNone);
   TOrviGrid Fresh;
-  EXPECT_EQ(GetSetProp(&Fresh, "Options"),
-            "goRangeSelect,goRowSizing,goColSizing,goUnequalRowHeight,goFixedRowShowNo,goFixedColShowNo,"
-            "goAlwaysShowSelection");
+  EXPECT_EQ(
+      GetSetProp(&Fresh, "Options"),
+      "goRangeSelect,goRowSizing,goColSizing,goUnequalRowHeight,goFixedRowShowNo,goFixedColShowNo,"
+      "goAlwaysShowSelection");
   EXPECT_TRUE(GetPropInfo(&Fresh, "Options")->IsDefaultValue(Fresh));
   Copy.SetRowHeights(3, 30); // loaded: events again
   EXPECT_EQ(Events, 1);

@@ -2,6 +2,7 @@
 // grid's window.
 #pragma once
 
+#include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 #include "platform/controls/ControlsQt.h"
 #include "platform/controls/Forms.h"
@@ -23,6 +24,8 @@ struct GridForm {
     Form.SetBounds(100, 100, Width + 20, Height + 20);
     Grid->SetParent(&Form);
     Grid->SetBounds(10, 10, Width, Height);
+    // The selection's frame inverts the lines these tests look at.
+    Grid->GetSelection()->SetVisible(false);
     Form.Show();
     Application()->ProcessMessages();
   }
@@ -43,12 +46,14 @@ struct GridForm {
   void Press(TPoint P) const { Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, P); }
   void DragTo(TPoint P) const { Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, P); }
   void Hover(TPoint P) const { Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, P); }
-  void Release(TPoint P) const { Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, P); }
+  void Release(TPoint P) const {
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, P);
+  }
   // One wheel turn of Delta (120 a notch, positive away from the user).
   void Wheel(int Delta, Qt::KeyboardModifiers Mods = Qt::NoModifier) const {
     QPointF P = At({100, 100});
-    QWheelEvent E(P, Widget()->mapToGlobal(P), QPoint(), QPoint(0, Delta), Qt::NoButton, Mods, Qt::NoScrollPhase,
-                  false);
+    QWheelEvent E(P, Widget()->mapToGlobal(P), QPoint(), QPoint(0, Delta), Qt::NoButton, Mods,
+                  Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(Widget(), &E);
   }
   QScrollBar* Bar(Qt::Orientation O) const {

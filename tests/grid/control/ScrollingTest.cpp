@@ -1,6 +1,5 @@
 // Scrolling a grid in a window: the wheel and the scroll bars as Qt delivers them, the
 // bars' state in visible rows, and what the window shows after a scroll.
-#include "grid/control/Selection.h"
 #include "GridForm.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +31,9 @@ TEST(Scrolling, TheWheelMovesRowsOrWithCtrlColumns) {
   // The wheel may be left to the application.
   F.Grid->SetOptionsEx({goIgnoreMouseWheel});
   bool Seen = false;
-  F.Grid->OnMouseWheel = [&](TObject*, TShiftState, int32_t, TPoint, bool& Handled) { Seen = Handled = true; };
+  F.Grid->OnMouseWheel = [&](TObject*, TShiftState, int32_t, TPoint, bool& Handled) {
+    Seen = Handled = true;
+  };
   F.Wheel(-120);
   EXPECT_TRUE(Seen);
   EXPECT_EQ(F.Grid->GetTopRow(), 1 + Lines);
@@ -117,7 +118,6 @@ TEST(Scrolling, AScrollMovesThePixelsAndPaintsTheUncoveredStrip) {
   GridForm F;
   F.Grid->SetRowCount(60);
   F.Grid->SetViewLockRow(3); // rows 1-2 frozen
-  F.Grid->GetSelection()->SetVisible(false); // its frame inverts the lines it runs along
   // Uneven heights: a blit by the wrong amount puts the lines in the wrong places.
   for (int32_t Row = 3; Row < 60; ++Row) F.Grid->SetRowHeights(Row, 16 + Row % 5 * 3);
   F.Grid->Update();

@@ -101,7 +101,7 @@ TEST(Sizing, WithEqualRowHeightsAResizedRowBecomesTheDefault) {
   F.Release({10, Edge + 10});
   EXPECT_EQ(F.Grid->GetDefaultRowHeight(), 31);
   for (int32_t Row : {1, 2, 4, 8, 19}) EXPECT_EQ(F.Grid->GetRowHeights(Row), 31) << Row;
-  EXPECT_EQ(F.Grid->GetRowHeights(6), 0); // hidden rows stay hidden
+  EXPECT_EQ(F.Grid->GetRowHeights(6), 0);  // hidden rows stay hidden
   EXPECT_EQ(F.Grid->GetRowHeights(0), 19); // the header row keeps its own height
 
   // A row dragged shut gets its height back and changes nothing.

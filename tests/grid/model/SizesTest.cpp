@@ -94,13 +94,15 @@ void ExpectIndexMatchesWalks(const TSizes& S, int32_t Span, uint32_t Seed) {
   for (int Probe = 0; Probe < 400; ++Probe) {
     int32_t Index = static_cast<int32_t>(Rng() % Span);
     int64_t Start = static_cast<int64_t>(Rng() % 500);
-    int64_t Pos = Start + static_cast<int64_t>(Rng() % (Sum + 200)) - static_cast<int64_t>(Rng() % (Sum / 2 + 1));
+    int64_t Pos = Start + static_cast<int64_t>(Rng() % (Sum + 200)) -
+                  static_cast<int64_t>(Rng() % (Sum / 2 + 1));
     int64_t Fast = Pos, Slow = Pos;
     ASSERT_EQ(S.ScanIndex(Index, Fast, Start), WalkScan(S, Index, Slow, Start))
         << "ScanIndex from " << Index << " at " << Start << " to " << Pos;
     ASSERT_EQ(Fast, Slow);
     int32_t A = static_cast<int32_t>(Rng() % (Span + 20)) - 10;
-    int32_t B = Probe % 2 ? A + static_cast<int32_t>(Rng() % 70) : static_cast<int32_t>(Rng() % Span);
+    int32_t B =
+        Probe % 2 ? A + static_cast<int32_t>(Rng() % 70) : static_cast<int32_t>(Rng() % Span);
     ASSERT_EQ(S.SummTo(A, B), WalkSum(S, B) - WalkSum(S, A)) << "SummTo " << A << " " << B;
     int32_t K = static_cast<int32_t>(Rng() % Span);
     int32_t Next = K;

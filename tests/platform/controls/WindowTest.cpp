@@ -250,7 +250,8 @@ TEST(Window, TheScreenShowsTheScrolledPictureWithItsWaitingRepaintsMoved) {
   W.Probe->PaintBody = [&] {
     TCanvas* C = W.Probe->GetCanvas();
     for (int Y = 0; Y < H; ++Y) {
-      C->GetBrush()->SetColor(Band && Y >= 30 && Y < 34 ? clRed : RGB(0, static_cast<uint8_t>((Y + Shift) * 3), 0));
+      C->GetBrush()->SetColor(
+          Band && Y >= 30 && Y < 34 ? clRed : RGB(0, static_cast<uint8_t>((Y + Shift) * 3), 0));
       C->FillRect(Rect(0, Y, Wd, Y + 1));
     }
   };
@@ -262,7 +263,8 @@ TEST(Window, TheScreenShowsTheScrolledPictureWithItsWaitingRepaintsMoved) {
     const auto* Image = dynamic_cast<const QImage*>(Top->backingStore()->paintDevice());
     if (!Image) return clNone;
     QColor C(Image->pixel(W.Widget()->mapTo(Top, QPoint(X + 2, Y + 2)) * Top->devicePixelRatio()));
-    return RGB(static_cast<uint8_t>(C.red()), static_cast<uint8_t>(C.green()), static_cast<uint8_t>(C.blue()));
+    return RGB(static_cast<uint8_t>(C.red()), static_cast<uint8_t>(C.green()),
+               static_cast<uint8_t>(C.blue()));
   };
   TRect Area(0, 10, Wd, H);
   for (int Step : {-4, 7, -1, 12}) {
@@ -275,7 +277,8 @@ TEST(Window, TheScreenShowsTheScrolledPictureWithItsWaitingRepaintsMoved) {
     Shift -= Step;
     Application()->ProcessMessages();
     for (int Y = 0; Y < H; ++Y)
-      ASSERT_EQ(OnScreen(20, Y), W.Probe->GetCanvas()->GetPixel(20, Y)) << "row " << Y << " after " << Step;
+      ASSERT_EQ(OnScreen(20, Y), W.Probe->GetCanvas()->GetPixel(20, Y))
+          << "row " << Y << " after " << Step;
   }
 }
 
