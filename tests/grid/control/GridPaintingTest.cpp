@@ -322,3 +322,41 @@ TEST_F(GridWindowPainting, ScrollingOneRowRepaintsOnlyTheUncoveredStrip) {
 
 } // namespace
 } // namespace orvi
+
+namespace orvi {
+namespace {
+
+// A cell printed at 600 pixels per inch: colour, outline, borders and text all scale.
+TEST(PrintCell, DrawsOneCellAtThePrintersResolution) {
+  TOrviGrid Grid;
+  TQdCell* Cell = Grid.GetCells(2, 2);
+  Cell->SetText("Printed");
+  Cell->SetColor(clYellow);
+  Cell->GetStyle()->SetBorder(gbBottom, gbsThick, clRed);
+  TBitmap B(600, 400);
+  test::Clear(B);
+  B.GetCanvas()->SetPixelsPerInch(600);
+  const TRect R{100, 100, 500, 300};
+  Grid.PrintCell(B.GetCanvas(), R, {2, 2}, 0);
+  EXPECT_EQ(B.GetPixel(104, 104), clYellow);
+  int RedRows = 0;
+  for (int Y = 270; Y < 330; ++Y) RedRows += B.GetPixel(300, Y) == clRed;
+  EXPECT_EQ(RedRows, 17); // 32/1152 inch
+  // Nine points at 600 dpi: the text is about 75 pixels tall.
+  auto Ink = [&] {
+    TRect Box =
+        test::InkBounds(B, {R.Left + 10, R.Top + 10, R.Right - 10, R.Bottom - 20}, clYellow);
+    return Box.Height();
+  };
+  EXPECT_GT(Ink(), 40);
+
+  test::Clear(B);
+  Cell->GetStyle()->SetOptions(TQdCellOptions{gcoNotPrint});
+  Grid.PrintCell(B.GetCanvas(), R, {2, 2}, 4);
+  EXPECT_EQ(Ink(), 0);
+  EXPECT_EQ(B.GetPixel(R.Left + 1, 200), clBlack); // the outline, 4 pixels wide
+  EXPECT_EQ(B.GetPixel(R.Left + 6, 200), clYellow);
+}
+
+} // namespace
+} // namespace orvi
