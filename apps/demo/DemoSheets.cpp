@@ -12,11 +12,13 @@ namespace orvi::demo {
 namespace {
 std::string ColumnLetters(int32_t Index) {
   std::string S;
-  for (int32_t N = Index + 1; N > 0; N = (N - 1) / 26) S.insert(S.begin(), char('A' + (N - 1) % 26));
+  for (int32_t N = Index + 1; N > 0; N = (N - 1) / 26)
+    S.insert(S.begin(), char('A' + (N - 1) % 26));
   return S;
 }
 
-void SetFont(TQdCell* Cell, const char* Name, int32_t Size, TFontStyles Style = {}, TColor Color = clWindowText) {
+void SetFont(TQdCell* Cell, const char* Name, int32_t Size, TFontStyles Style = {},
+             TColor Color = clWindowText) {
   TFont* F = Cell->GetFont();
   F->SetName(Name);
   F->SetSize(Size);
@@ -27,7 +29,8 @@ void SetFont(TQdCell* Cell, const char* Name, int32_t Size, TFontStyles Style = 
 void Boxed(TQdCustomGrid& Grid, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom,
            TQdGridBorderStyle Style = gbsThin, TColor Color = RGB(128, 128, 128)) {
   for (int32_t R = Top; R <= Bottom; ++R)
-    for (int32_t C = Left; C <= Right; ++C) Grid.GetCells(C, R)->GetStyle()->SetBorder(OuterBorderSides, Style, Color);
+    for (int32_t C = Left; C <= Right; ++C)
+      Grid.GetCells(C, R)->GetStyle()->SetBorder(OuterBorderSides, Style, Color);
 }
 
 void Heading(TOrviGrid& G, int32_t Row, const char* Text) {
@@ -56,8 +59,9 @@ void TitleRows(TOrviGrid& G) {
   SetFont(Sub, "宋体", 9, {fsItalic}, RGB(89, 89, 89));
   Sub->GetStyle()->SetHorzAlign(haRight);
 
-  const std::array<const char*, 8> Heads = {"地区 Region", "产品 Product", "一月 Jan", "二月 Feb",
-                                            "三月 Mar",    "合计 Total",   "占比 Share", "备注 Notes"};
+  const std::array<const char*, 8> Heads = {"地区 Region", "产品 Product", "一月 Jan",
+                                            "二月 Feb",    "三月 Mar",     "合计 Total",
+                                            "占比 Share",  "备注 Notes"};
   for (int32_t C = 1; C <= 8; ++C) {
     TQdCell* Cell = G.GetCells(C, 3);
     Cell->SetText(Heads[static_cast<size_t>(C - 1)]);
@@ -78,15 +82,18 @@ struct TSalesRow {
 void SalesRows(TOrviGrid& G) {
   const std::array<TSalesRow, 8> Rows = {{
       {"笔记本 Laptops", 182450.5, 175320, 201880.25, ""},
-      {"显示器 Monitors", 64210, 71050.75, 69990, "新品上市，二月起供货充足 (new model from February)"},
+      {"显示器 Monitors", 64210, 71050.75, 69990,
+       "新品上市，二月起供货充足 (new model from February)"},
       {"键盘 Keyboards", 12890.4, 11250, 15320.6, ""},
       {"笔记本 Laptops", 143200, 151870.3, 160010, ""},
       {"打印机 Printers", 38400, 29950.5, -4200, "三月退货冲减 (March returns exceeded sales)"},
       {"笔记本 Laptops", 98760, 102300, 110450.8, ""},
       {"显示器 Monitors", 45600, 47820, 52110, ""},
-      {"服务 Services", 22000, 22000, 26500, "含季度维护合同 (quarterly maintenance contracts included)"},
+      {"服务 Services", 22000, 22000, 26500,
+       "含季度维护合同 (quarterly maintenance contracts included)"},
   }};
-  const std::array<std::pair<const char*, int32_t>, 3> Regions = {{{"华东 East", 3}, {"华南 South", 2}, {"华北 North", 3}}};
+  const std::array<std::pair<const char*, int32_t>, 3> Regions = {
+      {{"华东 East", 3}, {"华南 South", 2}, {"华北 North", 3}}};
   int32_t Row = 4;
   for (auto [Name, Span] : Regions) {
     G.Merge(1, Row, 1, Row + Span - 1);
@@ -170,12 +177,13 @@ void BorderRows(TOrviGrid& G) {
 
 void DiagonalRows(TOrviGrid& G) {
   Heading(G, 29, "对角线 Diagonals");
-  const std::array<std::pair<TQdGridBorderSide, const char*>, 6> Diagonals = {{{gbDiagonalDown, "Down"},
-                                                                               {gbDiagonalUp, "Up"},
-                                                                               {gbDiagonalDown1, "Down1"},
-                                                                               {gbDiagonalDown2, "Down2"},
-                                                                               {gbDiagonalUp1, "Up1"},
-                                                                               {gbDiagonalUp2, "Up2"}}};
+  const std::array<std::pair<TQdGridBorderSide, const char*>, 6> Diagonals = {
+      {{gbDiagonalDown, "Down"},
+       {gbDiagonalUp, "Up"},
+       {gbDiagonalDown1, "Down1"},
+       {gbDiagonalDown2, "Down2"},
+       {gbDiagonalUp1, "Up1"},
+       {gbDiagonalUp2, "Up2"}}};
   for (size_t I = 0; I < Diagonals.size(); ++I) {
     TQdCell* Cell = G.GetCells(3 + static_cast<int32_t>(I), 30);
     Cell->SetText(Diagonals[I].second);
@@ -198,14 +206,15 @@ void FontRows(TOrviGrid& G) {
     TFontStyles Style;
     TColor Color, Back;
   };
-  const std::array<TSample, 8> Samples = {{{"Bold 粗体", "宋体", 10, {fsBold}, clWindowText, clNone},
-                                           {"Italic 斜体", "宋体", 10, {fsItalic}, clWindowText, clNone},
-                                           {"Underline 下划线", "宋体", 10, {fsUnderline}, clWindowText, clNone},
-                                           {"Strike 删除线", "宋体", 10, {fsStrikeOut}, clWindowText, clNone},
-                                           {"黑体 12", "黑体", 12, {}, clWindowText, clNone},
-                                           {"Red on yellow", "宋体", 10, {}, clRed, clYellow},
-                                           {"White on navy", "宋体", 10, {fsBold}, clWhite, clNavy},
-                                           {"Large 大字", "宋体", 16, {}, RGB(112, 48, 160), clNone}}};
+  const std::array<TSample, 8> Samples = {
+      {{"Bold 粗体", "宋体", 10, {fsBold}, clWindowText, clNone},
+       {"Italic 斜体", "宋体", 10, {fsItalic}, clWindowText, clNone},
+       {"Underline 下划线", "宋体", 10, {fsUnderline}, clWindowText, clNone},
+       {"Strike 删除线", "宋体", 10, {fsStrikeOut}, clWindowText, clNone},
+       {"黑体 12", "黑体", 12, {}, clWindowText, clNone},
+       {"Red on yellow", "宋体", 10, {}, clRed, clYellow},
+       {"White on navy", "宋体", 10, {fsBold}, clWhite, clNavy},
+       {"Large 大字", "宋体", 16, {}, RGB(112, 48, 160), clNone}}};
   for (size_t I = 0; I < Samples.size(); ++I) {
     const TSample& S = Samples[I];
     TQdCell* Cell = G.GetCells(1 + static_cast<int32_t>(I), 33);
@@ -246,7 +255,8 @@ void FontRows(TOrviGrid& G) {
 void ShowSpreadsheetHeaders(TOrviGrid& Grid) {
   Grid.OnGetCellText = [&Grid](TObject*, TPoint Coord, std::string& Text, bool ForDisplay) {
     if (!ForDisplay || !Text.empty()) return;
-    if (Coord.Y == 0 && Coord.X >= Grid.GetFixedColCount()) Text = ColumnLetters(Coord.X - Grid.GetFixedColCount());
+    if (Coord.Y == 0 && Coord.X >= Grid.GetFixedColCount())
+      Text = ColumnLetters(Coord.X - Grid.GetFixedColCount());
     if (Coord.X == 0 && Coord.Y >= Grid.GetFixedRowCount()) Text = std::to_string(Coord.Y);
   };
 }

@@ -15,7 +15,9 @@ public:
   // Page is shown below the tab row while its tab is chosen.
   void AddTab(const std::string& Caption, TControl* Page);
   int32_t TabCount() const { return static_cast<int32_t>(FTabs.size()); }
-  const std::string& GetCaption(int32_t Index) const { return FTabs.at(static_cast<size_t>(Index)).Caption; }
+  const std::string& GetCaption(int32_t Index) const {
+    return FTabs.at(static_cast<size_t>(Index)).Caption;
+  }
   int32_t GetTabIndex() const { return FTabIndex; }
   // Shows the page of Index (again: its bounds follow the tab row).
   void SetTabIndex(int32_t Index);

@@ -24,7 +24,9 @@ void TQdCell::DoDraw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
   Draw(Canvas, Rect, Coord);
 }
 
-void TQdCell::Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) { DrawCaption(Canvas, Rect, Coord); }
+void TQdCell::Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
+  DrawCaption(Canvas, Rect, Coord);
+}
 
 void TQdCell::DrawCaption(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
   std::string Text = GetText();
@@ -33,7 +35,8 @@ void TQdCell::DrawCaption(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
   const TQdGridStyle* Style = GetRealStyle(uaAlignment);
   TQdGridHorzAlign Horz = Style->GetHorzAlign();
   // Header captions keep the general alignment, which centres them.
-  if (Horz == haGeneral && !IsFixedRowCell() && !IsFixedColCell()) Horz = IsNumberValue() ? haRight : haLeft;
+  if (Horz == haGeneral && !IsFixedRowCell() && !IsFixedColCell())
+    Horz = IsNumberValue() ? haRight : haLeft;
   if (!IsWrapText(Style)) {
     DrawTextHelper().DrawText(Canvas, Rect, 0, 0, Text, Horz, Style->GetVertAlign(), false);
     return;
@@ -42,11 +45,12 @@ void TQdCell::DrawCaption(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
   Canvas->GetBrush()->SetColor(GetColor());
   Canvas->FillRect(Rect);
   DrawTextHelper().DrawText(Canvas, Rect, 0, 0, Text, Horz, Style->GetVertAlign(), true);
-  DrawCellBorders(Canvas, GetRealStyle(uaBorder), {Rect.Left - 1, Rect.Top - 1, Rect.Right, Rect.Bottom});
+  DrawCellBorders(Canvas, GetRealStyle(uaBorder),
+                  {Rect.Left - 1, Rect.Top - 1, Rect.Right, Rect.Bottom});
 }
 
-void TQdCell::DrawCaption(TCanvas* Canvas, const TRect& Rect, const std::string& Text, TQdGridHorzAlign HorzAlign,
-                          TQdGridVertAlign VertAlign, bool Wrap) {
+void TQdCell::DrawCaption(TCanvas* Canvas, const TRect& Rect, const std::string& Text,
+                          TQdGridHorzAlign HorzAlign, TQdGridVertAlign VertAlign, bool Wrap) {
   DrawTextHelper().DrawText(Canvas, Rect, 0, 0, Text, HorzAlign, VertAlign, Wrap);
 }
 

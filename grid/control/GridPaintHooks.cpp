@@ -5,8 +5,8 @@
 namespace orvi {
 
 const TEnumInfo& GridFrameInfo() {
-  static const TEnumInfo Info("TGridFrame", {"frNone", "frFlatUp", "frFlatDown", "frDeepUp", "frDeepDown",
-                                             "frBevelUp", "frBevelDown"});
+  static const TEnumInfo Info("TGridFrame", {"frNone", "frFlatUp", "frFlatDown", "frDeepUp",
+                                             "frDeepDown", "frBevelUp", "frBevelDown"});
   return Info;
 }
 
@@ -43,13 +43,15 @@ void TQdCustomGrid::SetTransparentBackground(bool Value) {
   if (Options != GetOptionsEx()) SetOptionsEx(Options);
 }
 
-bool TQdCustomGrid::CustomDrawCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, TVkCustomDrawStage Stage) {
+bool TQdCustomGrid::CustomDrawCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord,
+                                   TVkCustomDrawStage Stage) {
   bool DefaultDraw = !OnDrawCell;
   if (OnDrawCell) OnDrawCell(this, Canvas, Rect, Coord, Stage, DefaultDraw);
   return DefaultDraw;
 }
 
-bool TQdCustomGrid::CustomDrawCellText(TCanvas* Canvas, const TRect& Rect, TPoint Coord, const std::string& Text) {
+bool TQdCustomGrid::CustomDrawCellText(TCanvas* Canvas, const TRect& Rect, TPoint Coord,
+                                       const std::string& Text) {
   bool DefaultDraw = true;
   if (OnDrawCellText) OnDrawCellText(this, Canvas, Rect, Coord, Text, DefaultDraw);
   return DefaultDraw;

@@ -17,7 +17,15 @@ namespace orvi {
 enum TVkCustomDrawStage : uint8_t { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
 
 // How header cells frame themselves.
-enum TGridFrame : uint8_t { frNone, frFlatUp, frFlatDown, frDeepUp, frDeepDown, frBevelUp, frBevelDown };
+enum TGridFrame : uint8_t {
+  frNone,
+  frFlatUp,
+  frFlatDown,
+  frDeepUp,
+  frDeepDown,
+  frBevelUp,
+  frBevelDown
+};
 const TEnumInfo& GridFrameInfo();
 
 // One paint pass over one rectangle of the window.
@@ -30,11 +38,13 @@ struct TQdPaintStruct {
 
 // ADefaultDraw starts false when a handler is assigned: the handler draws the cell
 // unless it hands the drawing back.
-using TDrawCellEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, TPoint ACoord,
-                                          TVkCustomDrawStage AStage, bool& ADefaultDraw)>;
+using TDrawCellEvent =
+    std::function<void(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, TPoint ACoord,
+                       TVkCustomDrawStage AStage, bool& ADefaultDraw)>;
 // ADefaultDraw starts true.
-using TDrawCellTextEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, const TRect& ARect,
-                                              TPoint ACoord, const std::string& Text, bool& ADefaultDraw)>;
+using TDrawCellTextEvent =
+    std::function<void(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, TPoint ACoord,
+                       const std::string& Text, bool& ADefaultDraw)>;
 using TCellGetFontEvent = std::function<void(TObject* Sender, TPoint ACoord, TFont* AFont)>;
 
 } // namespace orvi

@@ -7,6 +7,7 @@
 //       (TGridRegionPainter), then the selection frame when the selection was met;
 //     column headers, row headers (each split at the frozen line), the corner;
 //     PaintShapes.
+// PrintCell draws one cell the same way onto a printer's canvas.
 // The same pass draws on any canvas: the window's, or another one given to PaintTo.
 #include "grid/control/GridRegionPainter.h"
 #include "grid/control/Qdgridclasses.h"
@@ -88,14 +89,16 @@ void TQdCustomGrid::WMPaint(TCanvas* Canvas) {
   }
 }
 
-bool TQdCustomGrid::PaintDataRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell, TPoint OriginPixel) {
+bool TQdCustomGrid::PaintDataRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell,
+                                    TPoint OriginPixel) {
   TRect Pixels;
   if (!IntersectRect(Pixels, Region, FPaintRect)) return false;
   TGridRegionPainter Painter(*this, *Canvas, Pixels, OriginCell, OriginPixel, false);
   return !Painter.IsEmpty() && Painter.PaintDataCells();
 }
 
-void TQdCustomGrid::PaintHeaderRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell, TPoint OriginPixel) {
+void TQdCustomGrid::PaintHeaderRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell,
+                                      TPoint OriginPixel) {
   TRect Pixels;
   if (!IntersectRect(Pixels, Region, FPaintRect)) return;
   TGridRegionPainter Painter(*this, *Canvas, Pixels, OriginCell, OriginPixel, true);
@@ -107,17 +110,22 @@ void TQdCustomGrid::PaintDataRegions(TCanvas* Canvas, const TQdPaintStruct& Pain
   TPoint Lock = Paint.ViewLockPoint;
   bool SelectionMet = false;
   if (HasViewColLock() || HasViewRowLock()) {
-    SelectionMet |= PaintDataRegion(Canvas, {Client.Left, Client.Top, Lock.X, Lock.Y}, {0, 0}, {0, 0});
-    SelectionMet |= PaintDataRegion(Canvas, {Lock.X, Client.Top, Client.Right, Lock.Y}, {GetLeftCol(), 0}, {Lock.X, 0});
-    SelectionMet |= PaintDataRegion(Canvas, {Client.Left, Lock.Y, Lock.X, Client.Bottom}, {0, GetTopRow()}, {0, Lock.Y});
+    SelectionMet |=
+        PaintDataRegion(Canvas, {Client.Left, Client.Top, Lock.X, Lock.Y}, {0, 0}, {0, 0});
+    SelectionMet |= PaintDataRegion(Canvas, {Lock.X, Client.Top, Client.Right, Lock.Y},
+                                    {GetLeftCol(), 0}, {Lock.X, 0});
+    SelectionMet |= PaintDataRegion(Canvas, {Client.Left, Lock.Y, Lock.X, Client.Bottom},
+                                    {0, GetTopRow()}, {0, Lock.Y});
   }
-  SelectionMet |= PaintDataRegion(Canvas, {Lock.X, Lock.Y, Client.Right, Client.Bottom}, GetTopLeftCoord(), Lock);
+  SelectionMet |= PaintDataRegion(Canvas, {Lock.X, Lock.Y, Client.Right, Client.Bottom},
+                                  GetTopLeftCoord(), Lock);
   if (SelectionMet) FSelection->DrawFrame(Canvas, FSelection->GetBounds());
 }
 
 // A header band in one piece, or in two at the frozen line: the part before it keeps its
 // place, the part after it scrolls.
-void TQdCustomGrid::PaintHeaderBand(TCanvas* Canvas, const TRect& Band, TGridAxis Axis, TPoint Lock) {
+void TQdCustomGrid::PaintHeaderBand(TCanvas* Canvas, const TRect& Band, TGridAxis Axis,
+                                    TPoint Lock) {
   if (!Intersects(Band, FPaintRect)) return;
   bool Cols = Axis == gaCol;
   int32_t Split = Cols ? Lock.X : Lock.Y;
@@ -142,7 +150,8 @@ void TQdCustomGrid::DoPaint(TCanvas* Canvas, const TQdPaintStruct& Paint) {
   const TRect& Client = Paint.GridClientRect;
   if (Intersects(FPaintRect, Client)) PaintDataRegions(Canvas, Paint);
   PaintHeaderBand(Canvas, {0, 0, Paint.ClientRect.Right, Client.Top}, gaCol, Paint.ViewLockPoint);
-  PaintHeaderBand(Canvas, {0, Client.Top, Client.Left, Paint.ClientRect.Bottom}, gaRow, Paint.ViewLockPoint);
+  PaintHeaderBand(Canvas, {0, Client.Top, Client.Left, Paint.ClientRect.Bottom}, gaRow,
+                  Paint.ViewLockPoint);
   TRect Corner{0, 0, Client.Left, Client.Top};
   if (Intersects(Corner, FPaintRect)) {
     Canvas->GetBrush()->SetColor(FFixedCellStyle->GetBgColor());
@@ -150,6 +159,30 @@ void TQdCustomGrid::DoPaint(TCanvas* Canvas, const TQdPaintStruct& Paint) {
     PaintHeaderRegion(Canvas, Corner, {0, 0}, {0, 0});
   }
   PaintShapes(Canvas);
+}
+
+// --- printing ---
+
+void TQdCustomGrid::PrintCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, int32_t LineWidth) {
+  TQdCell* Cell = GetCells(Coord.X, Coord.Y);
+  int32_t Level = Canvas->SaveDC();
+  TColor Color = Cell->GetColor();
+  if (Color != GetColor() && Color != clNone) {
+    Canvas->GetBrush()->SetColor(Color);
+    Canvas->FillRect(Rect);
+  }
+  if (LineWidth > 0) {
+    TPen* Pen = Canvas->GetPen();
+    Pen->SetColor(clBlack);
+    Pen->SetStyle(psSolid);
+    Pen->SetWidth(LineWidth);
+    Canvas->GetBrush()->SetStyle(bsClear);
+    Canvas->Rectangle(Rect.Left, Rect.Top, Rect.Right + 1, Rect.Bottom + 1);
+  }
+  DrawCellBorders(Canvas, Cell->GetRealStyle(uaBorder), Rect);
+  if (!Cell->GetRealStyle(uaOptions)->GetOptions().Contains(gcoNotPrint))
+    Cell->DoDraw(Canvas, {Rect.Left + 1, Rect.Top + 1, Rect.Right, Rect.Bottom}, Coord);
+  Canvas->RestoreDC(Level);
 }
 
 // --- background ---
@@ -166,8 +199,8 @@ void TQdCustomGrid::EraseBkgnd(TCanvas* Canvas) {
     Canvas->FillRect(Cells);
     int32_t Line = GetShowGridLine() ? 1 : 0;
     Canvas->ExcludeClipRect(Cells.Left, Cells.Top, Cells.Right + Line, Cells.Bottom + Line);
-    Canvas->GetBrush()->SetColor(GetBgColor() == GetColor() ? ChangeColorBrightness(GetColor(), 96, Canvas)
-                                                            : GetBgColor());
+    Canvas->GetBrush()->SetColor(
+        GetBgColor() == GetColor() ? ChangeColorBrightness(GetColor(), 96, Canvas) : GetBgColor());
     Canvas->FillRect(GetClientRect());
   }
   Canvas->RestoreDC(Level);

@@ -10,8 +10,8 @@
 // borders lie on the edge lines themselves, so a cell drawn later (right or below) draws
 // over a shared edge last. A finished cell is never drawn over: a merged range leaves
 // the clip once painted, and a cell's contents stay in its row, from the cell to the
-// region's end (a long text runs on over the empty cells to its right). Every step restores the canvas's drawing state, also when a cell
-// fails.
+// region's end (a long text runs on over the empty cells to its right). Every step restores the
+// canvas's drawing state, also when a cell fails.
 #include "grid/control/GridRegionPainter.h"
 
 #include "grid/control/Qdgridclasses.h"
@@ -103,8 +103,8 @@ bool TGridRegionPainter::PaintDataCells() {
 void TGridRegionPainter::PaintHeaderCells() {
   {
     TSavedDC Saved(FCanvas);
-    FCanvas.ExcludeClipRect(FGrid.CalcViewFixedX() + 1, FGrid.CalcViewFixedY() + 1, FPixels.Right + 1,
-                            FPixels.Bottom + 1);
+    FCanvas.ExcludeClipRect(FGrid.CalcViewFixedX() + 1, FGrid.CalcViewFixedY() + 1,
+                            FPixels.Right + 1, FPixels.Bottom + 1);
     CollectMerged();
     PaintBackgrounds();
     ExcludeMergedInteriors();
@@ -182,7 +182,8 @@ TColor TGridRegionPainter::CellColor(TQdCell* Cell, TPoint Coord) const {
   return Own->Uses(uaBackground) ? Own->GetBgColor() : FGrid.GetFixedCellStyle()->GetBgColor();
 }
 
-void TGridRegionPainter::PaintBackground(TQdCell* Cell, TPoint Coord, const TRect& View, const TRect& Fill) {
+void TGridRegionPainter::PaintBackground(TQdCell* Cell, TPoint Coord, const TRect& View,
+                                         const TRect& Fill) {
   TColor Color = CellColor(Cell, Coord);
   const TQdFixedCellStyle* Fixed = FGrid.GetFixedCellStyle();
   if (FHeader && Fixed->GetShowGradient() && Color != clNone) {
@@ -223,11 +224,12 @@ void TGridRegionPainter::PaintBackgrounds() {
 // --- contents ---
 
 bool TGridRegionPainter::DrawsNothing(const TQdCell* Cell) const {
-  return typeid(*Cell) == typeid(TQdCell) && Cell->IsEmpty() && !FGrid.OnDrawCell && !FGrid.OnGetCellText;
+  return typeid(*Cell) == typeid(TQdCell) && Cell->IsEmpty() && !FGrid.OnDrawCell &&
+         !FGrid.OnGetCellText;
 }
 
-void TGridRegionPainter::PaintContent(TQdCell* Cell, TPoint Coord, const TRect& Rect, const TRect& Allowed,
-                                      const std::vector<TRect>& Finished) {
+void TGridRegionPainter::PaintContent(TQdCell* Cell, TPoint Coord, const TRect& Rect,
+                                      const TRect& Allowed, const std::vector<TRect>& Finished) {
   bool Clipped = !DrawsNothing(Cell);
   TRegion Base;
   bool HadClip = false;
@@ -241,7 +243,8 @@ void TGridRegionPainter::PaintContent(TQdCell* Cell, TPoint Coord, const TRect& 
     FCanvas.SelectClipRgn(&Clip);
   }
   try {
-    if (FGrid.CustomDrawCell(&FCanvas, Rect, Coord, cdPrePaint)) Cell->DoDraw(&FCanvas, Rect, Coord);
+    if (FGrid.CustomDrawCell(&FCanvas, Rect, Coord, cdPrePaint))
+      Cell->DoDraw(&FCanvas, Rect, Coord);
     FGrid.CustomDrawCell(&FCanvas, Rect, Coord, cdPostPaint);
   } catch (...) {
     if (Clipped) FCanvas.SelectClipRgn(HadClip ? &Base : nullptr);
@@ -264,8 +267,8 @@ void TGridRegionPainter::PaintContents() {
       if (FGrid.GetColWidths(Col) == 0 || (!FMerged.empty() && Covered(Col, Row))) continue;
       TRect View = CellView(Col, Row);
       // A cell's text may run on over the rest of its row, never back over finished cells.
-      PaintContent(FGrid.GetCells(Col, Row), {Col, Row}, Inside(View), {View.Left + 1, Top + 1, FPixels.Right, Bottom},
-                   Finished);
+      PaintContent(FGrid.GetCells(Col, Row), {Col, Row}, Inside(View),
+                   {View.Left + 1, Top + 1, FPixels.Right, Bottom}, Finished);
     }
   }
 }

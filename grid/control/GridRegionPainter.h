@@ -55,7 +55,9 @@ private:
   TRect CellView(int32_t Col, int32_t Row) const {
     return {ColEdge(Col), RowEdge(Row), ColEdge(Col + 1), RowEdge(Row + 1)};
   }
-  static TRect Inside(const TRect& View) { return {View.Left + 1, View.Top + 1, View.Right, View.Bottom}; }
+  static TRect Inside(const TRect& View) {
+    return {View.Left + 1, View.Top + 1, View.Right, View.Bottom};
+  }
   bool Covered(int32_t Col, int32_t Row) const;
 
   void LayOut(TPoint OriginPixel);

@@ -94,7 +94,8 @@ int32_t PlaceVertically(int32_t Top, int32_t Height, int32_t H, TQdGridVertAlign
 
 void TQdDrawTextHelper::DrawText(TCanvas* Canvas, const TRect& Rect, int32_t LeftOffset,
                                  int32_t TopOffset, const std::string& Text,
-                                 TQdGridHorzAlign HorzAlign, TQdGridVertAlign VertAlign, bool Wrap) {
+                                 TQdGridHorzAlign HorzAlign, TQdGridVertAlign VertAlign,
+                                 bool Wrap) {
   TRect R = Rect;
   R.Left += LeftOffset;
   R.Top += TopOffset;
@@ -104,12 +105,13 @@ void TQdDrawTextHelper::DrawText(TCanvas* Canvas, const TRect& Rect, int32_t Lef
     R.Left += M;
     R.Right -= M;
     Canvas->DrawText(Text, R,
-                     DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX | DT_NOCLIP | HorzFlags(HorzAlign) |
-                         VertFlags(VertAlign));
+                     DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX | DT_NOCLIP |
+                         HorzFlags(HorzAlign) | VertFlags(VertAlign));
     return;
   }
   // The margin on both sides keeps wrapped lines off the cell's edge lines.
-  TParagraphLayout Layout(*Canvas->GetFont(), Text, R.Width() - 2 * M, ParagraphAlignment(HorzAlign));
+  TParagraphLayout Layout(*Canvas->GetFont(), Text, R.Width() - 2 * M,
+                          ParagraphAlignment(HorzAlign));
   int32_t Y = PlaceVertically(R.Top, R.Height(), Layout.Extent().cy, VertAlign);
   Canvas->DrawLayout(Layout, R.Left + M, Y);
 }
@@ -134,8 +136,8 @@ TSize TQdDrawTextHelper::CalcTextSize(const std::string& Text, const TRect& Rect
   return Size;
 }
 
-int32_t TQdDrawTextHelper::CalcTextHeight(const std::string& Text, const TRect& Rect, const TFont* Font,
-                                          bool Wrap) {
+int32_t TQdDrawTextHelper::CalcTextHeight(const std::string& Text, const TRect& Rect,
+                                          const TFont* Font, bool Wrap) {
   return CalcTextSize(Text, Rect, Font, Wrap).cy;
 }
 
@@ -234,7 +236,8 @@ void PaintGradient(TCanvas* Canvas, const TRect& Rect, TColor TopColor, TColor B
   TColor A = ColorToRGB(TopColor), B = ColorToRGB(BottomColor);
   // 16.16 fixed point per channel, one step per row.
   int32_t Start[3] = {GetRValue(A) << 16, GetGValue(A) << 16, GetBValue(A) << 16};
-  int32_t Step[3] = {((GetRValue(B) - GetRValue(A)) << 16) / H, ((GetGValue(B) - GetGValue(A)) << 16) / H,
+  int32_t Step[3] = {((GetRValue(B) - GetRValue(A)) << 16) / H,
+                     ((GetGValue(B) - GetGValue(A)) << 16) / H,
                      ((GetBValue(B) - GetBValue(A)) << 16) / H};
   TBrush* Brush = Canvas->GetBrush();
   TColor Saved = Brush->GetColor();
@@ -305,7 +308,8 @@ TSideLine SideLine(TQdGridBorderSide Side, const TRect& R) {
 }
 } // namespace
 
-void DrawCellBorders(TCanvas* Canvas, const TQdGridStyle* Style, const TRect& Rect, bool DiagonalsOnly) {
+void DrawCellBorders(TCanvas* Canvas, const TQdGridStyle* Style, const TRect& Rect,
+                     bool DiagonalsOnly) {
   const TGridStyleData& D = Style->Data();
   TPen* Pen = Canvas->GetPen();
   bool Continuing = false;

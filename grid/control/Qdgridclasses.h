@@ -29,9 +29,15 @@ public:
 };
 
 enum TGridTextAlign : uint8_t {
-  gaTopLeft, gaTopCenter, gaTopRight,
-  gaCenterLeft, gaCenterCenter, gaCenterRight,
-  gaBottomLeft, gaBottomCenter, gaBottomRight,
+  gaTopLeft,
+  gaTopCenter,
+  gaTopRight,
+  gaCenterLeft,
+  gaCenterCenter,
+  gaCenterRight,
+  gaBottomLeft,
+  gaBottomCenter,
+  gaBottomRight,
 };
 
 // The horizontal part of a grid text alignment, and back (vertical centre by default).

@@ -136,9 +136,11 @@ TRect TSelection::HighlightRect(const TRect& Range) const {
   TRect View;
   TGridOptions Options = FGrid->GetOptions();
   if (Options.Contains(goRowSelect)) {
-    FGrid->CalcView({FGrid->GetFixedColCount(), Range.Top, FGrid->GetColCount(), Range.Bottom}, View);
+    FGrid->CalcView({FGrid->GetFixedColCount(), Range.Top, FGrid->GetColCount(), Range.Bottom},
+                    View);
   } else if (Options.Contains(goColSelect)) {
-    FGrid->CalcView({Range.Left, FGrid->GetFixedRowCount(), Range.Right, FGrid->GetRowCount()}, View);
+    FGrid->CalcView({Range.Left, FGrid->GetFixedRowCount(), Range.Right, FGrid->GetRowCount()},
+                    View);
   } else {
     FGrid->CalcView(Range, View);
     View.Left += 3;
@@ -168,7 +170,8 @@ void TSelection::DrawArea(TCanvas* Canvas, const TRect& Range) {
   if (FAlphaBlend || FTransparentColor) {
     TRect Blend;
     IntersectRect(Blend, Highlight, FGrid->GetPaintRect());
-    Canvas->AlphaBlendRect(Blend, FTransparentColor ? FTransparentColorValue : Tint, FAlphaBlendValue);
+    Canvas->AlphaBlendRect(Blend, FTransparentColor ? FTransparentColorValue : Tint,
+                           FAlphaBlendValue);
   } else {
     Canvas->GetBrush()->SetColor(Tint);
     Canvas->PatBlt(Highlight, cmPatAnd);
@@ -177,7 +180,8 @@ void TSelection::DrawArea(TCanvas* Canvas, const TRect& Range) {
       Level = Canvas->SaveDC();
       TRect View;
       if (Options.Contains(goRowSelect))
-        FGrid->CalcView({FGrid->GetFixedColCount(), Extra.Top, FGrid->GetColCount(), Extra.Bottom}, View);
+        FGrid->CalcView({FGrid->GetFixedColCount(), Extra.Top, FGrid->GetColCount(), Extra.Bottom},
+                        View);
       else
         FGrid->CalcView(Extra, View);
       View.Left += 2;
@@ -201,7 +205,8 @@ void TSelection::DrawArea(TCanvas* Canvas, const TRect& Range) {
 
 void TSelection::DrawFrame(TCanvas* Canvas, const TRect& Range) {
   TGridOptions Options = FGrid->GetOptions();
-  if (!FVisible || FHideBorder || Options.Contains(goRowSelect) || Options.Contains(goColSelect)) return;
+  if (!FVisible || FHideBorder || Options.Contains(goRowSelect) || Options.Contains(goColSelect))
+    return;
   TRegion Frame = CreateFrameRgn(Range);
   if (FActive) {
     Canvas->InvertRgn(Frame);
@@ -230,11 +235,13 @@ TRegion TSelection::CreateFrameRgn(const TRect& Range) const {
              std::max(Outer.Bottom, FGrid->ClientHeight())};
   if (Range.Left == FGrid->GetFixedColCount())
     Keep.Left = FGrid->CalcViewFixedX() + 1;
-  else if (Range.Left == FGrid->GetLeftCol() && FGrid->HasViewColLock() && FGrid->GetViewLockCol() < Range.Left)
+  else if (Range.Left == FGrid->GetLeftCol() && FGrid->HasViewColLock() &&
+           FGrid->GetViewLockCol() < Range.Left)
     Keep.Left = FGrid->CalcViewLockX() + 1;
   if (Range.Top == FGrid->GetFixedRowCount())
     Keep.Top = FGrid->CalcViewFixedY() + 1;
-  else if (Range.Top == FGrid->GetTopRow() && FGrid->HasViewRowLock() && FGrid->GetViewLockRow() < Range.Top)
+  else if (Range.Top == FGrid->GetTopRow() && FGrid->HasViewRowLock() &&
+           FGrid->GetViewLockRow() < Range.Top)
     Keep.Top = FGrid->CalcViewLockY() + 1;
   return Frame.Intersected(TRegion(Keep));
 }

@@ -213,6 +213,11 @@ public:
   // in few rectangles, each painted by DoPaint.
   void WMPaint(TCanvas* Canvas);
   void DoPaint(TCanvas* Canvas, const TQdPaintStruct& Paint);
+  // One cell onto a printing canvas, as a page piece draws it: Rect runs from the cell's
+  // leading edges to its trailing ones at the canvas's resolution; its colour unless it
+  // is the grid's, an outline LineWidth pixels wide (none for 0), its borders scaled to
+  // the canvas, and its contents unless its style says gcoNotPrint.
+  void PrintCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, int32_t LineWidth);
   // The rectangle the pass in progress repaints.
   const TRect& GetPaintRect() const { return FPaintRect; }
   // The selection as it shows: current cell, ranges, tint and frame.

@@ -90,7 +90,9 @@ TParagraphLayout::~TParagraphLayout() = default;
 int32_t TParagraphLayout::GetWidth() const { return FImpl->Width; }
 TSize TParagraphLayout::Extent() const { return FImpl->Extent; }
 int32_t TParagraphLayout::LineCount() const { return static_cast<int32_t>(FImpl->Lines.size()); }
-int32_t TParagraphLayout::LineTop(int32_t I) const { return FImpl->Lines.at(static_cast<size_t>(I)).Top; }
+int32_t TParagraphLayout::LineTop(int32_t I) const {
+  return FImpl->Lines.at(static_cast<size_t>(I)).Top;
+}
 int32_t TParagraphLayout::LineHeight(int32_t I) const {
   return FImpl->Lines.at(static_cast<size_t>(I)).Height;
 }

@@ -1,8 +1,8 @@
 // A cell drawing itself onto a bitmap, and the events through which the grid's owner
 // takes part.
+#include "PixelProbe.h"
 #include "grid/control/Qdgridclasses.h"
 #include "grid/control/Vkgrid.h"
-#include "PixelProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -83,9 +83,8 @@ TEST_F(CellPainting, DrawCellHandlerDecidesWhetherTheCellDrawsItself) {
     Stages.push_back(Stage);
   };
   EXPECT_FALSE(Grid.CustomDrawCell(C, R, {1, 1}, cdPrePaint)); // unchanged flag: skipped
-  Grid.OnDrawCell = [&](TObject*, TCanvas*, const TRect&, TPoint, TVkCustomDrawStage, bool& Default) {
-    Default = true;
-  };
+  Grid.OnDrawCell = [&](TObject*, TCanvas*, const TRect&, TPoint, TVkCustomDrawStage,
+                        bool& Default) { Default = true; };
   EXPECT_TRUE(Grid.CustomDrawCell(C, R, {1, 1}, cdPrePaint));
   EXPECT_EQ(Stages, std::vector<TVkCustomDrawStage>{cdPrePaint});
 }
@@ -93,7 +92,8 @@ TEST_F(CellPainting, DrawCellHandlerDecidesWhetherTheCellDrawsItself) {
 TEST_F(CellPainting, DrawCellTextHandlerKeepsTheTextUnlessItTakesOver) {
   Grid.SetTexts(1, 1, "abc");
   std::string Seen;
-  Grid.OnDrawCellText = [&](TObject*, TCanvas*, const TRect&, TPoint Coord, const std::string& Text, bool&) {
+  Grid.OnDrawCellText = [&](TObject*, TCanvas*, const TRect&, TPoint Coord, const std::string& Text,
+                            bool&) {
     Seen = Text + "@" + std::to_string(Coord.X) + "," + std::to_string(Coord.Y);
   };
   Draw(1, 1);
@@ -101,9 +101,8 @@ TEST_F(CellPainting, DrawCellTextHandlerKeepsTheTextUnlessItTakesOver) {
   EXPECT_FALSE(Ink().IsEmpty());
 
   Clear(B);
-  Grid.OnDrawCellText = [](TObject*, TCanvas*, const TRect&, TPoint, const std::string&, bool& Default) {
-    Default = false;
-  };
+  Grid.OnDrawCellText = [](TObject*, TCanvas*, const TRect&, TPoint, const std::string&,
+                           bool& Default) { Default = false; };
   Draw(1, 1);
   EXPECT_TRUE(Ink().IsEmpty());
 }
@@ -129,7 +128,8 @@ TEST_F(CellPainting, CellFontEventChangesTheFontDrawnWith) {
     }
   EXPECT_GT(Reddish, 10);
   EXPECT_EQ(Other, 0);
-  EXPECT_EQ(Grid.GetCells(1, 1)->DisplayFont()->GetColor(), clWindowText); // the cell keeps its font
+  EXPECT_EQ(Grid.GetCells(1, 1)->DisplayFont()->GetColor(),
+            clWindowText); // the cell keeps its font
 }
 
 TEST_F(CellPainting, CellColourEventReachesTheEffectiveColour) {

@@ -2,6 +2,7 @@
 // grid's window.
 #pragma once
 
+#include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 #include "platform/controls/ControlsQt.h"
 #include "platform/controls/Forms.h"
@@ -23,6 +24,8 @@ struct GridForm {
     Form.SetBounds(100, 100, Width + 20, Height + 20);
     Grid->SetParent(&Form);
     Grid->SetBounds(10, 10, Width, Height);
+    // The selection's frame inverts the lines these tests look at.
+    Grid->GetSelection()->SetVisible(false);
     Form.Show();
     Application()->ProcessMessages();
   }

@@ -1,10 +1,10 @@
 // The grid's paint pass on an off-screen bitmap, checked at pixels computed from the
 // grid's geometry; and, through a real window, that only the invalid area is repainted.
+#include "PixelProbe.h"
 #include "grid/control/Qdgridclasses.h"
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 #include "platform/controls/Forms.h"
-#include "PixelProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +35,17 @@ protected:
   }
   void Paint() { Grid.PaintTo(B.GetCanvas(), 0, 0); }
   // The cell's view: from its leading edge lines to the next cell's.
-  TRect View(int32_t Col, int32_t Row) { return {Grid.CalcLeft(Col), Grid.CalcTop(Row), Grid.CalcLeft(Col + 1), Grid.CalcTop(Row + 1)}; }
+  TRect View(int32_t Col, int32_t Row) {
+    return {Grid.CalcLeft(Col), Grid.CalcTop(Row), Grid.CalcLeft(Col + 1), Grid.CalcTop(Row + 1)};
+  }
   TRect Inside(int32_t Col, int32_t Row) {
     TRect V = View(Col, Row);
     return {V.Left + 1, V.Top + 1, V.Right, V.Bottom};
   }
   std::vector<TPoint> RecordDrawnCells() {
     auto Drawn = std::make_shared<std::vector<TPoint>>();
-    Grid.OnDrawCell = [Drawn](TObject*, TCanvas*, const TRect&, TPoint Coord, TVkCustomDrawStage Stage, bool& Default) {
+    Grid.OnDrawCell = [Drawn](TObject*, TCanvas*, const TRect&, TPoint Coord,
+                              TVkCustomDrawStage Stage, bool& Default) {
       if (Stage == cdPrePaint) Drawn->push_back(Coord);
       Default = true;
     };
@@ -119,7 +122,8 @@ TEST_F(GridPainting, MergedRangeIsDrawnOnceWithItsTextCentredAcrossIt) {
   std::vector<TPoint> Drawn = RecordDrawnCells();
   for (int32_t C = 1; C <= 3; ++C)
     for (int32_t R = 1; R <= 2; ++R)
-      EXPECT_EQ(std::count(Drawn.begin(), Drawn.end(), TPoint(C, R)), C == 1 && R == 1 ? 1 : 0) << C << "," << R;
+      EXPECT_EQ(std::count(Drawn.begin(), Drawn.end(), TPoint(C, R)), C == 1 && R == 1 ? 1 : 0)
+          << C << "," << R;
   TRect V;
   Grid.CalcView({1, 1, 4, 3}, V);
   TRect Ink = InkBounds(B, {V.Left + 1, V.Top + 1, V.Right, V.Bottom}, clWhite);
@@ -167,7 +171,7 @@ TEST_F(GridPainting, SelectionTintsItsCellsButNotTheCurrentCellAndFramesThem) {
     int32_t Y = Grid.CalcTop(Row) + 5;
     EXPECT_EQ(B.GetPixel(HeaderRight - 1, Y), ColorToRGB(clBtnFace)) << Row;
     EXPECT_EQ(B.GetPixel(HeaderRight, Y), ColorToRGB(clBtnShadow)) << Row; // the header's line
-    EXPECT_EQ(B.GetPixel(HeaderRight + 1, Y), clBlack) << Row;             // the frame's first column
+    EXPECT_EQ(B.GetPixel(HeaderRight + 1, Y), clBlack) << Row; // the frame's first column
   }
 }
 
@@ -256,7 +260,8 @@ TEST_F(GridPainting, FrozenRegionsComeBeforeTheScrollingArea) {
 TEST_F(GridPainting, DrawCellHandlerThatKeepsTheFlagSkipsTheCellsOwnDrawing) {
   Grid.SetTexts(1, 1, "text");
   int Post = 0;
-  Grid.OnDrawCell = [&](TObject*, TCanvas*, const TRect&, TPoint Coord, TVkCustomDrawStage Stage, bool&) {
+  Grid.OnDrawCell = [&](TObject*, TCanvas*, const TRect&, TPoint Coord, TVkCustomDrawStage Stage,
+                        bool&) {
     if (Coord == TPoint(1, 1) && Stage == cdPostPaint) ++Post;
   };
   Paint();
@@ -280,7 +285,8 @@ protected:
     Form.Show();
     Application()->ProcessMessages();
     Grid->Update();
-    Grid->OnDrawCell = [this](TObject*, TCanvas*, const TRect&, TPoint C, TVkCustomDrawStage Stage, bool& Default) {
+    Grid->OnDrawCell = [this](TObject*, TCanvas*, const TRect&, TPoint C, TVkCustomDrawStage Stage,
+                              bool& Default) {
       if (Stage == cdPrePaint) Drawn.insert({C.X, C.Y});
       Default = true;
     };
@@ -312,6 +318,44 @@ TEST_F(GridWindowPainting, ScrollingOneRowRepaintsOnlyTheUncoveredStrip) {
   ASSERT_FALSE(Rows.empty());
   EXPECT_LE(Rows.size(), 2u);
   EXPECT_GE(*Rows.begin(), LastRow);
+}
+
+} // namespace
+} // namespace orvi
+
+namespace orvi {
+namespace {
+
+// A cell printed at 600 pixels per inch: colour, outline, borders and text all scale.
+TEST(PrintCell, DrawsOneCellAtThePrintersResolution) {
+  TOrviGrid Grid;
+  TQdCell* Cell = Grid.GetCells(2, 2);
+  Cell->SetText("Printed");
+  Cell->SetColor(clYellow);
+  Cell->GetStyle()->SetBorder(gbBottom, gbsThick, clRed);
+  TBitmap B(600, 400);
+  test::Clear(B);
+  B.GetCanvas()->SetPixelsPerInch(600);
+  const TRect R{100, 100, 500, 300};
+  Grid.PrintCell(B.GetCanvas(), R, {2, 2}, 0);
+  EXPECT_EQ(B.GetPixel(104, 104), clYellow);
+  int RedRows = 0;
+  for (int Y = 270; Y < 330; ++Y) RedRows += B.GetPixel(300, Y) == clRed;
+  EXPECT_EQ(RedRows, 17); // 32/1152 inch
+  // Nine points at 600 dpi: the text is about 75 pixels tall.
+  auto Ink = [&] {
+    TRect Box =
+        test::InkBounds(B, {R.Left + 10, R.Top + 10, R.Right - 10, R.Bottom - 20}, clYellow);
+    return Box.Height();
+  };
+  EXPECT_GT(Ink(), 40);
+
+  test::Clear(B);
+  Cell->GetStyle()->SetOptions(TQdCellOptions{gcoNotPrint});
+  Grid.PrintCell(B.GetCanvas(), R, {2, 2}, 4);
+  EXPECT_EQ(Ink(), 0);
+  EXPECT_EQ(B.GetPixel(R.Left + 1, 200), clBlack); // the outline, 4 pixels wide
+  EXPECT_EQ(B.GetPixel(R.Left + 6, 200), clYellow);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The drawing helpers on an off-screen bitmap: colours, gradients, borders and text.
-#include "grid/control/Qdgridclasses.h"
 #include "PixelProbe.h"
+#include "grid/control/Qdgridclasses.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,8 @@ TEST(CellBorders, DashedAndDottedBottomFollowTheirPatternFromTheRightEnd) {
 
 TEST(CellBorders, WidthGrowsWithTheStyleOnTheLine) {
   TBitmap B(80, 50);
-  for (auto [Style, Width] : {std::pair{gbsThin, 1}, std::pair{gbsMedium, 2}, std::pair{gbsThick, 3}}) {
+  for (auto [Style, Width] :
+       {std::pair{gbsThin, 1}, std::pair{gbsMedium, 2}, std::pair{gbsThick, 3}}) {
     DrawSide(B, gbBottom, Style);
     int Rows = 0;
     for (int Y = 25; Y < 36; ++Y) Rows += B.GetPixel(35, Y) == clRed;
@@ -98,8 +99,9 @@ TEST(CellBorders, WidthGrowsWithTheStyleOnTheLine) {
 
 TEST(CellBorders, DoubleHairAndDashDotStylesDrawNothing) {
   TBitmap B(80, 50);
-  for (TQdGridBorderStyle Style : {gbsDouble, gbsHair, gbsMedium_dashed, gbsDash_dot, gbsMedium_dash_dot,
-                                   gbsDash_dot_dot, gbsMedium_dash_dot_dot, gbsSlanted_dash_dot}) {
+  for (TQdGridBorderStyle Style :
+       {gbsDouble, gbsHair, gbsMedium_dashed, gbsDash_dot, gbsMedium_dash_dot, gbsDash_dot_dot,
+        gbsMedium_dash_dot_dot, gbsSlanted_dash_dot}) {
     for (TQdGridBorderSide Side : {gbLeft, gbBottom, gbDiagonalDown}) {
       DrawSide(B, Side, Style);
       EXPECT_TRUE(InkBounds(B, {0, 0, 80, 50}, clWhite).IsEmpty()) << int(Style);
@@ -113,8 +115,8 @@ TEST(CellBorders, EdgesSitOnTheCellsLines) {
     TQdGridBorderSide Side;
     TRect Ink; // the pixels a thin line covers
   };
-  for (Case C : {Case{gbLeft, {10, 11, 11, 31}}, Case{gbTop, {10, 10, 60, 11}}, Case{gbRight, {60, 10, 61, 30}},
-                 Case{gbBottom, {11, 30, 61, 31}}}) {
+  for (Case C : {Case{gbLeft, {10, 11, 11, 31}}, Case{gbTop, {10, 10, 60, 11}},
+                 Case{gbRight, {60, 10, 61, 30}}, Case{gbBottom, {11, 30, 61, 31}}}) {
     DrawSide(B, C.Side, gbsThin);
     EXPECT_EQ(InkBounds(B, {0, 0, 80, 50}, clWhite), C.Ink) << int(C.Side);
     EXPECT_EQ(CountColor(B, C.Ink, clRed), C.Ink.Width() * C.Ink.Height());
@@ -128,9 +130,10 @@ TEST(CellBorders, DiagonalsRunBetweenCornersAndMidpoints) {
     TPoint From, To;
   };
   // Midpoints: x (10 + 60) / 2 = 35, y (10 + 30) / 2 = 20.
-  for (Case C : {Case{gbDiagonalDown, {10, 10}, {60, 30}}, Case{gbDiagonalUp, {10, 30}, {60, 10}},
-                 Case{gbDiagonalDown1, {10, 10}, {60, 20}}, Case{gbDiagonalDown2, {10, 10}, {35, 30}},
-                 Case{gbDiagonalUp1, {10, 30}, {35, 10}}, Case{gbDiagonalUp2, {10, 30}, {60, 20}}}) {
+  for (Case C :
+       {Case{gbDiagonalDown, {10, 10}, {60, 30}}, Case{gbDiagonalUp, {10, 30}, {60, 10}},
+        Case{gbDiagonalDown1, {10, 10}, {60, 20}}, Case{gbDiagonalDown2, {10, 10}, {35, 30}},
+        Case{gbDiagonalUp1, {10, 30}, {35, 10}}, Case{gbDiagonalUp2, {10, 30}, {60, 20}}}) {
     DrawSide(B, C.Side, gbsThin);
     EXPECT_EQ(B.GetPixel(C.From.X, C.From.Y), clRed) << int(C.Side);
     EXPECT_NE(B.GetPixel(C.To.X, C.To.Y), clRed) << int(C.Side); // the end point stays free
@@ -154,7 +157,8 @@ TEST(CellBorders, DiagonalsOnlySkipsTheEdges) {
   EXPECT_EQ(CountColor(B, {0, 0, 80, 50}, clBlue), 0);
   EXPECT_GT(CountColor(B, {0, 0, 80, 50}, clRed), 40);
   DrawCellBorders(B.GetCanvas(), &S, CellRect);
-  for (TPoint P : {TPoint{10, 20}, TPoint{35, 10}, TPoint{60, 20}, TPoint{35, 30}}) EXPECT_EQ(B.GetPixel(P.X, P.Y), clBlue);
+  for (TPoint P : {TPoint{10, 20}, TPoint{35, 10}, TPoint{60, 20}, TPoint{35, 30}})
+    EXPECT_EQ(B.GetPixel(P.X, P.Y), clBlue);
 }
 
 TEST(CellBorders, ColourNoneDrawsBlackAndWidthsScaleOnPrinters) {
@@ -234,7 +238,8 @@ TEST_F(CellText, OffsetsMoveTheLeftAndTopEdges) {
 }
 
 TEST_F(CellText, SingleLineIsNotClippedByTheRectangle) {
-  DrawTextHelper().DrawText(C, {20, 20, 50, 40}, 0, 0, "A rather long caption", haLeft, vaCenter, false);
+  DrawTextHelper().DrawText(C, {20, 20, 50, 40}, 0, 0, "A rather long caption", haLeft, vaCenter,
+                            false);
   EXPECT_GT(Ink().Right, 100);
   EXPECT_EQ(InkRowRuns(B, {0, 0, 200, 120}, clWhite).size(), 1u);
 }
@@ -274,7 +279,8 @@ TEST_F(CellText, LineFeedMakesSingleLineTextMultiLine) {
 }
 
 TEST_F(CellText, CalcTextSizeOfEmptyAndOneLineText) {
-  EXPECT_EQ(DrawTextHelper().CalcTextSize("", {0, 0, 50, 50}, C->GetFont(), false, C, true), TSize());
+  EXPECT_EQ(DrawTextHelper().CalcTextSize("", {0, 0, 50, 50}, C->GetFont(), false, C, true),
+            TSize());
   EXPECT_EQ(DrawTextHelper().CalcTextSize("", {0, 0, 50, 50}, C->GetFont(), true), TSize());
   TSize S = DrawTextHelper().CalcTextSize("Hello", {0, 0, 50, 50}, C->GetFont(), false, C, true);
   EXPECT_EQ(S.cx, C->TextWidth("Hello") + 4);
@@ -288,7 +294,8 @@ TEST_F(CellText, CalcTextSizeOfEmptyAndOneLineText) {
 }
 
 TEST_F(CellText, ChineseTextWrapsBetweenCharacters) {
-  TSize S = DrawTextHelper().CalcTextSize("合计金额合计金额合计金额", {0, 0, 60, 0}, C->GetFont(), true, C, true);
+  TSize S = DrawTextHelper().CalcTextSize("合计金额合计金额合计金额", {0, 0, 60, 0}, C->GetFont(),
+                                          true, C, true);
   EXPECT_GE(S.cy, 3 * C->TextHeight("合"));
   EXPECT_LE(S.cx, 58);
 }

@@ -32,11 +32,13 @@ inline int CountColor(TBitmap& Bitmap, const TRect& Area, TColor Color) {
 }
 
 // The rows of Area that hold a pixel other than Background, as runs [first, last].
-inline std::vector<std::pair<int32_t, int32_t>> InkRowRuns(TBitmap& Bitmap, const TRect& Area, TColor Background) {
+inline std::vector<std::pair<int32_t, int32_t>> InkRowRuns(TBitmap& Bitmap, const TRect& Area,
+                                                           TColor Background) {
   std::vector<std::pair<int32_t, int32_t>> Runs;
   for (int32_t Y = Area.Top; Y < Area.Bottom; ++Y) {
     bool Ink = false;
-    for (int32_t X = Area.Left; X < Area.Right && !Ink; ++X) Ink = Bitmap.GetPixel(X, Y) != Background;
+    for (int32_t X = Area.Left; X < Area.Right && !Ink; ++X)
+      Ink = Bitmap.GetPixel(X, Y) != Background;
     if (!Ink) continue;
     if (!Runs.empty() && Runs.back().second == Y - 1)
       Runs.back().second = Y;

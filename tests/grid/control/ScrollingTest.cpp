@@ -1,6 +1,5 @@
 // Scrolling a grid in a window: the wheel and the scroll bars as Qt delivers them, the
 // bars' state in visible rows, and what the window shows after a scroll.
-#include "grid/control/Selection.h"
 #include "GridForm.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +118,6 @@ TEST(Scrolling, AScrollMovesThePixelsAndPaintsTheUncoveredStrip) {
   GridForm F;
   F.Grid->SetRowCount(60);
   F.Grid->SetViewLockRow(3); // rows 1-2 frozen
-  F.Grid->GetSelection()->SetVisible(false); // its frame inverts the lines it runs along
   // Uneven heights: a blit by the wrong amount puts the lines in the wrong places.
   for (int32_t Row = 3; Row < 60; ++Row) F.Grid->SetRowHeights(Row, 16 + Row % 5 * 3);
   F.Grid->Update();

@@ -18,7 +18,7 @@ TEST(CanvasBlend, KeepsAlphaOver255OfEachPixelAgainstTheColour) {
   EXPECT_NEAR(GetRValue(P), 141, 1);
   EXPECT_NEAR(GetGValue(P), 71, 1);
   EXPECT_NEAR(GetBValue(P), 75, 1);
-  EXPECT_EQ(B.GetPixel(3, 7), RGB(200, 100, 0)); // below the rectangle
+  EXPECT_EQ(B.GetPixel(3, 7), RGB(200, 100, 0));  // below the rectangle
   EXPECT_EQ(B.GetPixel(15, 2), RGB(200, 100, 0)); // clipped away
   C->AlphaBlendRect({0, 5, 10, 10}, clWhite, 255);
   EXPECT_EQ(B.GetPixel(3, 7), RGB(200, 100, 0)); // 255 keeps the pixel

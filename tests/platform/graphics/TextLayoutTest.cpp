@@ -1,6 +1,6 @@
 // Paragraph layout: where lines break and how tall the text is.
-#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
 
