@@ -1,6 +1,5 @@
 // What a grid in a window repaints: size changes that move the picture beyond them,
 // repaint requests in cell terms, the full-size options and scrolling a cell into view.
-#include "grid/control/Selection.h"
 #include "GridForm.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +29,6 @@ TEST(Repaint, AColumnSizeChangeMovesThePictureBeyondIt) {
   GridForm F(600, 300);
   TOrviGrid& G = *F.Grid;
   G.SetColCount(12);
-  G.GetSelection()->SetVisible(false); // its frame inverts the lines it runs along
   G.SetViewLockCol(3); // columns 1-2 frozen
   for (int32_t Col = 1; Col < 12; ++Col) G.SetColWidths(Col, 40 + Col * 4);
   G.Update();
