@@ -64,6 +64,10 @@ enum TGridState : uint8_t {
 // or outside the grid.
 enum TGridRegion : uint8_t { grTitle, grCol, grRow, grClient, grSpace };
 
+// Where the current cell moves; gdAuto stands for the grid's CurrentMoveDir.
+enum TGridDir : uint8_t { gdAuto, gdLeft, gdRight, gdUp, gdDown, gdNone };
+const TEnumInfo& GridDirInfo();
+
 // The screen's cursor table entries of the grid: the cell cursor and the fill-handle
 // cursor.
 inline constexpr TCursor crGridCell = 20;

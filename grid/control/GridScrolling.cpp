@@ -180,6 +180,7 @@ void TQdCustomGrid::ModifyScrollBar(TGridAxis Axis, bool SetPos, uint32_t Pos) {
     throw;
   }
   --FScrollBarDepth;
+  if (FScrollBarDepth == 0) RelocateEditor();
 }
 
 bool TQdCustomGrid::GetHScrollInfo(TScrollInfo& Info) const {
@@ -294,6 +295,7 @@ void TQdCustomGrid::SizeChanged(TGridAxis Axis, int32_t Index, int32_t OldSize) 
   // The index itself and a strip at its new trailing edge.
   int32_t Lo = PixelOf(std::min<int64_t>(Lead, int64_t(NewEnd) - 2)), Hi = NewEnd + 3;
   InvalidateRect(Cols ? TRect(Lo, 0, Hi, Client.Bottom) : TRect(0, Lo, Client.Right, Hi));
+  RelocateEditor();
 }
 
 void TQdCustomGrid::ApplyFullSize(TGridAxis Axis) {

@@ -107,6 +107,7 @@ void TQdCustomGrid::CreateWnd() {
 }
 
 void TQdCustomGrid::WndProc(TMessage& Message) {
+  if (RouteKeyToCell(Message)) return;
   switch (Message.Msg) {
   case WM_ERASEBKGND:
     if (Message.Canvas) EraseBkgnd(Message.Canvas);
@@ -147,7 +148,9 @@ void TQdCustomGrid::WndProc(TMessage& Message) {
   default:
     break;
   }
+  if (RouteMouseToCells(Message)) return;
   TCustomControl::WndProc(Message);
+  if (Message.Msg == WM_KILLFOCUS) FocusLeaving(Message.Object);
   if (Message.Msg == WM_SHOWWINDOW || Message.Msg == CM_VISIBLECHANGED) ModifyScrollBar();
 }
 

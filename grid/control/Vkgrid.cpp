@@ -1,6 +1,7 @@
 // Construction, destruction, the update bracket, repainting requests and the published
 // properties of the grid.
 #include "grid/control/Vkgrid.h"
+#include "grid/control/VkEditor.h"
 
 #include "grid/control/Selection.h"
 
@@ -66,6 +67,7 @@ TQdCustomGrid::TQdCustomGrid(TComponent* AOwner)
   SetFixedSizes(TGridAxis::Rows);
   FSelection = std::make_unique<TSelection>(this);
   FSelection->SetVisible(GetOptions().Contains(goAlwaysShowSelection));
+  CreateEditors();
   SetBounds(0, 0, 300, 200);
 }
 
@@ -76,6 +78,7 @@ void TQdCustomGrid::CreateStorage() {
 }
 
 TQdCustomGrid::~TQdCustomGrid() {
+  DestroyEditors();
   SetModel(nullptr);
   FActiveCell = nullptr;
   FUnions.reset();

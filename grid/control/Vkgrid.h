@@ -26,6 +26,8 @@
 namespace orvi {
 
 class TSelection;
+class TVkEditor;
+class TWinControl;
 
 using TCellRectEvent = std::function<void(TObject* Sender, const TRect& Rect, bool& Allow)>;
 using TCellRectNotify = std::function<void(TObject* Sender, const TRect& Rect)>;
@@ -36,6 +38,13 @@ using TCellTextChangingEvent =
 using TSetCellTextEvent = std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool ByCode)>;
 using TGetCellTextEvent = std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool ForDisplay)>;
 using TCellAllowEvent = std::function<void(TObject* Sender, TPoint Coord, bool& Allow)>;
+using TMoveCurrentEvent = std::function<void(TObject* Sender, TPoint& NewCurrent, TGridDir Dir)>;
+using TCanEditAcceptKeyEvent = std::function<void(TObject* Sender, char32_t& Key, bool& Accept)>;
+using TGetCellEditorEvent = std::function<void(TObject* Sender, TPoint Coord, TWinControl*& Control)>;
+using TEditorCellEvent = std::function<void(TObject* Sender, TPoint Coord, TWinControl* Control)>;
+using TCompleteEditEvent =
+    std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool& Allow)>;
+using TFormatTextEvent = std::function<void(TObject* Sender, TQdCell* Cell, std::string& FmtStr)>;
 
 // Told of every value change outside the fixed cells (a recalculation engine).
 class IVkRecalcHook {
@@ -399,6 +408,83 @@ public:
   TCellAllowEvent OnCellCanEdit;
   TCellAllowEvent OnCellCanModify;
 
+  // === input and in-place editing (grid/control/GridInput.cpp, GridEditing.cpp) ===
+  // --- keyboard ---
+  // Closes the editor (saving) first; a refused save keeps the current cell.
+  void MoveSelection(TGridDir Direction, bool Extend);
+  // Fires OnMoveCurrent, which may change the target.
+  virtual void DoMoveCurrent(TPoint& Cell, TGridDir Direction);
+  TGridDir GetCurrentMoveDir() const { return FCurrentMoveDir; }
+  void SetCurrentMoveDir(TGridDir Value) { FCurrentMoveDir = Value; }
+  int32_t GetCurCol() const;
+  void SetCurCol(int32_t Value);
+  int32_t GetCurRow() const;
+  void SetCurRow(int32_t Value);
+  // True when the grid keeps a key message that the active cell would otherwise get.
+  virtual bool WantCellKey(TQdCell* Cell, TMessage& Message);
+  static bool IsCellKeyMsg(const TMessage& Message);
+  static bool IsGridKeyMsg(const TMessage& Message);
+
+  // --- the active cell: the cell that has the keyboard among the cells ---
+  // Sends the old active cell its exit notification and the new one its enter
+  // notification.
+  void ActivateCell(TQdCell* Cell);
+  // The cell that receives the mouse while the grid holds the capture for it.
+  TQdCell* GetCaptureCell() const { return FCaptureCell; }
+  void SetCaptureCell(TQdCell* Cell) { FCaptureCell = Cell; }
+  // Sends the active cell the cancel notification (see TQdCell::CancelMode).
+  void SendCancelMode(TQdCell* Cause, bool Discard = false);
+
+  // --- editing ---
+  bool GetEditing() const { return FEditing; }
+  void SetEditing(bool Value);
+  TVkEditor* GetEditorHost() const { return FEditorHost.get(); }
+  // OnGetCellEditor's choice for a position; nullptr for the default editor.
+  virtual TWinControl* GetCellEditor(int32_t Col, int32_t Row);
+  TWinControl* GetDefaultEditor() const { return FDefaultEditor; }
+  // nullptr restores the built-in editor.
+  void SetDefaultEditor(TWinControl* Control);
+  // The open editor's text; empty (and ignored) when not editing.
+  std::string GetEditorText() const;
+  void SetEditorText(const std::string& Text);
+  virtual bool CanEditAcceptKey(char32_t& Key);
+  // Fires OnCompleteEdit, which may change the text or refuse it.
+  virtual bool DoCompleteEdit(TQdCell* Cell, std::string& Text);
+  virtual void DoShowEditor();
+  virtual void DoHideEditor();
+  virtual void DoEditorLoadCell(TQdCell* Cell, TWinControl* Control);
+  virtual void DoEditorSaveCell(TQdCell* Cell, TWinControl* Control);
+  virtual void EditKeyDown(uint16_t& Key, TShiftState Shift);
+  virtual void EditKeyPress(char32_t& Key);
+  virtual void EditKeyUp(uint16_t& Key, TShiftState Shift);
+  // Takes the focus when the grid can have it (its form shown and enabled, not loading).
+  void SmartFocus();
+  const std::string& GetImeName() const { return FImeName; }
+  void SetImeName(const std::string& Value);
+  // Milliseconds the pointer rests before a hint shows.
+  int32_t GetHintPause() const { return FHintPause; }
+  void SetHintPause(int32_t Value) { FHintPause = Value; }
+  // Escape: selection gestures end and the active cell drops its edit.
+  void CancelMode();
+
+  TMoveCurrentEvent OnMoveCurrent;
+  TCanEditAcceptKeyEvent OnCanEditAcceptKey;
+  TGetCellEditorEvent OnGetCellEditor;
+  TEditorCellEvent OnEditorLoadCell;
+  TEditorCellEvent OnEditorSaveCell;
+  TCompleteEditEvent OnCompleteEdit;
+  TNotifyEvent OnShowEditor;
+  TNotifyEvent OnHideEditor;
+  TKeyEvent OnEditKeyDown;
+  TKeyPressEvent OnEditKeyPress;
+  TKeyEvent OnEditKeyUp;
+  TCellNotify OnCellMouseEnter;
+  TCellNotify OnCellMouseLeave;
+  TCellNotify OnCellButtonClick;
+  // Stored with the component; nothing in the grid fires it.
+  TFormatTextEvent OnFormatText;
+  // === end of input and editing ===
+
 protected:
   void FontChanged() override;
 
@@ -409,6 +495,10 @@ protected:
   void Paint() override;
   void Resize() override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char32_t& Key) override;
+  void DoEnter() override;
+  void DoExit() override;
   bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) override;
   // Hooks for the cell kinds: the pointer entered or left a cell.
   virtual void CellMouseEnter(TQdCell* Cell) {}
@@ -497,6 +587,33 @@ private:
   // Whole rows or columns selected: their first index and count (the selection's).
   bool WholeLinesSelected(TGridAxis Axis, int32_t& First, int32_t& Count) const;
   // === end of view state ===
+
+  // === input and editing state (grid/control/GridInput.cpp, GridEditing.cpp) ===
+  friend class TVkEditor;
+  bool FEditing = false;
+  TGridDir FCurrentMoveDir = gdDown;
+  TQdCell* FCaptureCell = nullptr;
+  std::string FImeName;
+  int32_t FHintPause = 100;
+  // The focus is on the grid or on its editor.
+  bool FFocusWithin = false;
+  std::unique_ptr<TWinControl> FBuiltInEditor;
+  TWinControl* FDefaultEditor = nullptr;
+  std::unique_ptr<TVkEditor> FEditorHost;
+  // Shared by every grid: the button-up that follows a click a cell did not accept.
+  static bool FSwallowButtonUp;
+  void CreateEditors();
+  void DestroyEditors();
+  // The open editor follows its cell after scrolling and sizing.
+  void RelocateEditor();
+  // Returns true when the cells (or the grid for them) took the message entirely.
+  bool RouteKeyToCell(TMessage& Message);
+  bool RouteMouseToCells(TMessage& Message);
+  TQdCell* ExistingCellAt(TPoint P) const;
+  // The focus moved from the grid or its editor to NewFocus (nullptr: unknown).
+  void FocusLeaving(TObject* NewFocus);
+  bool OwnsControl(const TObject* Control) const;
+  // === end of input and editing state ===
 
   void CreateStorage();
   TSizes& SavedSizes(TGridAxis Axis);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "grid/model/Qdgridstyle.h"
+#include "platform/controls/Messages.h"
 #include "platform/graphics/Font.h"
 #include "platform/rtl/Persistent.h"
 #include "platform/rtl/Types.h"
@@ -27,6 +28,7 @@ namespace orvi {
 class TCanvas;
 class TQdCustomGrid;
 class TVkGridRow;
+class TWinControl;
 class TReader;
 class TWriter;
 
@@ -193,6 +195,45 @@ public:
   // The display text's extent on one line in the cell's font, plus 4 pixels.
   virtual int32_t GetTextWidth() const;
   virtual int32_t GetTextHeight() const;
+
+  // --- input (grid/control/CellInput.cpp) ---
+  // The grid hands the active cell its key messages first, and a cell under the pointer
+  // its mouse messages; WndProc turns them into the hooks below. Result 1 tells the
+  // grid that the cell took the message.
+  virtual void WndProc(TMessage& Message);
+  // A click on a cell that is not active yet reaches it only when it accepts one.
+  virtual bool AcceptFirstMouseMsg() const { return true; }
+  // X and Y are in the grid's client area.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {}
+  virtual void MouseMove(TShiftState Shift, int32_t X, int32_t Y) {}
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {}
+  // Setting Key to 0 takes the key.
+  virtual void KeyDown(uint16_t& Key, TShiftState Shift) {}
+  virtual void KeyPress(char32_t& Key) {}
+  virtual void KeyUp(uint16_t& Key, TShiftState Shift) {}
+  // Keys that the grid would take (arrows, Tab, Enter, Esc, Delete) but this cell wants.
+  virtual bool WantSpecialKey(uint16_t Key) const { return false; }
+  // Focus among the cells arrived at or left this cell.
+  virtual void DoEnter() {}
+  virtual void DoExit();
+  // Input gestures end because Cause (a cell clicked, or nullptr) takes over. Discard
+  // (Escape) also closes the editor without saving; otherwise the grid ends the edit
+  // itself, saving.
+  virtual void CancelMode(TQdCell* Cause, bool Discard);
+  // The in-place editor of the kinds that edit; nothing in the base.
+  virtual void ShowEditor() {}
+  virtual void HideEditor(bool Accept, bool Refocus) {}
+  // The control that edits this cell: the grid's choice for the position, else its
+  // default editor.
+  virtual TWinControl* GetEditor();
+  // Where the editor sits, starting from the cell's view rectangle.
+  virtual void CalcEditorRect(TRect& Rect) {}
+  virtual void DoButtonClick();
+  // The pixel rectangle of the cell's merged bounds in the grid's client area.
+  TRect GetViewRect() const;
+  // The mouse is captured for the grid with this cell as the receiver of its messages.
+  void SetMouseCapture(bool Value);
+  bool GetMouseCapture() const;
 
 protected:
   // Kinds prepare themselves here, once the cell knows its grid and position.

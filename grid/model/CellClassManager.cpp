@@ -120,7 +120,17 @@ void TCellInfos::Clear() {
 
 // --- TCellClassManager ---
 
-TClass TCellClassManager::StandardCellClass() { return TQdCell::StaticClass(); }
+namespace {
+TClass& StandardDataClass() {
+  static TClass Class = TQdCell::StaticClass();
+  return Class;
+}
+} // namespace
+
+TClass TCellClassManager::StandardCellClass() { return StandardDataClass(); }
+void TCellClassManager::SetStandardCellClass(TClass CellClass) {
+  StandardDataClass() = CellClass ? CellClass : TQdCell::StaticClass();
+}
 TClass TCellClassManager::StandardFixedCellClass() { return TQdCell::StaticClass(); }
 
 TCellClassManager::TCellClassManager(TQdCustomGrid* Grid)

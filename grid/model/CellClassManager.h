@@ -85,6 +85,8 @@ public:
   // The classes a new grid starts with.
   static TClass StandardCellClass();
   static TClass StandardFixedCellClass();
+  // The cell kinds install the default data cell here when the library loads.
+  static void SetStandardCellClass(TClass CellClass);
 
 protected:
   // Replaces the existing cells of R (inclusive) whose class no longer fits.

@@ -1,5 +1,6 @@
 // Cell access, clearing and cell life of the grid.
 #include "grid/control/Vkgrid.h"
+#include "grid/control/VkEditor.h"
 
 namespace orvi {
 
@@ -103,6 +104,8 @@ void TQdCustomGrid::CellDestroying(TQdCell* Cell) {
   if (FActiveCell == Cell) FActiveCell = nullptr;
   if (FUnions) FUnions->CellDestroying(Cell);
   if (FHoverCell == Cell) FHoverCell = nullptr;
+  if (FCaptureCell == Cell) FCaptureCell = nullptr;
+  if (FEditorHost) FEditorHost->CellDestroying(Cell);
   if (Cell->GetData()) DoCellFreeData(Cell->GetCol(), Cell->GetRow());
 }
 

@@ -20,6 +20,8 @@
 //   WM_PAINT, WM_ERASEBKGND    -                 -                    -         -      target
 //   WM_CAPTURECHANGED          -                 -                    -         -      -   (Object:
 //   the new capture control or nullptr)
+//   WM_KILLFOCUS               -                 -                    -         -      -   (Object:
+//   the control that gets the focus, or nullptr when it leaves the program's windows)
 //
 // Result is 0 unless a message says otherwise (WM_SETCURSOR and WM_ERASEBKGND answer 1
 // when handled, WM_NCHITTEST the hit-test code, WM_MOUSEWHEEL 1 when used).

@@ -128,6 +128,7 @@ public:
   bool KillTimer(uintptr_t Id) override;
 
   QWidget* Widget() const { return FWidget; }
+  TWinControl* Control() const { return FControl; }
 
   // From the widget.
   void Paint(QPaintEvent& E);
@@ -656,9 +657,18 @@ bool TQtPeer::WantsTab() {
   return (M.Result & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) != 0;
 }
 
+// The control whose window holds Widget (or one of Widget's parents).
+TControl* ControlOfWidget(QWidget* Widget) {
+  for (; Widget; Widget = Widget->parentWidget())
+    if (auto* W = dynamic_cast<TPeerWidget*>(Widget)) return W->Peer ? W->Peer->Control() : nullptr;
+  return nullptr;
+}
+
 void TQtPeer::Focus(bool In) {
   TMessage M;
   M.Msg = In ? WM_SETFOCUS : WM_KILLFOCUS;
+  // Losing the focus tells who gets it (the window system switched already).
+  if (!In) M.Object = ControlOfWidget(QApplication::focusWidget());
   Deliver(FControl, M);
 }
 

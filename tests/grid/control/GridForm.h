@@ -7,7 +7,9 @@
 #include "platform/controls/ControlsQt.h"
 #include "platform/controls/Forms.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -56,8 +58,31 @@ struct GridForm {
                   Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(Widget(), &E);
   }
+  // The grid takes the keyboard focus, as after a click.
+  void Focus() const {
+    Widget()->activateWindow();
+    QApplication::setActiveWindow(Widget()->window());
+    Grid->SetFocus();
+    Application()->ProcessMessages();
+  }
+  // A key pressed and released where the keyboard focus is (the grid or its editor).
+  void Key(int K, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {}) const {
+    QWidget* Target = QApplication::focusWidget() ? QApplication::focusWidget() : Widget();
+    QKeyEvent Down(QEvent::KeyPress, K, Mods, Text);
+    QCoreApplication::sendEvent(Target, &Down);
+    Target = QApplication::focusWidget() ? QApplication::focusWidget() : Widget();
+    QKeyEvent Up(QEvent::KeyRelease, K, Mods, Text);
+    QCoreApplication::sendEvent(Target, &Up);
+  }
+  // Types the characters of Text (letters, digits and punctuation).
+  void Type(const QString& Text) const {
+    for (QChar C : Text) {
+      int K = C.isLetter() ? Qt::Key_A + (C.toUpper().unicode() - 'A') : C.unicode();
+      Key(K, C.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(C));
+    }
+  }
   QScrollBar* Bar(Qt::Orientation O) const {
-    for (QScrollBar* B : Widget()->findChildren<QScrollBar*>())
+    for (QScrollBar* B : Widget()->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
       if (B->orientation() == O) return B;
     return nullptr;
   }

@@ -169,7 +169,7 @@ TEST(CellClassManager, DefaultClasses) {
   TCellClassManager* M = G.GetCellClassManager();
   G.SetTexts(1, 1, "data");
   M->SetDefaultCellClass(nullptr);
-  EXPECT_EQ(M->GetDefaultCellClass(), TQdCell::StaticClass());
+  EXPECT_EQ(M->GetDefaultCellClass(), TCellClassManager::StandardCellClass());
   M->SetDefaultCellClass(TBlueCell::StaticClass());
   EXPECT_FALSE(
       G.GetCells(1, 1)->InheritsFrom(TBlueCell::StaticClass())); // existing cells keep theirs

@@ -1,0 +1,140 @@
+// A cell's share of the grid's input: the messages the grid routes to it become the
+// cell's mouse and key hooks; focus, cancel and special-key notifications are answered
+// here.
+#include "grid/control/Vkgrid.h"
+#include "grid/control/VkEditor.h"
+
+namespace orvi {
+
+namespace {
+
+bool IsKeyMessage(uint32_t Msg) {
+  return Msg == WM_KEYDOWN || Msg == WM_SYSKEYDOWN || Msg == WM_KEYUP || Msg == WM_SYSKEYUP ||
+         Msg == WM_CHAR || Msg == WM_SYSCHAR || Msg == WM_DEADCHAR;
+}
+
+void DispatchKey(TQdCell* Cell, TMessage& Message) {
+  if (Message.Msg == WM_CHAR || Message.Msg == WM_SYSCHAR) {
+    auto Key = static_cast<char32_t>(Message.WParam);
+    Cell->KeyPress(Key);
+    Message.WParam = Key;
+    if (Key == 0) Message.Result = 1;
+    return;
+  }
+  if (Message.Msg == WM_DEADCHAR) return;
+  auto Key = static_cast<uint16_t>(Message.WParam);
+  if (Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN)
+    Cell->KeyDown(Key, Message.Shift);
+  else
+    Cell->KeyUp(Key, Message.Shift);
+  Message.WParam = Key;
+  if (Key == 0) Message.Result = 1;
+}
+
+} // namespace
+
+void TQdCell::WndProc(TMessage& Message) {
+  TQdCustomGrid* Grid = GetGrid();
+  if (IsKeyMessage(Message.Msg)) {
+    // The grid keeps its navigation keys unless the cell claims them.
+    if (Grid && Grid->WantCellKey(this, Message)) return;
+    DispatchKey(this, Message);
+    return;
+  }
+  const int32_t X = Message.Pos.X;
+  const int32_t Y = Message.Pos.Y;
+  switch (Message.Msg) {
+  case WM_LBUTTONDOWN:
+    MouseDown(mbLeft, Message.Shift, X, Y);
+    break;
+  case WM_RBUTTONDOWN:
+    MouseDown(mbRight, Message.Shift, X, Y);
+    break;
+  case WM_MBUTTONDOWN:
+    MouseDown(mbMiddle, Message.Shift, X, Y);
+    break;
+  case WM_LBUTTONDBLCLK:
+    MouseDown(mbLeft, Message.Shift + TShiftState{ssDouble}, X, Y);
+    break;
+  case WM_RBUTTONDBLCLK:
+    MouseDown(mbRight, Message.Shift + TShiftState{ssDouble}, X, Y);
+    break;
+  case WM_MBUTTONDBLCLK:
+    MouseDown(mbMiddle, Message.Shift + TShiftState{ssDouble}, X, Y);
+    break;
+  case WM_LBUTTONUP:
+    MouseUp(mbLeft, Message.Shift, X, Y);
+    break;
+  case WM_RBUTTONUP:
+    MouseUp(mbRight, Message.Shift, X, Y);
+    break;
+  case WM_MBUTTONUP:
+    MouseUp(mbMiddle, Message.Shift, X, Y);
+    break;
+  case WM_MOUSEMOVE:
+    MouseMove(Message.Shift, X, Y);
+    break;
+  case CM_ENTER:
+    DoEnter();
+    break;
+  case CM_EXIT:
+    DoExit();
+    break;
+  case CM_CANCELMODE:
+    CancelMode(static_cast<TQdCell*>(Message.Object), Message.WParam != 0);
+    break;
+  case CM_WANTSPECIALKEY:
+    Message.Result = WantSpecialKey(static_cast<uint16_t>(Message.WParam)) ? 1 : 0;
+    break;
+  case CM_MOUSEENTER:
+    if (Grid && Grid->OnCellMouseEnter) Grid->OnCellMouseEnter(Grid, FCol, GetRow());
+    break;
+  case CM_MOUSELEAVE:
+    if (Grid && Grid->OnCellMouseLeave) Grid->OnCellMouseLeave(Grid, FCol, GetRow());
+    break;
+  default:
+    break;
+  }
+}
+
+void TQdCell::DoExit() { Invalidate(); }
+
+void TQdCell::CancelMode(TQdCell* Cause, bool Discard) {
+  if (Discard) HideEditor(false, true);
+}
+
+TWinControl* TQdCell::GetEditor() {
+  TQdCustomGrid* Grid = GetGrid();
+  if (!Grid) return nullptr;
+  TWinControl* Control = Grid->GetCellEditor(FCol, GetRow());
+  return Control ? Control : Grid->GetDefaultEditor();
+}
+
+void TQdCell::DoButtonClick() {
+  TQdCustomGrid* Grid = GetGrid();
+  if (Grid && Grid->OnCellButtonClick) Grid->OnCellButtonClick(this, FCol, GetRow());
+}
+
+TRect TQdCell::GetViewRect() const {
+  TRect View;
+  if (TQdCustomGrid* Grid = GetGrid()) Grid->CalcView(GetBounds(), View);
+  return View;
+}
+
+void TQdCell::SetMouseCapture(bool Value) {
+  TQdCustomGrid* Grid = GetGrid();
+  if (!Grid) return;
+  if (Value) {
+    Grid->SetMouseCapture(true);
+    Grid->SetCaptureCell(this);
+  } else if (Grid->GetCaptureCell() == this) {
+    Grid->SetCaptureCell(nullptr);
+  }
+}
+
+bool TQdCell::GetMouseCapture() const {
+  TQdCustomGrid* Grid = GetGrid();
+  return Grid && Grid->GetCaptureCell() == this;
+}
+
+} // namespace orvi
