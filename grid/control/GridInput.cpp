@@ -159,6 +159,49 @@ bool TQdCustomGrid::RouteMouseToCells(TMessage& Message) {
   return true;
 }
 
+void TQdCustomGrid::CellMouseEnter(TQdCell* Cell) {
+  TMessage M;
+  M.Msg = CM_MOUSEENTER;
+  Cell->WndProc(M);
+}
+
+void TQdCustomGrid::CellMouseLeave(TQdCell* Cell) {
+  TMessage M;
+  M.Msg = CM_MOUSELEAVE;
+  Cell->WndProc(M);
+}
+
+// Messages of the grid's own that the input layer answers; true when handled.
+bool TQdCustomGrid::InputMessage(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_GETDLGCODE:
+    Message.Result = DLGC_WANTARROWS | DLGC_WANTTAB;
+    return true;
+  case CM_WANTSPECIALKEY:
+    switch (static_cast<uint16_t>(Message.WParam)) {
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      Message.Result = 1;
+      return true;
+    default:
+      return false;
+    }
+  case GM_ACTIVECELLCHANGED:
+    ActivateCell(static_cast<TQdCell*>(Message.Object));
+    return true;
+  case WM_IME_STARTCOMPOSITION:
+    if (FActiveCell) FActiveCell->WndProc(Message);
+    return true;
+  default:
+    return false;
+  }
+}
+
 // --- focus ---
 
 bool TQdCustomGrid::OwnsControl(const TObject* Control) const {

@@ -107,7 +107,7 @@ void TQdCustomGrid::CreateWnd() {
 }
 
 void TQdCustomGrid::WndProc(TMessage& Message) {
-  if (RouteKeyToCell(Message)) return;
+  if (RouteKeyToCell(Message) || InputMessage(Message)) return;
   switch (Message.Msg) {
   case WM_ERASEBKGND:
     if (Message.Canvas) EraseBkgnd(Message.Canvas);

@@ -28,6 +28,11 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
   P.Set("OptionsEx", &TQdCustomGrid::GetOptionsEx, &TQdCustomGrid::SetOptionsEx, GridOptionExInfo())
       .Default(DefaultGridOptionsEx);
   P.Boolean("AllowEdit", &TQdCustomGrid::GetAllowEdit, &TQdCustomGrid::SetAllowEdit).Default(true);
+  P.Enum("CurrentMoveDir", &TQdCustomGrid::GetCurrentMoveDir, &TQdCustomGrid::SetCurrentMoveDir,
+         GridDirInfo())
+      .Default(gdDown);
+  P.Integer("HintPause", &TQdCustomGrid::GetHintPause, &TQdCustomGrid::SetHintPause).Default(100);
+  P.String("ImeName", &TQdCustomGrid::GetImeName, &TQdCustomGrid::SetImeName);
   P.Boolean("AutoRowHeight", &TQdCustomGrid::GetAutoRowHeight, &TQdCustomGrid::SetAutoRowHeight).Default(false);
   P.Object("Style", &TQdCustomGrid::GetStyle, &TQdCustomGrid::SetStyle);
   P.Object("FixedCellStyle", &TQdCustomGrid::GetFixedCellStyle, &TQdCustomGrid::SetFixedCellStyle);

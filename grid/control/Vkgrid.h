@@ -500,9 +500,9 @@ protected:
   void DoEnter() override;
   void DoExit() override;
   bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) override;
-  // Hooks for the cell kinds: the pointer entered or left a cell.
-  virtual void CellMouseEnter(TQdCell* Cell) {}
-  virtual void CellMouseLeave(TQdCell* Cell) {}
+  // The pointer entered or left a cell: the cell is told (OnCellMouseEnter, -Leave).
+  virtual void CellMouseEnter(TQdCell* Cell);
+  virtual void CellMouseLeave(TQdCell* Cell);
   // The fixed or total count of an axis changed from Old: the view follows.
   void FixedCountChanged(TGridAxis Axis, int32_t Old);
   void CountChanged(TGridAxis Axis, int32_t Old);
@@ -609,6 +609,7 @@ private:
   // Returns true when the cells (or the grid for them) took the message entirely.
   bool RouteKeyToCell(TMessage& Message);
   bool RouteMouseToCells(TMessage& Message);
+  bool InputMessage(TMessage& Message);
   TQdCell* ExistingCellAt(TPoint P) const;
   // The focus moved from the grid or its editor to NewFocus (nullptr: unknown).
   void FocusLeaving(TObject* NewFocus);
