@@ -71,6 +71,10 @@ inline constexpr TCursor crGridFill = 21;
 // Enters them (idempotent); the first grid window does it.
 void RegisterGridCursors();
 
+// Where the keyboard moves the current cell; gdAuto takes the grid's CurrentMoveDir.
+enum TGridDir : uint8_t { gdAuto, gdLeft, gdRight, gdUp, gdDown, gdNone };
+const TEnumInfo& GridDirInfo();
+
 enum TBorderStyle : uint8_t { bsNone, bsSingle };
 const TEnumInfo& ControlBorderStyleInfo();
 

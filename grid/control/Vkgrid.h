@@ -15,6 +15,7 @@
 #include "grid/model/Unions.h"
 #include "platform/controls/Controls.h"
 #include "platform/graphics/Graphic.h"
+#include "platform/graphics/Region.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -36,6 +37,9 @@ using TCellTextChangingEvent =
 using TSetCellTextEvent = std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool ByCode)>;
 using TGetCellTextEvent = std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool ForDisplay)>;
 using TCellAllowEvent = std::function<void(TObject* Sender, TPoint Coord, bool& Allow)>;
+using TDragFillEvent =
+    std::function<void(TObject* Sender, const TRect& SourRange, const TRect& DestRange, bool& AutoFill)>;
+using TMoveCurrentEvent = std::function<void(TObject* Sender, TPoint& NewCurrent, TGridDir Dir)>;
 
 // Told of every value change outside the fixed cells (a recalculation engine).
 class IVkRecalcHook {
@@ -228,6 +232,70 @@ public:
   TCellGetFontEvent OnCellGetFont;
   // === end of painting ===
 
+  // === selection and range commands (grid/control/GridSelection*.cpp) ===
+  // Ranges here are inclusive unless said otherwise.
+  // Current cell := the range's top-left cell, end point := its bottom-right cell.
+  void SelectRangle(const TRect& Range);
+  void SelectRangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+    SelectRangle(TRect(Left, Top, Right, Bottom));
+  }
+  // The cell that takes the keyboard moved (nullptr: none).
+  virtual void ChangeActiveCell(TQdCell* Cell) { SetActiveCell(Cell); }
+  // The selected range changed: OnSelectionChange with the inclusive range.
+  virtual void DoSelectionChange();
+  // OnCurrentChanging; false when the application refuses the move.
+  virtual bool CurrentChanging(TPoint Cell);
+  virtual void CurrentChanged(TPoint Cell);
+  // The keyboard's target for the current cell; OnMoveCurrent may change it.
+  virtual void DoMoveCurrent(TPoint& Cell, TGridDir Direction);
+  TGridDir GetCurrentMoveDir() const { return FCurrentMoveDir; }
+  void SetCurrentMoveDir(TGridDir Value) { FCurrentMoveDir = Value; }
+  // Whether the in-place editor is open: mouse gestures do not start meanwhile.
+  virtual bool EditorOpen() const { return false; }
+  // The fill handle was dragged from Sour to Dest: OnDragFill (AutoFill starts true);
+  // the cells are filled only when it stays true.
+  virtual bool DoDragFill(const TRect& Sour, const TRect& Dest);
+  // The downward fill: each column continues a number series of its two source cells,
+  // else repeats its source cells. Flag is passed on and has no further effect.
+  void IncrementDragFill(const TRect& Sour, const TRect& Dest, bool Flag);
+  // One column: false when the two source cells are no series ("Item1", "Item2").
+  bool IncrementDragFillCol(int32_t Col, int32_t SourTop, int32_t SourBottom, int32_t DestBottom,
+                            bool CopyStyle);
+  // One column: the source cells repeated down (whole cells when Assign, else texts).
+  void NormalDragFillCol(int32_t Col, int32_t SourTop, int32_t SourBottom, int32_t DestBottom,
+                         bool Assign);
+  // The values of Sour to Dest's top-left corner (as far as Dest reaches); the source is
+  // read completely first, so overlapping ranges work. A move empties the source cells
+  // that may be modified. Nothing changes while AllowEdit is off.
+  void CopyCells(const TRect& Sour, const TRect& Dest);
+  void MoveCells(const TRect& Sour, const TRect& Dest);
+  // The frame that follows a dragged selection or fill: bars 3 pixels thick around the
+  // half-open cell range, inverted over the data area and drawn last in every paint pass.
+  void SetDragFrame(const TRect& Range, bool Shown);
+  bool GetDragFrameShown() const { return FDragFrameShown; }
+  TRegion DragFrameRegion() const;
+  // A press here belongs to the selection alone: its frame or fill handle.
+  bool IsOnSelectionFrame(int32_t X, int32_t Y) const;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+
+  TCellAllowEvent OnCurrentChanging;
+  TCellNotify OnCurrentChanged;
+  TCellRectNotify OnSelectionChange;
+  TDragFillEvent OnDragFill;
+  TMoveCurrentEvent OnMoveCurrent;
+
+private:
+  TGridDir FCurrentMoveDir = gdDown;
+  bool FDragFrameShown = false;
+  TRect FDragFrameView;
+  bool SetSelectionCursor();
+  void PaintDragFrame(TCanvas* Canvas);
+  void InvalidateDragFrame();
+
+public:
+  // === end of selection and range commands ===
+
   // --- updating: scroll bars and repainting wait for the outermost EndUpdate ---
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate() { EndUpdate(true); }
@@ -254,7 +322,8 @@ public:
     ModifyScrollBar(gaRow, true, VertScrollPosition());
   }
   virtual void EndEdit() {}
-  virtual void SelectionCorrect() {}
+  // Rows or columns went: the selection comes back inside the grid.
+  virtual void SelectionCorrect();
   virtual void DoColCountChange(int32_t NewCount) {}
   virtual void ColWidthChanged(int32_t Col, int32_t Width);
   virtual void RowHeightChanged(int32_t Row, int32_t Height);
