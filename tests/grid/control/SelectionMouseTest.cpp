@@ -423,3 +423,120 @@ TEST(SelectionMouse, LosingTheMouseWhileSelectingEndsTheGesture) {
   Release(F, Mid(G, 2, 2));
   EXPECT_EQ(S->GetRange(), TRect(1, 1, 2, 2));
 }
+
+TEST(SelectionMouse, FillHandleDragRightRepeatsTheBlockAndKeepsTheSelection) {
+  ShownSelectionForm F(600, 300);
+  TOrviGrid& G = *F.Grid;
+  G.SetColCount(8);
+  G.SetDefaultColWidth(60);
+  G.SetTexts(1, 1, "a");
+  G.SetTexts(2, 1, "b");
+  F.S->SetBounds({1, 1, 2, 1});
+  F.Press({F.V().Right, F.V().Bottom});
+  TPoint To{G.CalcLeft(5) + 50, G.CalcTop(1) + 12}; // far right, near the row's top
+  DragTo(F, To);
+  EXPECT_EQ(F.S->GetDragRect(), TRect(1, 1, 6, 2));
+  Release(F, To);
+  std::vector<std::string> Row;
+  for (int32_t Col = 1; Col <= 6; ++Col) Row.push_back(G.GetTexts(Col, 1));
+  EXPECT_EQ(Row, (std::vector<std::string>{"a", "b", "a", "b", "a", ""}));
+  EXPECT_EQ(F.S->GetRange(), TRect(1, 1, 2, 1));
+}
+
+TEST(SelectionMouse, FillFollowsTheAutoScrollDownwards) {
+  ShownSelectionForm F;
+  TOrviGrid& G = *F.Grid;
+  G.SetRowCount(100);
+  F.S->SetBounds({1, 1, 1, 2});
+  F.Press({F.V().Right, F.V().Bottom});
+  DragTo(F, {Mid(G, 1, 1).X, G.ClientHeight() + 5});
+  ASSERT_TRUE(F.S->GetAutoScrolling());
+  F.S->AutoScrollTick();
+  F.S->AutoScrollTick();
+  EXPECT_EQ(G.GetTopRow(), 3);
+  TPoint Pointed = G.PtToCoord({Mid(G, 1, 1).X, G.ClientHeight() + 5});
+  EXPECT_EQ(F.S->GetDragRect(), TRect(1, 1, 2, Pointed.Y + 1));
+  EXPECT_TRUE(G.GetDragFrameShown());
+  EXPECT_EQ(F.S->GetAutoScrollInterval(), 450u);
+  F.S->CancelMode();
+  EXPECT_FALSE(G.GetDragFrameShown());
+  EXPECT_FALSE(F.S->GetAutoScrolling());
+}
+
+TEST(SelectionMouse, CursorShowsOverTheFrameAndTheFillHandle) {
+  ShownSelectionForm F;
+  TOrviGrid& G = *F.Grid;
+  F.S->SetBounds({2, 2, 2, 2});
+  struct Case {
+    const char* What;
+    TPoint P;
+    HCURSOR Cursor; // nullptr: neither of the two
+  } Cases[] = {
+      {"fill handle", {F.V().Right, F.V().Bottom}, Screen()->GetCursors(crGridFill)},
+      {"frame", {F.V().Left, Mid(G, 2, 2).Y}, Screen()->GetCursors(crDrag)},
+      {"inside", Mid(G, 2, 2), nullptr},
+  };
+  for (const Case& C : Cases) {
+    F.Hover(C.P);
+    if (C.Cursor) {
+      EXPECT_EQ(GetCursor(), C.Cursor) << C.What;
+    } else {
+      EXPECT_NE(GetCursor(), Screen()->GetCursors(crGridFill)) << C.What;
+      EXPECT_NE(GetCursor(), Screen()->GetCursors(crDrag)) << C.What;
+    }
+  }
+  // A selection that cannot be dragged offers neither.
+  F.S->SetDisableDrag(true);
+  F.Hover({F.V().Right, F.V().Bottom});
+  EXPECT_NE(GetCursor(), Screen()->GetCursors(crGridFill));
+}
+
+TEST(SelectionMouse, ShrinkingTheSelectionRepaintsTheCellsItLeft) {
+  ShownSelectionForm F;
+  TOrviGrid& G = *F.Grid;
+  Click(F, Mid(G, 1, 1));
+  Click(F, Mid(G, 3, 3), Qt::ShiftModifier);
+  G.Update();
+  TCanvas* C = G.GetCanvas();
+  TPoint In = Mid(G, 2, 2);
+  TColor White = ColorToRGB(G.GetColor());
+  EXPECT_NE(C->GetPixel(In.X, In.Y), White); // tinted
+  Click(F, Mid(G, 1, 1));
+  G.Update();
+  EXPECT_EQ(C->GetPixel(In.X, In.Y), White);
+  EXPECT_EQ(C->GetPixel(Mid(G, 3, 3).X, Mid(G, 3, 3).Y), White);
+  // The frame's old right edge line is back to a grid line.
+  EXPECT_EQ(C->GetPixel(G.CalcLeft(4), Mid(G, 2, 2).Y), TColor(0xC0C0C0));
+}
+
+TEST(SelectionMouse, ACurrentCellSetFromTheChangeEventWaitsForTheFirstToFinish) {
+  GridForm F;
+  TOrviGrid& G = *F.Grid;
+  TSelection* S = G.GetSelection();
+  std::vector<TPoint> Changed;
+  G.OnCurrentChanged = [&](TObject*, int32_t Col, int32_t Row) {
+    Changed.push_back({Col, Row});
+    if (Col == 2) S->SetCurrent({3, 3});
+  };
+  Click(F, Mid(G, 2, 2));
+  EXPECT_EQ(Changed, (std::vector<TPoint>{{2, 2}, {3, 3}}));
+  EXPECT_EQ(S->GetCurrent(), TPoint(3, 3));
+  EXPECT_EQ(S->GetPrevCurrent(), TPoint(2, 2));
+}
+
+TEST(SelectionMouse, SizingARowOfWholeSelectedRowsSizesThemAll) {
+  GridForm F;
+  TOrviGrid& G = *F.Grid;
+  G.SetRowCount(8);
+  F.Press({20, Mid(G, 1, 2).Y});
+  DragTo(F, {20, Mid(G, 1, 4).Y});
+  Release(F, {20, Mid(G, 1, 4).Y});
+  ASSERT_EQ(G.GetSelection()->GetSelectType(), stRow);
+  int32_t Edge = G.CalcTop(4); // the line between rows 3 and 4
+  F.Press({20, Edge});
+  ASSERT_EQ(G.GetGridState(), gsRowSizing);
+  DragTo(F, {20, Edge + 11});
+  Release(F, {20, Edge + 11});
+  for (int32_t Row = 2; Row <= 4; ++Row) EXPECT_EQ(G.GetRowHeights(Row), 30) << Row;
+  EXPECT_EQ(G.GetRowHeights(5), 19);
+}
