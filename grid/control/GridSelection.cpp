@@ -13,6 +13,8 @@ const TEnumInfo& GridDirInfo() {
   return Info;
 }
 
+void TQdCustomGrid::SetSelection(TSelection* Value) { FSelection->Assign(Value); }
+
 void TQdCustomGrid::SelectRangle(const TRect& Range) {
   FSelection->Select(Range.TopLeft(), Range.BottomRight());
 }

@@ -39,6 +39,7 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
       .Default(frFlatUp);
   P.Enum("BorderStyle", &TQdCustomGrid::GetBorderStyle, &TQdCustomGrid::SetBorderStyle, ControlBorderStyleInfo())
       .Default(bsSingle);
+  P.Object("Selection", &TQdCustomGrid::GetSelection, &TQdCustomGrid::SetSelection);
   P.Enum("CurrentMoveDir", &TQdCustomGrid::GetCurrentMoveDir, &TQdCustomGrid::SetCurrentMoveDir, GridDirInfo())
       .Default(gdDown);
   P.Boolean("Ctl3D", &TQdCustomGrid::GetCtl3D, &TQdCustomGrid::SetCtl3D).Default(true);

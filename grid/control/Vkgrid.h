@@ -234,6 +234,8 @@ public:
 
   // === selection and range commands (grid/control/GridSelection*.cpp) ===
   // Ranges here are inclusive unless said otherwise.
+  // Assigning takes over how another selection shows (alpha blend and transparent colour).
+  void SetSelection(TSelection* Value);
   // Current cell := the range's top-left cell, end point := its bottom-right cell.
   void SelectRangle(const TRect& Range);
   void SelectRangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {

@@ -4,6 +4,7 @@
 #include "grid/control/GridRange.h"
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
+#include "platform/rtl/PropertyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -391,4 +392,27 @@ TEST(Selection, KeyboardMoves) {
     EXPECT_EQ(S->GetCurrent(), C.Current) << C.What;
     EXPECT_EQ(S->GetEndSel(), C.End) << C.What;
   }
+}
+
+TEST(Selection, AssigningASelectionTakesOverHowItShows) {
+  TOrviGrid A, B;
+  TSelection* S = A.GetSelection();
+  S->SetAlphaBlend(true);
+  S->SetAlphaBlendValue(99);
+  S->SetTransparentColor(true);
+  S->SetTransparentColorValue(clRed);
+  S->SetHideBorder(true);
+  S->SetBounds({2, 2, 3, 3});
+  B.SetSelection(S);
+  TSelection* T = B.GetSelection();
+  EXPECT_TRUE(T->GetAlphaBlend());
+  EXPECT_EQ(T->GetAlphaBlendValue(), 99);
+  EXPECT_TRUE(T->GetTransparentColor());
+  EXPECT_EQ(T->GetTransparentColorValue(), clRed);
+  EXPECT_FALSE(T->GetHideBorder()); // not one of the four
+  EXPECT_EQ(T->GetRange(), TRect(1, 1, 1, 1));
+  // Published, as stored forms see them.
+  EXPECT_EQ(GetPropValue(S, "AlphaBlendValue").AsInteger(), 99);
+  EXPECT_EQ(GetObjectProp(&A, "Selection"), S);
+  EXPECT_EQ(GetEnumProp(&A, "CurrentMoveDir"), "gdDown");
 }
