@@ -13,6 +13,10 @@ void BuildFormattedSheet(TOrviGrid& Grid);
 // A million rows of generated figures, scrolled to the middle.
 void BuildMillionRows(TOrviGrid& Grid);
 
+// An order sheet to type into: quantities are checked when an edit completes and the
+// amounts follow; shown with two extra ranges selected and an edit under way.
+void BuildEditingSheet(TOrviGrid& Grid);
+
 // Column letters over the columns and row numbers beside the rows.
 void ShowSpreadsheetHeaders(TOrviGrid& Grid);
 

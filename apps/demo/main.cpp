@@ -41,6 +41,7 @@ struct TShowcase {
     Tabs->SetBounds(0, 0, WindowWidth, WindowHeight);
     AddGrid("Formatted sheet 格式表", "formatted-sheet", BuildFormattedSheet);
     AddGrid("1,000,000 rows 百万行", "million-rows", BuildMillionRows);
+    AddGrid("Editing 编辑", "editing", BuildEditingSheet);
     Form.OnResize = [this](TObject*) { Resized(); };
   }
 

@@ -1,5 +1,6 @@
 // The grid's side of in-place editing: whether an edit is open, which control edits a
 // position, the events around an edit, and taking the focus back.
+#include "grid/control/CellEditors.h"
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 #include "grid/control/VkEditor.h"
@@ -7,14 +8,13 @@
 
 namespace orvi {
 
-const TEnumInfo& GridDirInfo() {
-  static const TEnumInfo Info("TGridDir", {"gdAuto", "gdLeft", "gdRight", "gdUp", "gdDown", "gdNone"});
-  return Info;
-}
-
 void TQdCustomGrid::CreateEditors() {
   FEditorHost = std::make_unique<TVkEditor>(this);
-  FDefaultEditor = FBuiltInEditor.get(); // PENDING: the built-in mask edit
+  FBuiltInEditor = std::make_unique<TQdCellMaskEdit>(nullptr);
+  // Kept out of sight in the host until an edit needs it.
+  FBuiltInEditor->SetVisible(false);
+  FBuiltInEditor->SetParent(FEditorHost.get());
+  FDefaultEditor = FBuiltInEditor.get();
 }
 
 void TQdCustomGrid::DestroyEditors() {
@@ -125,7 +125,10 @@ void TQdCustomGrid::SmartFocus() {
 
 void TQdCustomGrid::SetImeName(const std::string& Value) {
   if (Value == FImeName) return;
-  FImeName = Value; // PENDING: input-method switch
+  // Standing in for choosing a named input method: input methods on or off.
+  if (Value.empty()) SetImeEnabled(false);
+  FImeName = Value;
+  if (!Value.empty()) SetImeEnabled(true);
 }
 
 } // namespace orvi

@@ -5,6 +5,7 @@
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 #include "grid/control/VkEditor.h"
+#include "platform/controls/Forms.h"
 
 namespace orvi {
 
@@ -77,6 +78,13 @@ bool TQdCustomGrid::WantCellKey(TQdCell* Cell, TMessage& Message) {
 
 // --- the active cell ---
 
+void TQdCustomGrid::ChangeActiveCell(TQdCell* Cell) {
+  TMessage M;
+  M.Msg = GM_ACTIVECELLCHANGED;
+  M.Object = Cell;
+  Perform(M);
+}
+
 void TQdCustomGrid::ActivateCell(TQdCell* Cell) {
   if (Cell == FActiveCell) return;
   TQdCell* Old = FActiveCell;
@@ -104,7 +112,7 @@ void TQdCustomGrid::SendCancelMode(TQdCell* Cause, bool Discard) {
 }
 
 void TQdCustomGrid::CancelMode() {
-  // PENDING: FSelection->CancelMode()
+  FSelection->CancelMode();
   SendCancelMode(nullptr, true);
 }
 
@@ -128,7 +136,7 @@ bool TQdCustomGrid::RouteMouseToCells(TMessage& Message) {
   if (!IsCellMouseMsg(Message.Msg)) return false;
   // Sizing and the selection's frame and fill handle belong to the grid alone.
   if (FGridState != gsNormal) return false;
-  // PENDING: the selection's frame and fill handle (HitTest) come with the selection work.
+  if (IsButtonDown(Message.Msg) && IsOnSelectionFrame(Message.Pos.X, Message.Pos.Y)) return false;
   if (IsButtonDown(Message.Msg)) {
     FCaptureCell = nullptr;
     TQdCell* Cell = CellAtPt(Message.Pos.X, Message.Pos.Y);
@@ -194,6 +202,17 @@ bool TQdCustomGrid::InputMessage(TMessage& Message) {
   case GM_ACTIVECELLCHANGED:
     ActivateCell(static_cast<TQdCell*>(Message.Object));
     return true;
+  case CM_HINTSHOW:
+    Message.Result = CellHint(*HintInfoOf(Message)) ? 0 : 1;
+    return true;
+  case CM_MOUSEENTER: // the grid's own pause before hints, while the mouse is over it
+    FOuterHintPause = Application()->GetHintPause();
+    Application()->SetHintPause(static_cast<uint32_t>(FHintPause));
+    return false;
+  case CM_MOUSELEAVE:
+    if (FOuterHintPause) Application()->SetHintPause(FOuterHintPause);
+    FOuterHintPause = 0;
+    return false;
   case WM_IME_STARTCOMPOSITION:
     if (FActiveCell) FActiveCell->WndProc(Message);
     return true;

@@ -64,16 +64,16 @@ enum TGridState : uint8_t {
 // or outside the grid.
 enum TGridRegion : uint8_t { grTitle, grCol, grRow, grClient, grSpace };
 
-// Where the current cell moves; gdAuto stands for the grid's CurrentMoveDir.
-enum TGridDir : uint8_t { gdAuto, gdLeft, gdRight, gdUp, gdDown, gdNone };
-const TEnumInfo& GridDirInfo();
-
 // The screen's cursor table entries of the grid: the cell cursor and the fill-handle
 // cursor.
 inline constexpr TCursor crGridCell = 20;
 inline constexpr TCursor crGridFill = 21;
 // Enters them (idempotent); the first grid window does it.
 void RegisterGridCursors();
+
+// Where the keyboard moves the current cell; gdAuto takes the grid's CurrentMoveDir.
+enum TGridDir : uint8_t { gdAuto, gdLeft, gdRight, gdUp, gdDown, gdNone };
+const TEnumInfo& GridDirInfo();
 
 enum TBorderStyle : uint8_t { bsNone, bsSingle };
 const TEnumInfo& ControlBorderStyleInfo();

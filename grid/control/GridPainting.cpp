@@ -6,7 +6,8 @@
 //     data cells: frozen corner, frozen rows, frozen columns, scrolling area
 //       (TGridRegionPainter), then the selection frame when the selection was met;
 //     column headers, row headers (each split at the frozen line), the corner;
-//     PaintShapes.
+//     PaintShapes;
+//   then, once over all of them, the drag frame of a selection gesture.
 // PrintCell draws one cell the same way onto a printer's canvas.
 // The same pass draws on any canvas: the window's, or another one given to PaintTo.
 #include "grid/control/GridRegionPainter.h"
@@ -87,6 +88,7 @@ void TQdCustomGrid::WMPaint(TCanvas* Canvas) {
     }
     Canvas->RestoreDC(Level);
   }
+  PaintDragFrame(Canvas);
 }
 
 bool TQdCustomGrid::PaintDataRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell,

@@ -5,6 +5,7 @@
 // WM_MOUSEMOVE -> MoveSizing (live resize, repainted at once) -> WM_LBUTTONUP ->
 // EndSizing (the equal-row-height rule, whole selected lines) -> gsNormal.
 // The grab zone is 4 pixels on either side of a boundary in the header band.
+#include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 
 #include "platform/controls/Forms.h"
@@ -79,10 +80,23 @@ void TQdCustomGrid::MoveSizing(TPoint P) {
   else
     SetRowHeights(FSizingIndex, NewSize);
   Update();
+  // The size hint follows the drag.
+  if (GetShowHint()) Application()->ActivateHint(ClientToScreen(P));
 }
 
-bool TQdCustomGrid::WholeLinesSelected(TGridAxis, int32_t&, int32_t&) const {
-  // Whole-row and whole-column selections come with the selection.
+bool TQdCustomGrid::WholeLinesSelected(TGridAxis Axis, int32_t& First, int32_t& Count) const {
+  TSelectType Type = FSelection->GetSelectType();
+  const TRect& R = FSelection->GetBounds();
+  if (Axis == gaRow && (Type == stRow || Type == stAll)) {
+    First = R.Top;
+    Count = R.Height();
+    return true;
+  }
+  if (Axis == gaCol && (Type == stCol || Type == stAll)) {
+    First = R.Left;
+    Count = R.Width();
+    return true;
+  }
   return false;
 }
 
@@ -105,10 +119,12 @@ void TQdCustomGrid::EndSizing() {
 }
 
 void TQdCustomGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
-  if (FGridState == gsColSizing || FGridState == gsRowSizing)
+  if (FGridState == gsColSizing || FGridState == gsRowSizing) {
     MoveSizing({X, Y});
-  else
-    TCustomControl::MouseMove(Shift, X, Y);
+    return;
+  }
+  if (FGridState == gsNormal) FSelection->MouseMove(Shift, X, Y);
+  TCustomControl::MouseMove(Shift, X, Y);
 }
 
 bool TQdCustomGrid::SetSizingCursor() {

@@ -1,5 +1,6 @@
 // The grid's window: its creation, the options that shape it, the routing of window
 // messages to the view.
+#include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 
 #include "platform/controls/Forms.h"
@@ -123,7 +124,7 @@ void TQdCustomGrid::WndProc(TMessage& Message) {
     TrackHover(Message.Pos);
     break;
   case WM_SETCURSOR:
-    if (Message.WParam == static_cast<uintptr_t>(HTCLIENT) && SetSizingCursor()) {
+    if (Message.WParam == static_cast<uintptr_t>(HTCLIENT) && (SetSizingCursor() || SetSelectionCursor())) {
       Message.Result = 1;
       return;
     }
@@ -138,6 +139,12 @@ void TQdCustomGrid::WndProc(TMessage& Message) {
   case WM_CANCELMODE:
   case WM_CAPTURECHANGED: // a drag that lost the mouse ends where it is
     if (FGridState == gsColSizing || FGridState == gsRowSizing) FGridState = gsNormal;
+    // The capture also goes when the button comes up: only a loss while it is held
+    // cancels the selection's gesture.
+    if (FSelection->GetMouseBusy() && (Message.Msg == WM_CANCELMODE || GetKeyState(VK_LBUTTON) < 0))
+      FSelection->CancelMode();
+    // The active cell ends its own gestures; an edit stays open.
+    if (Message.Msg == WM_CANCELMODE) SendCancelMode(nullptr);
     break;
   case CM_MOUSELEAVE:
     if (TQdCell* Old = FHoverCell) {

@@ -1,24 +1,127 @@
-// The selection's state and its drawing: the tint inside the selected range (AND with a
-// light colour, or an alpha blend) and the inverted frame with the fill handle.
+// The selection's state and its drawing: setting the current cell and the end point,
+// whole rows and columns, further ranges, the repaints a change needs, and the tint
+// inside the selected range (AND with a light colour, or an alpha blend) and the
+// inverted frame with the fill handle.
+//
+// Invariants: the range always covers the current cell and the end point and is grown
+// to whole merged ranges; current cell and end point lie in the data cells.
 #include "grid/control/Selection.h"
 
 #include "grid/control/Qdgridclasses.h"
 #include "grid/control/Vkgrid.h"
+#include "platform/controls/ExtCtrls.h"
 
 #include <algorithm>
 
 namespace orvi {
 
-ORVI_IMPLEMENT_CLASS(TSelection, TPersistent)
+ORVI_IMPLEMENT_CLASS(TSelection, TGridRange)
 
-TSelection::TSelection(TQdCustomGrid* Grid) : FGrid(Grid) {}
+namespace {
+const TPublished<TSelection> SelectionProperties([](TPublished<TSelection>& P) {
+  P.Boolean("AlphaBlend", &TSelection::GetAlphaBlend, &TSelection::SetAlphaBlend).Default(false);
+  P.Boolean("TransparentColor", &TSelection::GetTransparentColor, &TSelection::SetTransparentColor)
+      .Default(false);
+  P.Integer(
+       "AlphaBlendValue", [](const TSelection& S) { return int32_t(S.GetAlphaBlendValue()); },
+       [](TSelection& S, int32_t V) { S.SetAlphaBlendValue(static_cast<uint8_t>(V)); })
+      .Default(180);
+  P.Integer("TransparentColorValue", &TSelection::GetTransparentColorValue,
+            &TSelection::SetTransparentColorValue)
+      .Ident(ColorIdents())
+      .Default(clNone);
+  P.Boolean("DisableDrag", &TSelection::GetDisableDrag, &TSelection::SetDisableDrag).Default(false);
+  P.Boolean("HideBorder", &TSelection::GetHideBorder, &TSelection::SetHideBorder).Default(false);
+});
+
+TRect Span(TPoint A, TPoint B) {
+  return {std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X) + 1, std::max(A.Y, B.Y) + 1};
+}
+} // namespace
+
+TSelection::TSelection(TQdCustomGrid* Grid) : TGridRange(Grid) {}
+
+TSelection::~TSelection() = default;
+
+// --- current cell and end point ---
+
+bool TSelection::BeginSetCurrent(TPoint Cell, bool Queue) {
+  ++FSetCurrentLevel;
+  if (FSetCurrentLevel == 1) return true;
+  if (Queue) FCurrentQueue.push_back(Cell);
+  return false;
+}
+
+void TSelection::EndSetCurrent() {
+  if (--FSetCurrentLevel > 0) return;
+  while (!FCurrentQueue.empty()) {
+    TPoint Next = FCurrentQueue.front();
+    FCurrentQueue.erase(FCurrentQueue.begin());
+    SetCurrent(Next);
+  }
+}
+
+bool TSelection::InnerSetCurrent(TPoint Cell, bool UpdateEnd) {
+  if (Cell == FCurrent || FGrid->CoordHitTest(Cell) != grClient) return false;
+  FGrid->ReCaclCoord(Cell);
+  if (Cell == FCurrent) return false;
+  // A handler of the events below may set the current cell itself: that waits.
+  if (!BeginSetCurrent(Cell, true)) {
+    EndSetCurrent();
+    return false;
+  }
+  struct TLevel {
+    TSelection* S;
+    ~TLevel() { S->EndSetCurrent(); }
+  } Level{this};
+  TQdCell* WasActive = FGrid->GetActiveCell();
+  FGrid->ChangeActiveCell(nullptr);
+  if (!FGrid->IsUpdating() && !FGrid->CurrentChanging(Cell)) {
+    FGrid->ChangeActiveCell(WasActive); // vetoed: everything stays as it was
+    return false;
+  }
+  TRect OldCell = CurrentCellRect();
+  FPrevCurrent = FCurrent;
+  FCurrent = Cell;
+  if (Cell.X >= FGrid->GetViewLockCol() && Cell.X < FGrid->GetLeftCol()) FGrid->SetLeftCol(Cell.X);
+  FGrid->ChangeActiveCell(FGrid->GetCells(Cell.X, Cell.Y));
+  if (FGrid->HandleAllocated() && FScrollInView) FGrid->ScrollInView(Cell, true, true);
+  FGrid->InvalidateView(OldCell);
+  FGrid->InvalidateView(CurrentCellRect());
+  if (UpdateEnd) SetEndPoint(Cell);
+  if (!FGrid->IsUpdating()) FGrid->CurrentChanged(Cell);
+  return true;
+}
 
 void TSelection::SetCurrent(TPoint Cell) {
-  if (!FGrid->CoordInClientRegion(Cell)) return;
+  if (InnerSetCurrent(Cell, true)) return;
+  // Clicking the current cell again still collapses a larger range onto it.
+  if (FGrid->CoordHitTest(Cell) != grClient) return;
   FGrid->ReCaclCoord(Cell);
-  FCurrent = Cell;
+  if (Cell == FCurrent && FSetCurrentLevel == 0) SetEndPoint(Cell);
+}
+
+void TSelection::SetEndSel(TPoint Cell) {
+  if (!FGrid->CoordInClientRegion(Cell)) return;
+  if (Cell == FEnd && Span(FCurrent, FEnd) == FRange) return;
   FEnd = Cell;
-  SetRange({Cell.X, Cell.Y, Cell.X + 1, Cell.Y + 1});
+  if (FScrollInView && Cell != FCurrent) FGrid->ScrollInView(Cell, true, true);
+  SetRange(Span(FCurrent, FEnd));
+}
+
+void TSelection::SetEndPoint(TPoint Cell) {
+  FEnd = Cell;
+  if (FScrollInView && Cell != FCurrent) FGrid->ScrollInView(Cell, true, true);
+  SetRange(Span(FCurrent, FEnd));
+}
+
+void TSelection::Select(TPoint Current, TPoint End) {
+  if (!FGrid->CoordInClientRegion(Current) || !FGrid->CoordInClientRegion(End)) return;
+  InnerSetCurrent(Current, false);
+  TPoint Anchor = Current;
+  FGrid->ReCaclCoord(Anchor);
+  if (FCurrent != Anchor) return; // vetoed
+  SetEndPoint(End);
 }
 
 void TSelection::SetBounds(const TRect& Range) {
@@ -28,28 +131,57 @@ void TSelection::SetBounds(const TRect& Range) {
   R.Right = std::min(R.Right, FGrid->GetColCount() - 1);
   R.Bottom = std::min(R.Bottom, FGrid->GetRowCount() - 1);
   if (R.Right < R.Left || R.Bottom < R.Top) return;
-  FCurrent = R.TopLeft();
-  FGrid->ReCaclCoord(FCurrent);
-  FEnd = R.BottomRight();
-  SetRange({R.Left, R.Top, R.Right + 1, R.Bottom + 1});
+  if (FCurrent == R.BottomRight())
+    SetEndPoint(R.TopLeft());
+  else
+    Select(R.TopLeft(), R.BottomRight());
 }
 
-void TSelection::SetRange(TRect Range) {
-  FGrid->GetUnions()->ReCalcBounds(Range);
-  if (Range == FRange) return;
-  Invalidate();
-  FRange = Range;
-  Invalidate();
+namespace {
+// The scroll-into-view flag off for a while.
+struct TNoScroll {
+  bool& Flag;
+  bool Old;
+  explicit TNoScroll(bool& F) : Flag(F), Old(F) { Flag = false; }
+  ~TNoScroll() { Flag = Old; }
+};
+} // namespace
+
+void TSelection::SelectRow(int32_t First, int32_t Last) {
+  int32_t Fixed = FGrid->GetFixedRowCount(), Count = FGrid->GetRowCount();
+  if (Count <= Fixed || FGrid->GetColCount() <= FGrid->GetFixedColCount()) return;
+  if (First == -1) First = FCurrent.Y;
+  if (Last == -1) Last = FEnd.Y;
+  First = std::clamp(First, Fixed, Count - 1);
+  Last = std::clamp(Last, Fixed, Count - 1);
+  TNoScroll NoScroll(FScrollInView);
+  Select({FGrid->GetFixedColCount(), First}, {FGrid->GetColCount() - 1, Last});
 }
 
-void TSelection::AddRange(const TRect& Range) {
-  FRanges.push_back({Range.Left, Range.Top, Range.Right + 1, Range.Bottom + 1});
-  FGrid->InvalidateBounds(FRanges.back());
+void TSelection::SelectCol(int32_t First, int32_t Last) {
+  int32_t Fixed = FGrid->GetFixedColCount(), Count = FGrid->GetColCount();
+  if (Count <= Fixed || FGrid->GetRowCount() <= FGrid->GetFixedRowCount()) return;
+  if (First == -1) First = FCurrent.X;
+  if (Last == -1) Last = FEnd.X;
+  First = std::clamp(First, Fixed, Count - 1);
+  Last = std::clamp(Last, Fixed, Count - 1);
+  TNoScroll NoScroll(FScrollInView);
+  Select({First, FGrid->GetFixedRowCount()}, {Last, FGrid->GetRowCount() - 1});
 }
 
-void TSelection::ClearRanges() {
-  for (const TRect& R : FRanges) FGrid->InvalidateBounds(R);
-  FRanges.clear();
+void TSelection::SelectAll() {
+  TNoScroll NoScroll(FScrollInView);
+  Select({FGrid->GetFixedColCount(), FGrid->GetFixedRowCount()},
+         {FGrid->GetColCount() - 1, FGrid->GetRowCount() - 1});
+}
+
+void TSelection::EndSelect(TPoint Cell, TSelectType Kind) {
+  if (Kind == stRow)
+    SelectRow(-1, Cell.Y);
+  else if (Kind == stCol)
+    SelectCol(-1, Cell.X);
+  else
+    SetEndSel(Cell);
 }
 
 TSelectType TSelection::GetSelectType() const {
@@ -57,6 +189,196 @@ TSelectType TSelection::GetSelectType() const {
   bool Cols = FRange.Top <= FGrid->GetFixedRowCount() && FRange.Bottom >= FGrid->GetRowCount();
   return Rows && Cols ? stAll : Rows ? stRow : Cols ? stCol : stNormal;
 }
+
+// --- keyboard moves ---
+
+void TSelection::Move(TGridDir Direction, bool Extend) {
+  TGridDir Dir = Direction == gdAuto ? FGrid->GetCurrentMoveDir() : Direction;
+  if (Dir == gdAuto) Dir = gdDown;
+  if (Dir == gdNone && Extend) return;
+  if (Extend) {
+    // The end point steps past every merged range the selection touches.
+    TPoint P = FEnd;
+    std::vector<TUnion*> Touched = FGrid->GetUnions()->Collect(FRange);
+    auto Each = [&](auto Pick, int32_t Start, auto Better) {
+      int32_t V = Start;
+      for (TUnion* U : Touched) V = Better(V, Pick(U->GetBounds()));
+      return V;
+    };
+    auto Min = [](int32_t A, int32_t B) { return std::min(A, B); };
+    auto Max = [](int32_t A, int32_t B) { return std::max(A, B); };
+    if (Dir == gdLeft) P.X = Each([](const TRect& B) { return B.Left; }, FEnd.X, Min) - 1;
+    if (Dir == gdUp) P.Y = Each([](const TRect& B) { return B.Top; }, FEnd.Y, Min) - 1;
+    if (Dir == gdRight) P.X = Each([](const TRect& B) { return B.Right; }, FEnd.X + 1, Max);
+    if (Dir == gdDown) P.Y = Each([](const TRect& B) { return B.Bottom; }, FEnd.Y + 1, Max);
+    SetEndSel(P);
+    return;
+  }
+  // From the current cell out of the range (which covers its merged range).
+  TPoint P = FCurrent;
+  int32_t Step = 0;
+  switch (Dir) {
+  case gdDown:
+    P.Y = FRange.Bottom;
+    Step = 1;
+    break;
+  case gdUp:
+    P.Y = std::max(FRange.Top - 1, FGrid->GetFixedRowCount());
+    Step = -1;
+    break;
+  case gdLeft:
+    P.X = std::max(FRange.Left - 1, FGrid->GetFixedColCount());
+    Step = -1;
+    break;
+  case gdRight:
+    P.X = FRange.Right;
+    Step = 1;
+    if (P.X >= FGrid->GetColCount()) P = {FGrid->GetFixedColCount(), FCurrent.Y + 1};
+    break;
+  default:
+    break;
+  }
+  bool Rows = Dir == gdDown || Dir == gdUp;
+  if (Step != 0) {
+    int32_t& I = Rows ? P.Y : P.X;
+    int32_t Count = Rows ? FGrid->GetRowCount() : FGrid->GetColCount();
+    while (I >= 0 && I < Count && !(Rows ? FGrid->GetRowVisible(I) : FGrid->GetColVisible(I))) I += Step;
+  }
+  FGrid->DoMoveCurrent(P, Direction);
+  SetCurrent(P);
+}
+
+// --- the range and its repaints ---
+
+void TSelection::SetRange(TRect Range) {
+  FGrid->GetUnions()->ReCalcBounds(Range);
+  if (Range == FRange) return;
+  TRect Old = FRange;
+  FRange = Range;
+  FSelectedRows.reset();
+  InvalidateChange(Old, FRange);
+  FGrid->DoSelectionChange();
+}
+
+TRegion TSelection::ShownRegion(const TRect& Range) const {
+  return TRegion(HighlightRect(Range)).United(CreateFrameRgn(Range));
+}
+
+void TSelection::InvalidateChange(const TRect& Old, const TRect& New) {
+  if (!FGrid->HandleAllocated() || FGrid->IsUpdating()) return;
+  TGridOptions Options = FGrid->GetOptions();
+  if (Options.Contains(goRowSelect)) {
+    FGrid->InvalidateRow(Old.Top, Old.Height());
+    FGrid->InvalidateRow(New.Top, New.Height());
+  } else if (Options.Contains(goColSelect)) {
+    FGrid->InvalidateCol(Old.Left, Old.Width());
+    FGrid->InvalidateCol(New.Left, New.Width());
+  } else {
+    TRegion A = ShownRegion(Old), B = ShownRegion(New);
+    for (TRect R : A.Subtracted(B).United(B.Subtracted(A)).Rects()) {
+      InflateRect(R, 1, 1);
+      FGrid->InvalidateView(R);
+    }
+  }
+  InvalidateHeaders(Old, New);
+}
+
+void TSelection::InvalidateHeaders(const TRect& Old, const TRect& New) {
+  int32_t FixedCols = FGrid->GetFixedColCount(), FixedRows = FGrid->GetFixedRowCount();
+  auto AllRows = [&](const TRect& R) { return R.Top <= FixedRows && R.Bottom >= FGrid->GetRowCount(); };
+  auto AllCols = [&](const TRect& R) { return R.Left <= FixedCols && R.Right >= FGrid->GetColCount(); };
+  if (Old.Left != New.Left || Old.Right != New.Right || AllRows(Old) || AllRows(New)) {
+    FGrid->InvalidateBounds({Old.Left, 0, Old.Right, FixedRows});
+    FGrid->InvalidateBounds({New.Left, 0, New.Right, FixedRows});
+  }
+  if (Old.Top != New.Top || Old.Bottom != New.Bottom || AllCols(Old) || AllCols(New)) {
+    FGrid->InvalidateBounds({0, Old.Top, FixedCols, Old.Bottom});
+    FGrid->InvalidateBounds({0, New.Top, FixedCols, New.Bottom});
+  }
+}
+
+// --- further ranges ---
+
+void TSelection::AddRange(const TRect& Range) {
+  TRect R{Range.Left, Range.Top, Range.Right + 1, Range.Bottom + 1};
+  auto Contains = [](const TRect& Outer, const TRect& Inner) {
+    return Outer.Left <= Inner.Left && Outer.Top <= Inner.Top && Outer.Right >= Inner.Right &&
+           Outer.Bottom >= Inner.Bottom;
+  };
+  auto StrictlyContains = [](const TRect& Outer, const TRect& Inner) {
+    return Outer.Left < Inner.Left && Outer.Top < Inner.Top && Outer.Right > Inner.Right &&
+           Outer.Bottom > Inner.Bottom;
+  };
+  for (const auto& Stored : FRanges)
+    if (Contains(Stored->GetBounds(), R)) return;
+  std::erase_if(FRanges, [&](const std::unique_ptr<TGridRange>& Stored) {
+    if (!StrictlyContains(R, Stored->GetBounds())) return false;
+    Stored->Invalidate();
+    return true;
+  });
+  FRanges.push_back(std::make_unique<TGridRange>(FGrid, R));
+  FRanges.back()->Invalidate();
+  FSelectedRows.reset();
+}
+
+void TSelection::ClearRanges() {
+  InvalidateRanges();
+  FRanges.clear();
+  FSelectedRows.reset();
+}
+
+void TSelection::InvalidateRanges() {
+  for (const auto& R : FRanges) R->Invalidate();
+}
+
+void TSelection::CorrectRange() {
+  auto Axis = [](int32_t& First, int32_t& End, int32_t& Current, int32_t& EndPoint, int32_t Fixed,
+                 int32_t Count) {
+    int32_t Last = std::max(Count - 1, Fixed);
+    if (End > Count) {
+      if (Current == End - 1) Current = Last;
+      if (EndPoint == End - 1) EndPoint = Last;
+      End = std::max(Count, Fixed + 1);
+      if (First >= Count) First = Last;
+    }
+    Current = std::clamp(Current, Fixed, Last);
+    EndPoint = std::clamp(EndPoint, Fixed, Last);
+  };
+  TRect Old = FRange;
+  Axis(FRange.Left, FRange.Right, FCurrent.X, FEnd.X, FGrid->GetFixedColCount(), FGrid->GetColCount());
+  Axis(FRange.Top, FRange.Bottom, FCurrent.Y, FEnd.Y, FGrid->GetFixedRowCount(), FGrid->GetRowCount());
+  FGrid->ReCaclCoord(FCurrent);
+  UnionRect(FRange, FRange, Span(FCurrent, FEnd));
+  FGrid->GetUnions()->ReCalcBounds(FRange);
+  FSelectedRows.reset();
+  if (FRange != Old) FGrid->DoSelectionChange();
+  FGrid->InvalidateGrid();
+}
+
+int32_t TSelection::GetSelectedRowCount() {
+  if (!FSelectedRows) {
+    bool RowMode = FGrid->GetOptions().Contains(goRowSelect);
+    std::vector<int32_t> Rows;
+    auto Take = [&](const TRect& R) {
+      if (!RowMode && !(R.Left <= FGrid->GetFixedColCount() && R.Right >= FGrid->GetColCount()))
+        return;
+      for (int32_t Row = R.Top; Row < R.Bottom; ++Row) Rows.push_back(Row);
+    };
+    Take(FRange);
+    for (const auto& R : FRanges) Take(R->GetBounds());
+    std::sort(Rows.begin(), Rows.end());
+    Rows.erase(std::unique(Rows.begin(), Rows.end()), Rows.end());
+    FSelectedRows = std::move(Rows);
+  }
+  return static_cast<int32_t>(FSelectedRows->size());
+}
+
+int32_t TSelection::GetSelectedRows(int32_t I) {
+  GetSelectedRowCount();
+  return FSelectedRows->at(static_cast<size_t>(I));
+}
+
+// --- showing ---
 
 void TSelection::SetVisible(bool Value) {
   if (Value == FVisible) return;
@@ -103,22 +425,31 @@ void TSelection::SetHideBorder(bool Value) {
 void TSelection::Assign(TPersistent* Source) {
   auto* S = dynamic_cast<TSelection*>(Source);
   if (!S) {
-    TPersistent::Assign(Source);
+    TGridRange::Assign(Source);
     return;
   }
-  FAlphaBlend = S->FAlphaBlend;
-  FAlphaBlendValue = S->FAlphaBlendValue;
-  FTransparentColor = S->FTransparentColor;
-  FTransparentColorValue = S->FTransparentColorValue;
-  Invalidate();
+  S->AssignTo(this);
+}
+
+void TSelection::AssignTo(TPersistent* Dest) {
+  auto* D = dynamic_cast<TSelection*>(Dest);
+  if (!D) {
+    TGridRange::AssignTo(Dest);
+    return;
+  }
+  D->FAlphaBlend = FAlphaBlend;
+  D->FAlphaBlendValue = FAlphaBlendValue;
+  D->FTransparentColor = FTransparentColor;
+  D->FTransparentColorValue = FTransparentColorValue;
+  D->Invalidate();
 }
 
 TRect TSelection::ShownRect() const {
   TRect View, Shown;
   FGrid->CalcView(FRange, View);
   UnionRect(Shown, View, CreateFrameRgn(FRange).BoundingRect());
-  for (const TRect& R : FRanges) {
-    FGrid->CalcView(R, View);
+  for (const auto& R : FRanges) {
+    FGrid->CalcView(R->GetBounds(), View);
     UnionRect(Shown, Shown, View);
   }
   return Shown;
@@ -175,7 +506,8 @@ void TSelection::DrawArea(TCanvas* Canvas, const TRect& Range) {
   } else {
     Canvas->GetBrush()->SetColor(Tint);
     Canvas->PatBlt(Highlight, cmPatAnd);
-    for (const TRect& Extra : FRanges) {
+    for (const auto& ExtraRange : FRanges) {
+      const TRect& Extra = ExtraRange->GetBounds();
       Canvas->RestoreDC(Level);
       Level = Canvas->SaveDC();
       TRect View;

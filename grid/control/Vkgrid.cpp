@@ -28,9 +28,6 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
   P.Set("OptionsEx", &TQdCustomGrid::GetOptionsEx, &TQdCustomGrid::SetOptionsEx, GridOptionExInfo())
       .Default(DefaultGridOptionsEx);
   P.Boolean("AllowEdit", &TQdCustomGrid::GetAllowEdit, &TQdCustomGrid::SetAllowEdit).Default(true);
-  P.Enum("CurrentMoveDir", &TQdCustomGrid::GetCurrentMoveDir, &TQdCustomGrid::SetCurrentMoveDir,
-         GridDirInfo())
-      .Default(gdDown);
   P.Integer("HintPause", &TQdCustomGrid::GetHintPause, &TQdCustomGrid::SetHintPause).Default(100);
   P.String("ImeName", &TQdCustomGrid::GetImeName, &TQdCustomGrid::SetImeName);
   P.Boolean("AutoRowHeight", &TQdCustomGrid::GetAutoRowHeight, &TQdCustomGrid::SetAutoRowHeight).Default(false);
@@ -45,6 +42,9 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
       .Default(frFlatUp);
   P.Enum("BorderStyle", &TQdCustomGrid::GetBorderStyle, &TQdCustomGrid::SetBorderStyle, ControlBorderStyleInfo())
       .Default(bsSingle);
+  P.Object("Selection", &TQdCustomGrid::GetSelection, &TQdCustomGrid::SetSelection);
+  P.Enum("CurrentMoveDir", &TQdCustomGrid::GetCurrentMoveDir, &TQdCustomGrid::SetCurrentMoveDir, GridDirInfo())
+      .Default(gdDown);
   P.Boolean("Ctl3D", &TQdCustomGrid::GetCtl3D, &TQdCustomGrid::SetCtl3D).Default(true);
 });
 } // namespace

@@ -15,6 +15,7 @@
 #include "grid/model/Unions.h"
 #include "platform/controls/Controls.h"
 #include "platform/graphics/Graphic.h"
+#include "platform/graphics/Region.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,6 +29,7 @@ namespace orvi {
 class TSelection;
 class TVkEditor;
 class TWinControl;
+struct THintInfo;
 
 using TCellRectEvent = std::function<void(TObject* Sender, const TRect& Rect, bool& Allow)>;
 using TCellRectNotify = std::function<void(TObject* Sender, const TRect& Rect)>;
@@ -38,6 +40,8 @@ using TCellTextChangingEvent =
 using TSetCellTextEvent = std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool ByCode)>;
 using TGetCellTextEvent = std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool ForDisplay)>;
 using TCellAllowEvent = std::function<void(TObject* Sender, TPoint Coord, bool& Allow)>;
+using TDragFillEvent =
+    std::function<void(TObject* Sender, const TRect& SourRange, const TRect& DestRange, bool& AutoFill)>;
 using TMoveCurrentEvent = std::function<void(TObject* Sender, TPoint& NewCurrent, TGridDir Dir)>;
 using TCanEditAcceptKeyEvent = std::function<void(TObject* Sender, char32_t& Key, bool& Accept)>;
 using TGetCellEditorEvent = std::function<void(TObject* Sender, TPoint Coord, TWinControl*& Control)>;
@@ -45,6 +49,12 @@ using TEditorCellEvent = std::function<void(TObject* Sender, TPoint Coord, TWinC
 using TCompleteEditEvent =
     std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool& Allow)>;
 using TFormatTextEvent = std::function<void(TObject* Sender, TQdCell* Cell, std::string& FmtStr)>;
+using TCellShowHintEvent =
+    std::function<void(std::string& HintStr, bool& CanShow, THintInfo& HintInfo, TPoint Coord)>;
+
+// The hint shown while a row (Rows) or a column is dragged to Pixels: the size in
+// millimetres and in pixels.
+std::string SizingHintText(bool Rows, int32_t Pixels, int32_t PixelsPerInch);
 
 // Told of every value change outside the fixed cells (a recalculation engine).
 class IVkRecalcHook {
@@ -237,6 +247,74 @@ public:
   TCellGetFontEvent OnCellGetFont;
   // === end of painting ===
 
+  // === selection and range commands (grid/control/GridSelection*.cpp) ===
+  // Ranges here are inclusive unless said otherwise.
+  // Assigning takes over how another selection shows (alpha blend and transparent colour).
+  void SetSelection(TSelection* Value);
+  // Current cell := the range's top-left cell, end point := its bottom-right cell.
+  void SelectRangle(const TRect& Range);
+  void SelectRangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+    SelectRangle(TRect(Left, Top, Right, Bottom));
+  }
+  // The cell that takes the keyboard moved (nullptr: none).
+  // The grid is told (GM_ACTIVECELLCHANGED) and passes the exit and enter
+  // notifications to the old and the new cell.
+  virtual void ChangeActiveCell(TQdCell* Cell);
+  // The selected range changed: OnSelectionChange with the inclusive range.
+  virtual void DoSelectionChange();
+  // OnCurrentChanging; false when the application refuses the move.
+  virtual bool CurrentChanging(TPoint Cell);
+  virtual void CurrentChanged(TPoint Cell);
+  // The keyboard's target for the current cell; OnMoveCurrent may change it.
+  virtual void DoMoveCurrent(TPoint& Cell, TGridDir Direction);
+  TGridDir GetCurrentMoveDir() const { return FCurrentMoveDir; }
+  void SetCurrentMoveDir(TGridDir Value) { FCurrentMoveDir = Value; }
+  // Whether the in-place editor is open: mouse gestures do not start meanwhile.
+  virtual bool EditorOpen() const { return FEditing; }
+  // The fill handle was dragged from Sour to Dest: OnDragFill (AutoFill starts true);
+  // the cells are filled only when it stays true.
+  virtual bool DoDragFill(const TRect& Sour, const TRect& Dest);
+  // The downward fill: each column continues a number series of its two source cells,
+  // else repeats its source cells. Flag is passed on and has no further effect.
+  void IncrementDragFill(const TRect& Sour, const TRect& Dest, bool Flag);
+  // One column: false when the two source cells are no series ("Item1", "Item2").
+  bool IncrementDragFillCol(int32_t Col, int32_t SourTop, int32_t SourBottom, int32_t DestBottom,
+                            bool CopyStyle);
+  // One column: the source cells repeated down (whole cells when Assign, else texts).
+  void NormalDragFillCol(int32_t Col, int32_t SourTop, int32_t SourBottom, int32_t DestBottom,
+                         bool Assign);
+  // The values of Sour to Dest's top-left corner (as far as Dest reaches); the source is
+  // read completely first, so overlapping ranges work. A move empties the source cells
+  // that may be modified. Nothing changes while AllowEdit is off.
+  void CopyCells(const TRect& Sour, const TRect& Dest);
+  void MoveCells(const TRect& Sour, const TRect& Dest);
+  // The frame that follows a dragged selection or fill: bars 3 pixels thick around the
+  // half-open cell range, inverted over the data area and drawn last in every paint pass.
+  void SetDragFrame(const TRect& Range, bool Shown);
+  bool GetDragFrameShown() const { return FDragFrameShown; }
+  TRegion DragFrameRegion() const;
+  // A press here belongs to the selection alone: its frame or fill handle.
+  bool IsOnSelectionFrame(int32_t X, int32_t Y) const;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+
+  TCellAllowEvent OnCurrentChanging;
+  TCellNotify OnCurrentChanged;
+  TCellRectNotify OnSelectionChange;
+  TDragFillEvent OnDragFill;
+  TMoveCurrentEvent OnMoveCurrent;
+
+private:
+  TGridDir FCurrentMoveDir = gdDown;
+  bool FDragFrameShown = false;
+  TRect FDragFrameView;
+  bool SetSelectionCursor();
+  void PaintDragFrame(TCanvas* Canvas);
+  void InvalidateDragFrame();
+
+public:
+  // === end of selection and range commands ===
+
   // --- updating: scroll bars and repainting wait for the outermost EndUpdate ---
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate() { EndUpdate(true); }
@@ -263,7 +341,8 @@ public:
     ModifyScrollBar(gaRow, true, VertScrollPosition());
   }
   virtual void EndEdit() {}
-  virtual void SelectionCorrect() {}
+  // Rows or columns went: the selection comes back inside the grid.
+  virtual void SelectionCorrect();
   virtual void DoColCountChange(int32_t NewCount) {}
   virtual void ColWidthChanged(int32_t Col, int32_t Width);
   virtual void RowHeightChanged(int32_t Row, int32_t Height);
@@ -412,10 +491,6 @@ public:
   // --- keyboard ---
   // Closes the editor (saving) first; a refused save keeps the current cell.
   void MoveSelection(TGridDir Direction, bool Extend);
-  // Fires OnMoveCurrent, which may change the target.
-  virtual void DoMoveCurrent(TPoint& Cell, TGridDir Direction);
-  TGridDir GetCurrentMoveDir() const { return FCurrentMoveDir; }
-  void SetCurrentMoveDir(TGridDir Value) { FCurrentMoveDir = Value; }
   int32_t GetCurCol() const;
   void SetCurCol(int32_t Value);
   int32_t GetCurRow() const;
@@ -467,7 +542,6 @@ public:
   // Escape: selection gestures end and the active cell drops its edit.
   void CancelMode();
 
-  TMoveCurrentEvent OnMoveCurrent;
   TCanEditAcceptKeyEvent OnCanEditAcceptKey;
   TGetCellEditorEvent OnGetCellEditor;
   TEditorCellEvent OnEditorLoadCell;
@@ -481,6 +555,8 @@ public:
   TCellNotify OnCellMouseEnter;
   TCellNotify OnCellMouseLeave;
   TCellNotify OnCellButtonClick;
+  // Asked before a cell's hint shows; setting CanShow takes the hint as the handler left it.
+  TCellShowHintEvent OnShowHint;
   // Stored with the component; nothing in the grid fires it.
   TFormatTextEvent OnFormatText;
   // === end of input and editing ===
@@ -591,7 +667,6 @@ private:
   // === input and editing state (grid/control/GridInput.cpp, GridEditing.cpp) ===
   friend class TVkEditor;
   bool FEditing = false;
-  TGridDir FCurrentMoveDir = gdDown;
   TQdCell* FCaptureCell = nullptr;
   std::string FImeName;
   int32_t FHintPause = 100;
@@ -610,6 +685,11 @@ private:
   bool RouteKeyToCell(TMessage& Message);
   bool RouteMouseToCells(TMessage& Message);
   bool InputMessage(TMessage& Message);
+  // Fills in the hint for the point in Info; false when there is none (grid/control/GridHints.cpp).
+  bool CellHint(THintInfo& Info);
+  uint32_t FOuterHintPause = 0;
+  // Page Up / Page Down: the view and the current row (or the end row) by a page.
+  void MovePage(int32_t Direction, bool Extend);
   TQdCell* ExistingCellAt(TPoint P) const;
   // The focus moved from the grid or its editor to NewFocus (nullptr: unknown).
   void FocusLeaving(TObject* NewFocus);

@@ -56,8 +56,15 @@ void TQdCustomGrid::Clear(const TRect& Rect) {
   if (!Allow) return;
   BeginUpdate();
   try {
-    for (int32_t Row = Rect.Top; Row < Rect.Bottom; ++Row)
-      for (int32_t Col = Rect.Left; Col < Rect.Right; ++Col) GetCells(Col, Row)->Clear();
+    // Only cells that exist: a missing cell is empty already, and a huge range (a
+    // select-all) must not create a cell for every position. Positions are taken first,
+    // as clearing may free cells.
+    std::vector<TPoint> Positions;
+    for (TQdCell* Cell : FCells->CellsIn(Rect)) Positions.push_back(Cell->Coord());
+    for (TPoint P : Positions) {
+      TQdCell* Cell;
+      if (SeekCell(P.X, P.Y, Cell)) Cell->Clear();
+    }
   } catch (...) {
     EndUpdate();
     throw;

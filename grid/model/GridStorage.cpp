@@ -105,6 +105,23 @@ bool TCells::SeekCell(int32_t Col, int32_t Row, TQdCell*& Cell) const {
   return Cell != nullptr;
 }
 
+std::vector<TQdCell*> TCells::CellsIn(const TRect& R) const {
+  std::vector<TQdCell*> Cells;
+  if (R.IsEmpty()) return Cells;
+  ForAll([&](int32_t Row, Pointer RowItem) -> intptr_t {
+    if (Row < R.Top) return 0;
+    if (Row >= R.Bottom) return 1;
+    auto* List = static_cast<TVkGridRow*>(static_cast<TObject*>(RowItem));
+    List->ForAll([&](int32_t Col, Pointer Item) -> intptr_t {
+      if (Col >= R.Right) return 1;
+      if (Col >= R.Left) Cells.push_back(static_cast<TQdCell*>(static_cast<TObject*>(Item)));
+      return 0;
+    });
+    return 0;
+  });
+  return Cells;
+}
+
 void TCells::InsertCol(int32_t Col, int32_t Count) {
   ForEachRow([&](TVkGridRow* Row) { Row->Insert(Col, Count); });
 }

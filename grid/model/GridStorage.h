@@ -135,6 +135,9 @@ public:
   void Renumerate(int32_t From, int32_t To) override;
   // Finds a cell without creating anything.
   bool SeekCell(int32_t Col, int32_t Row, TQdCell*& Cell) const;
+  // The existing cells of R (right and bottom exclusive), row by row; only rows and
+  // cells that exist are visited, so a huge R with few cells costs little.
+  std::vector<TQdCell*> CellsIn(const TRect& R) const;
 
   void InsertRow(int32_t Row, int32_t Count) { Insert(Row, Count); }
   void DeleteRow(int32_t Row, int32_t Count) { Delete(Row, Count); }

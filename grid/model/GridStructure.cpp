@@ -48,6 +48,7 @@ void TQdCustomGrid::SetColCount(int32_t Value) {
   FColWidths->SetCount(Value);
   FUnions->CutTo(FColCount, FRowCount);
   CountChanged(gaCol, Old);
+  SelectionCorrect();
   DoColCountChange(Value);
   ModifyScrollBar();
   InvalidateCol(std::min(Old, Value), -1);

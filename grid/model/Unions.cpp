@@ -96,18 +96,12 @@ bool TUnions::ReCalcCoord(TPoint& P) const {
 }
 
 void TUnions::ClearCells(const TRect& R) {
-  for (int32_t Row = R.Top; Row < R.Bottom; ++Row) {
-    TVkGridRow* List = FGrid->GetCellTable()->GetRow(Row);
-    if (!List) continue;
-    for (int32_t Col = R.Left; Col < R.Right; ++Col) {
-      if (Col == R.Left && Row == R.Top) continue;
-      TQdCell* Cell = List->GetCell(Col);
-      if (!Cell) continue;
-      if (Cell == FGrid->GetActiveCell())
-        Cell->Clear();
-      else
-        delete Cell; // the cell removes itself from its row
-    }
+  for (TQdCell* Cell : FGrid->GetCellTable()->CellsIn(R)) {
+    if (Cell->GetCol() == R.Left && Cell->GetRow() == R.Top) continue;
+    if (Cell == FGrid->GetActiveCell())
+      Cell->Clear();
+    else
+      delete Cell; // the cell removes itself from its row
   }
 }
 

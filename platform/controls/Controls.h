@@ -58,7 +58,10 @@ inline constexpr uint32_t WS_BORDER = 0x00800000u; // a one-pixel frame
 inline constexpr uint32_t WS_VSCROLL = 0x00200000u;
 inline constexpr uint32_t WS_HSCROLL = 0x00100000u;
 inline constexpr uint32_t WS_TABSTOP = 0x00010000u;
+inline constexpr uint32_t WS_EX_TOPMOST = 0x00000008u;
+inline constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080u; // a top-level window without a frame
 inline constexpr uint32_t WS_EX_CLIENTEDGE = 0x00000200u; // a two-pixel sunken frame
+inline constexpr uint32_t WS_EX_NOACTIVATE = 0x08000000u; // never takes the focus (a tool tip)
 inline constexpr uint32_t CS_VREDRAW = 0x0001;            // a height change repaints all
 inline constexpr uint32_t CS_HREDRAW = 0x0002;            // a width change repaints all
 inline constexpr uint32_t CS_DBLCLKS = 0x0008;
@@ -105,6 +108,7 @@ public:
   virtual int32_t SetScrollInfo(int32_t Bar, const TScrollInfo& Info, bool Redraw) { return 0; }
   virtual bool GetScrollInfo(int32_t Bar, TScrollInfo& Info) const { return false; }
   virtual void SetFocus() {}
+  virtual void SetInputMethodEnabled(bool Enabled) {}
   virtual void SetCursor(HCURSOR Cursor) {}
   virtual bool SetTimer(uintptr_t Id, uint32_t Interval) { return false; }
   virtual bool KillTimer(uintptr_t Id) { return false; }
@@ -284,6 +288,11 @@ public:
   virtual bool CanFocus() const;
   virtual void SetFocus();
   bool Focused() const;
+  // Input methods (composition of Chinese text, say) for the window: while on, a
+  // composition that starts sends WM_IME_STARTCOMPOSITION and what it commits arrives
+  // as WM_CHAR.
+  bool GetImeEnabled() const { return FImeEnabled; }
+  void SetImeEnabled(bool Value);
 
   // Scroll bars (SB_HORZ, SB_VERT); without a window nothing is set and GetScrollInfo
   // answers false. SetScrollInfo returns the position the bar took.
@@ -344,6 +353,7 @@ private:
   std::unique_ptr<TControlPeer> FPeer;
   std::unique_ptr<TCanvas> FPaintCanvas;
   bool FTabStop = false;
+  bool FImeEnabled = false;
 };
 
 // The canvas of a windowed control: it draws on the control's window whenever the
@@ -414,6 +424,10 @@ inline constexpr int32_t SM_CYDOUBLECLK = 37;
 inline constexpr int32_t SM_CXDRAG = 68; // how far the mouse moves before a drag starts
 inline constexpr int32_t SM_CYDRAG = 69;
 int32_t GetSystemMetrics(int32_t Index);
+// How far the mouse moves with a button held before a drag starts, in pixels.
+int32_t DragThreshold();
+// The system's warning sound (nothing where there is none).
+void MessageBeep();
 // Lines scrolled per wheel notch.
 int32_t GetWheelScrollLines();
 uint32_t GetDoubleClickTime();

@@ -6,14 +6,42 @@
 
 #include <memory>
 
+class QEvent;
 class QKeyEvent;
 class QWidget;
 
 namespace orvi {
 
+class TCustomComboBox;
+class TCustomEdit;
+class TCustomListBox;
+class TComboPeer;
+class TEditPeer;
+class TListPeer;
+
 std::unique_ptr<TControlPeer> CreateQtPeer(TWinControl* Control, const TCreateParams& Params);
 // The widget of a control's window; nullptr without one.
 QWidget* PeerWidget(const TWinControl* Control);
+
+// Puts Content (the Qt widget that does a control's work: an editor, a list) into the
+// control's window over its client area, which it follows. Its keys, characters, input
+// method events and focus changes reach the control as messages instead of the widget;
+// the control applies what it does not take with SendToContent. False without a Qt
+// window. nullptr takes the content out again.
+bool SetPeerContent(const TWinControl* Control, QWidget* Content);
+QWidget* PeerContent(const TWinControl* Control);
+// The editor inside an edit's window, made for the edit styles (ES_); nullptr when the
+// edit's window is not a Qt window.
+std::unique_ptr<TEditPeer> CreateQtEditPeer(TCustomEdit* Edit, uint32_t Style);
+// The Qt combo box inside a combo box's window; nullptr without a Qt window.
+std::unique_ptr<TComboPeer> CreateQtComboPeer(TCustomComboBox* Combo, bool Editable);
+// The Qt list inside a list box's window; nullptr without a Qt window.
+std::unique_ptr<TListPeer> CreateQtListPeer(TCustomListBox* List);
+// Sends Event to Target (the content or one of its parts) past the control's messages.
+bool SendToContent(const TWinControl* Control, QWidget* Target, QEvent& Event);
+// Draws the control's content widget as it looks now onto Canvas at (0, 0); false when
+// the control has none.
+bool PaintContent(const TWinControl* Control, TCanvas& Canvas);
 
 // What the window system reports about the input devices.
 void NoteShiftState(TShiftState State);

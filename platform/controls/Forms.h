@@ -1,5 +1,5 @@
-// Forms (top-level windows that host controls), the screen with its cursor table, and
-// the application object that runs the event loop.
+// Forms (top-level windows that host controls), the screen with its cursor table, the
+// hint window, and the application object that runs the event loop and the hints.
 #pragma once
 
 #include "platform/controls/Controls.h"
@@ -81,8 +81,59 @@ private:
   std::map<TCursor, HCURSOR> FCursors;
 };
 
+// A small window without a frame that shows a hint text near the mouse and never takes
+// the focus.
+class THintWindow : public TCustomControl {
+  ORVI_CLASS(THintWindow)
+public:
+  explicit THintWindow(TComponent* AOwner = nullptr);
+  ~THintWindow() override;
+  // The rectangle (at 0, 0) that shows Hint, broken into lines of at most MaxWidth.
+  virtual TRect CalcHintRect(int32_t MaxWidth, const std::string& Hint);
+  // Shows Hint in Rect (screen coordinates).
+  virtual void ActivateHint(const TRect& Rect, const std::string& Hint);
+  // Hides the hint and gives up the window.
+  void ReleaseHandle();
+  bool IsShowing() const { return HandleAllocated() && GetVisible(); }
+  const std::string& GetCaption() const { return FCaption; }
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+
+private:
+  std::string FCaption;
+};
+
+using THintWindowClass = std::function<std::unique_ptr<THintWindow>()>;
+
+// What CM_HINTSHOW lets a control change before its hint shows; the message's LParam
+// points to it (HintInfoOf), and a non-zero Result cancels the hint.
+struct THintInfo {
+  TControl* HintControl = nullptr;
+  THintWindowClass HintWindowClass; // empty: the application's
+  TPoint HintPos;                   // screen position of the hint's top-left corner
+  int32_t HintMaxWidth = 0;
+  TColor HintColor = clInfoBk;
+  std::string HintStr;
+  // While the mouse stays inside (client coordinates of HintControl) the hint stays;
+  // leaving it asks again.
+  TRect CursorRect;
+  TPoint CursorPos; // client coordinates
+  uint32_t HideTimeout = 0;
+};
+inline THintInfo* HintInfoOf(const TMessage& Message) {
+  return reinterpret_cast<THintInfo*>(Message.LParam);
+}
+
+using TShowHintEvent =
+    std::function<void(std::string& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+
 class TApplication {
 public:
+  TApplication();
+  ~TApplication();
+
   // Handles every event that is waiting, then returns.
   void ProcessMessages();
   // Waits for events (at most TimeoutMs) and handles them.
@@ -98,8 +149,42 @@ public:
 
   std::function<void(const std::exception& E)> OnException;
 
+  // Hints: when the mouse rests HintPause milliseconds over a control whose ShowHint is
+  // on, the control gets CM_HINTSHOW and the hint shows for HintHidePause milliseconds.
+  bool GetShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  uint32_t GetHintPause() const { return FHintPause; }
+  void SetHintPause(uint32_t Value) { FHintPause = Value; }
+  // The pause before the next hint once the mouse left a hint's cursor rectangle.
+  uint32_t GetHintShortPause() const { return FHintShortPause; }
+  void SetHintShortPause(uint32_t Value) { FHintShortPause = Value; }
+  uint32_t GetHintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(uint32_t Value) { FHintHidePause = Value; }
+  THintWindowClass HintWindowClass; // empty: THintWindow
+  TShowHintEvent OnShowHint;
+
+  // The mouse is at ScreenPos over Control (nullptr: over none of ours).
+  void HintMouseMessage(TControl* Control, TPoint ScreenPos);
+  // Runs the hint check that the pause is waiting for now; nothing when none waits.
+  void ShowPendingHint();
+  bool HintPending() const;
+  // Hides the hint and forgets the one waiting.
+  void CancelHint();
+  // A control goes away: no hint is shown or asked for it.
+  void ForgetHintControl(TControl* Control);
+  // The hint window while a hint shows, else nullptr.
+  THintWindow* ShownHintWindow() const;
+
 private:
   bool FTerminated = false;
+  bool FShowHint = true;
+  uint32_t FHintPause = 500;
+  uint32_t FHintShortPause = 50;
+  uint32_t FHintHidePause = 2500;
+  struct THintState;
+  std::unique_ptr<THintState> FHint;
+
+  void ActivateHint();
 };
 
 TScreen* Screen();

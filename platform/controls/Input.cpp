@@ -3,6 +3,7 @@
 #include "platform/controls/Controls.h"
 
 #include "platform/controls/ControlsQt.h"
+#include "platform/controls/Forms.h"
 
 #include <array>
 
@@ -49,6 +50,7 @@ void ControlDestroyed(TControl* Control) {
   TInputState& S = State();
   if (S.Capture == Control) S.Capture = nullptr;
   if (S.Focused == Control) S.Focused = nullptr;
+  Application()->ForgetHintControl(Control);
 }
 
 int16_t GetKeyState(uint16_t Key) {

@@ -146,6 +146,13 @@ int32_t GetSystemMetrics(int32_t Index) {
   }
 }
 
+int32_t DragThreshold() { return GetSystemMetrics(SM_CXDRAG); }
+
+void MessageBeep() {
+  EnsureQtApplication();
+  QApplication::beep();
+}
+
 int32_t GetWheelScrollLines() {
   EnsureQtApplication();
   return QApplication::wheelScrollLines();

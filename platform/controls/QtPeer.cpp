@@ -13,6 +13,7 @@
 // then lives on, detached, until the event is done.
 #include "platform/controls/ControlsQt.h"
 #include "platform/controls/Forms.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/GraphicsQt.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -21,9 +22,11 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -70,8 +73,11 @@ public:
   TQtPeer* Peer; // nullptr once the control gave up its window
   int Depth = 0; // events being handled now
 
+  void MoveFocus(bool Next) { focusNextPrevChild(Next); }
+
 protected:
   bool event(QEvent* E) override;
+  void inputMethodEvent(QInputMethodEvent* E) override;
   void paintEvent(QPaintEvent* E) override;
   void mousePressEvent(QMouseEvent* E) override;
   void mouseReleaseEvent(QMouseEvent* E) override;
@@ -101,6 +107,16 @@ struct TEventScope {
 
 enum class TButtonEvent { Down, Up, DoubleClick };
 
+// Watches the content widget of a window for the peer.
+class TContentFilter : public QObject {
+public:
+  TContentFilter(TQtPeer* APeer, QObject* Parent) : QObject(Parent), Peer(APeer) {}
+  TQtPeer* Peer;
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* E) override;
+};
+
 class TQtPeer : public TControlPeer {
 public:
   TQtPeer(TWinControl* Control, const TCreateParams& Params, TQtPeer* Parent);
@@ -123,6 +139,9 @@ public:
   int32_t SetScrollInfo(int32_t Bar, const TScrollInfo& Info, bool Redraw) override;
   bool GetScrollInfo(int32_t Bar, TScrollInfo& Info) const override;
   void SetFocus() override;
+  void SetInputMethodEnabled(bool Enabled) override {
+    FWidget->setAttribute(Qt::WA_InputMethodEnabled, Enabled);
+  }
   void SetCursor(HCURSOR Cursor) override;
   bool SetTimer(uintptr_t Id, uint32_t Interval) override;
   bool KillTimer(uintptr_t Id) override;
@@ -137,6 +156,15 @@ public:
   void Wheel(QWheelEvent& E);
   void Key(QKeyEvent& E, bool Down);
   bool WantsTab();
+  // A key event with the dialog handling of Tab.
+  void KeyEvent(QKeyEvent& E, bool Down);
+  void InputMethod(QInputMethodEvent& E);
+  // An event of the content widget; true when it became messages instead.
+  bool ContentEvent(QEvent& E);
+  void SetContent(QWidget* Content);
+  QWidget* Content() const { return FContent; }
+  // Hands an event to a widget of the content directly.
+  bool Pass(QWidget* Target, QEvent& E);
   void Focus(bool In);
   void Hover(bool Enter);
   void Resized();
@@ -162,6 +190,10 @@ private:
   std::vector<TCanvas*> FBound;
   std::map<uintptr_t, int> FTimers;
   TRect FBounds;
+  QWidget* FContent = nullptr;
+  TContentFilter* FFilter = nullptr;
+  int FPassing = 0;
+  bool FComposing = false;
 
   QPoint ClientOffset() const { return QPoint(FBorder, FBorder); }
   QRect ClientArea() const { return FSurface.rect(); }
@@ -185,7 +217,13 @@ TQtPeer::TQtPeer(TWinControl* Control, const TCreateParams& Params, TQtPeer* Par
     : FControl(Control), FParent(Parent), FClassStyle(Params.WindowClassStyle),
       FAllowBars((Params.Style & (WS_HSCROLL | WS_VSCROLL)) != 0) {
   Qt::WindowFlags Flags = Parent ? Qt::Widget : Qt::Window;
+  if (!Parent && (Params.ExStyle & WS_EX_NOACTIVATE))
+    Flags = Qt::ToolTip | Qt::FramelessWindowHint;
+  else if (!Parent && (Params.ExStyle & WS_EX_TOOLWINDOW))
+    Flags = Qt::Tool | Qt::FramelessWindowHint;
+  if (!Parent && (Params.ExStyle & WS_EX_TOPMOST)) Flags |= Qt::WindowStaysOnTopHint;
   FWidget = new TPeerWidget(this, Parent ? Parent->FWidget : nullptr, Flags);
+  if (Params.ExStyle & WS_EX_NOACTIVATE) FWidget->setAttribute(Qt::WA_ShowWithoutActivating);
   FWidget->setAttribute(Qt::WA_OpaquePaintEvent);
   FWidget->setAttribute(Qt::WA_NoSystemBackground);
   FWidget->setMouseTracking(true);
@@ -223,9 +261,11 @@ TQtPeer::~TQtPeer() {
   }
   for (auto& [Id, QtId] : FTimers) FWidget->killTimer(QtId);
   FWidget->Peer = nullptr;
+  if (FFilter) FFilter->Peer = nullptr;
   for (QScrollBar* B : FBars) QObject::disconnect(B, nullptr, FWidget, nullptr);
-  if (FWidget->Depth > 0) {
-    // Still inside one of its events: it goes when that is done.
+  if (FWidget->Depth > 0 || FContent) {
+    // Still inside one of its events (a content widget handles its own mouse input, so
+    // it may be inside one too): it goes when that is done.
     FWidget->hide();
     FWidget->setParent(nullptr);
     FWidget->deleteLater();
@@ -264,6 +304,7 @@ void TQtPeer::Relayout() {
   int Ht = std::max(0, FBounds.Height() - 2 * FBorder - (H ? Extent : 0));
   FBars[SB_HORZ]->setGeometry(FBorder, FBorder + Ht, W, Extent);
   FBars[SB_VERT]->setGeometry(FBorder + W, FBorder, Extent, Ht);
+  if (FContent) FContent->setGeometry(FBorder, FBorder, W, Ht);
   for (int Bar : {SB_HORZ, SB_VERT}) {
     bool Show = Bar == SB_HORZ ? H : V;
     if (Show) FBars[Bar]->raise();
@@ -557,6 +598,7 @@ void TQtPeer::MouseButton(QMouseEvent& E, TButtonEvent Kind) {
   NoteCursorPos(FromQPoint(E.globalPosition().toPoint()));
   int Index = E.button() == Qt::RightButton ? 1 : E.button() == Qt::MiddleButton ? 2 : 0;
   if (E.button() != Qt::LeftButton && Index == 0) return;
+  if (Kind != TButtonEvent::Up) Application()->CancelHint();
   static const uint32_t Messages[3][3] = {
       {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
       {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
@@ -580,6 +622,7 @@ void TQtPeer::MouseMove(QMouseEvent& E) {
   TShiftState Shift = ShiftStateOf(E.modifiers().toInt(), E.buttons().toInt());
   NoteShiftState(Shift);
   NoteCursorPos(FromQPoint(E.globalPosition().toPoint()));
+  Application()->HintMouseMessage(FControl, FromQPoint(E.globalPosition().toPoint()));
   TControl* Target = MouseTarget();
   TMessage Hit;
   Hit.Msg = WM_NCHITTEST;
@@ -619,6 +662,7 @@ void TQtPeer::Wheel(QWheelEvent& E) {
 }
 
 void TQtPeer::Key(QKeyEvent& E, bool Down) {
+  if (Down) Application()->CancelHint();
   uint16_t VK = VirtualKeyOf(E);
   TShiftState Shift = ShiftStateOf(E.modifiers().toInt(), QApplication::mouseButtons().toInt());
   NoteShiftState(Shift);
@@ -664,6 +708,97 @@ TControl* ControlOfWidget(QWidget* Widget) {
   return nullptr;
 }
 
+void TQtPeer::KeyEvent(QKeyEvent& E, bool Down) {
+  bool Tab = (E.key() == Qt::Key_Tab || E.key() == Qt::Key_Backtab) &&
+             !(E.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  if (!Down || !Tab) {
+    Key(E, Down);
+    return;
+  }
+  // Tab moves the focus unless the control wants the key itself.
+  std::shared_ptr<bool> Alive = FAlive;
+  bool Wanted = WantsTab();
+  if (!*Alive) return;
+  if (Wanted)
+    Key(E, true);
+  else
+    FWidget->MoveFocus(E.key() == Qt::Key_Tab && !(E.modifiers() & Qt::ShiftModifier));
+}
+
+void TQtPeer::InputMethod(QInputMethodEvent& E) {
+  std::shared_ptr<bool> Alive = FAlive;
+  bool Composing = !E.preeditString().isEmpty();
+  bool Starts = Composing && !FComposing;
+  FComposing = Composing;
+  if (Starts) {
+    TMessage M;
+    M.Msg = WM_IME_STARTCOMPOSITION;
+    if (!Deliver(FControl, M)) return;
+  }
+  if (FContent) { // the content shows the composition; what is committed comes as chars
+    QInputMethodEvent Preedit(E.preeditString(), E.attributes());
+    Pass(FContent, Preedit);
+    if (!*Alive) return;
+  }
+  for (char32_t C : E.commitString().toStdU32String()) {
+    TMessage M;
+    M.Msg = WM_CHAR;
+    M.WParam = C;
+    if (!Deliver(FControl, M)) return;
+  }
+}
+
+void TQtPeer::SetContent(QWidget* Content) {
+  if (FContent) {
+    FContent->removeEventFilter(FFilter);
+    FWidget->setFocusProxy(nullptr);
+  }
+  FContent = Content;
+  if (!Content) return;
+  if (!FFilter) FFilter = new TContentFilter(this, FWidget);
+  Content->setParent(FWidget);
+  Content->installEventFilter(FFilter);
+  Content->setFocusPolicy((FWidget->focusPolicy() & Qt::TabFocus) ? Qt::StrongFocus
+                                                                  : Qt::ClickFocus);
+  FWidget->setFocusProxy(Content);
+  Relayout();
+  Content->show();
+}
+
+bool TQtPeer::ContentEvent(QEvent& E) {
+  if (FPassing > 0) return false;
+  TEventScope Scope(FWidget);
+  switch (E.type()) {
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
+    KeyEvent(static_cast<QKeyEvent&>(E), E.type() == QEvent::KeyPress);
+    return true;
+  case QEvent::InputMethod:
+    InputMethod(static_cast<QInputMethodEvent&>(E));
+    return true;
+  case QEvent::FocusIn:
+  case QEvent::FocusOut:
+    // A drop-down list of the content takes the focus only for a while.
+    if (static_cast<QFocusEvent&>(E).reason() != Qt::PopupFocusReason)
+      Focus(E.type() == QEvent::FocusIn);
+    return false;
+  default:
+    return false;
+  }
+}
+
+bool TQtPeer::Pass(QWidget* Target, QEvent& E) {
+  ++FPassing;
+  std::shared_ptr<bool> Alive = FAlive;
+  bool Done = QCoreApplication::sendEvent(Target, &E);
+  if (*Alive) --FPassing;
+  return Done;
+}
+
+bool TContentFilter::eventFilter(QObject* Watched, QEvent* E) {
+  return Peer && Peer->ContentEvent(*E);
+}
+
 void TQtPeer::Focus(bool In) {
   TMessage M;
   M.Msg = In ? WM_SETFOCUS : WM_KILLFOCUS;
@@ -673,7 +808,10 @@ void TQtPeer::Focus(bool In) {
 }
 
 void TQtPeer::Hover(bool Enter) {
-  if (Enter) SetCursorPeer(this);
+  if (Enter)
+    SetCursorPeer(this);
+  else
+    Application()->HintMouseMessage(nullptr, GetCursorPos());
   TMessage M;
   M.Msg = Enter ? CM_MOUSEENTER : CM_MOUSELEAVE;
   Deliver(FControl, M);
@@ -757,15 +895,10 @@ void TQtPeer::Timer(int QtId) {
 
 bool TPeerWidget::event(QEvent* E) {
   auto* K = E->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(E) : nullptr;
-  if (K && Peer && (K->key() == Qt::Key_Tab || K->key() == Qt::Key_Backtab) &&
-      !(K->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    // Tab moves the focus unless the control wants the key itself.
+  if (K && Peer && (K->key() == Qt::Key_Tab || K->key() == Qt::Key_Backtab)) {
+    // Before QWidget takes Tab for the focus chain.
     TEventScope Scope(this);
-    if (Peer->WantsTab()) {
-      if (Peer) Peer->Key(*K, true);
-    } else {
-      focusNextPrevChild(K->key() == Qt::Key_Tab && !(K->modifiers() & Qt::ShiftModifier));
-    }
+    Peer->KeyEvent(*K, true);
     return true;
   }
   return QWidget::event(E);
@@ -788,6 +921,7 @@ void TPeerWidget::mouseDoubleClickEvent(QMouseEvent* E) {
 void TPeerWidget::mouseMoveEvent(QMouseEvent* E) { ORVI_FORWARD(MouseMove(*E)); }
 void TPeerWidget::wheelEvent(QWheelEvent* E) { ORVI_FORWARD(Wheel(*E)); }
 void TPeerWidget::keyPressEvent(QKeyEvent* E) { ORVI_FORWARD(Key(*E, true)); }
+void TPeerWidget::inputMethodEvent(QInputMethodEvent* E) { ORVI_FORWARD(InputMethod(*E)); }
 void TPeerWidget::keyReleaseEvent(QKeyEvent* E) { ORVI_FORWARD(Key(*E, false)); }
 void TPeerWidget::focusInEvent(QFocusEvent*) { ORVI_FORWARD(Focus(true)); }
 void TPeerWidget::focusOutEvent(QFocusEvent*) { ORVI_FORWARD(Focus(false)); }
@@ -817,9 +951,42 @@ std::unique_ptr<TControlPeer> CreateQtPeer(TWinControl* Control, const TCreatePa
   return std::make_unique<TQtPeer>(Control, Params, Parent);
 }
 
+namespace {
+TQtPeer* QtPeerOf(const TWinControl* Control) {
+  return Control ? dynamic_cast<TQtPeer*>(Control->GetPeer()) : nullptr;
+}
+} // namespace
+
 QWidget* PeerWidget(const TWinControl* Control) {
-  auto* Peer = Control ? dynamic_cast<TQtPeer*>(Control->GetPeer()) : nullptr;
+  TQtPeer* Peer = QtPeerOf(Control);
   return Peer ? Peer->Widget() : nullptr;
+}
+
+bool SetPeerContent(const TWinControl* Control, QWidget* Content) {
+  TQtPeer* Peer = QtPeerOf(Control);
+  if (!Peer) return false;
+  Peer->SetContent(Content);
+  return true;
+}
+
+QWidget* PeerContent(const TWinControl* Control) {
+  TQtPeer* Peer = QtPeerOf(Control);
+  return Peer ? Peer->Content() : nullptr;
+}
+
+bool PaintContent(const TWinControl* Control, TCanvas& Canvas) {
+  QWidget* Content = PeerContent(Control);
+  if (!Content || Content->size().isEmpty()) return false;
+  TBitmap Picture;
+  SetBitmapImage(Picture, Content->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  Canvas.Draw(0, 0, &Picture);
+  return true;
+}
+
+bool SendToContent(const TWinControl* Control, QWidget* Target, QEvent& Event) {
+  TQtPeer* Peer = QtPeerOf(Control);
+  if (!Peer) return QCoreApplication::sendEvent(Target, &Event);
+  return Peer->Pass(Target, Event);
 }
 
 } // namespace orvi

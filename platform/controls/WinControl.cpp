@@ -86,6 +86,7 @@ void TWinControl::SetPeer(std::unique_ptr<TControlPeer> Peer) {
   if (FPeer) {
     FPeer->SetBounds(BoundsRect());
     FPeer->SetVisible(GetVisible());
+    if (FImeEnabled) FPeer->SetInputMethodEnabled(true);
   }
 }
 
@@ -202,6 +203,11 @@ void TWinControl::SetFocus() {
 }
 
 bool TWinControl::Focused() const { return FindFocusedControl() == this; }
+
+void TWinControl::SetImeEnabled(bool Value) {
+  FImeEnabled = Value;
+  if (FPeer) FPeer->SetInputMethodEnabled(Value);
+}
 
 void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (OnKeyDown) OnKeyDown(this, Key, Shift);
@@ -361,6 +367,7 @@ void TWinControl::PaintTo(TCanvas* Canvas, int32_t X, int32_t Y) {
   Paint.Msg = WM_PAINT;
   Paint.Canvas = Canvas;
   Perform(Paint);
+  PaintContent(this, *Canvas); // a Qt editor or list inside the window
   for (TControl* C : std::vector<TControl*>(FControls)) {
     auto* Win = dynamic_cast<TWinControl*>(C);
     if (Win && Win->GetVisible()) Win->PaintTo(Canvas, C->GetLeft(), C->GetTop());
