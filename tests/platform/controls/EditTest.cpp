@@ -144,23 +144,39 @@ TEST(Edit, EnterSentByCodeBreaksTheLineOnlyInMultiLineMode) {
   EXPECT_EQ(W.Edit->GetText(), "x\r\nz");
 }
 
-TEST(Edit, SwitchingToSeveralLinesKeepsTextCaretAndFocus) {
+TEST(Edit, ANewWindowForOtherStylesKeepsTextCaretAndFocus) {
+  struct Case {
+    const char* What;
+    std::function<void(TLogEdit&)> Change;
+  };
+  const Case Cases[] = {
+      {"several lines", [](TLogEdit& E) { E.SetMultiLine(true); }},
+      {"one line again", [](TLogEdit& E) { E.SetMultiLine(false); }},
+      {"no border", [](TLogEdit& E) { E.SetBorderStyle(ebsNone); }},
+      {"right aligned", [](TLogEdit& E) { E.SetAlignment(taRightJustify); }},
+  };
   EditWindow W;
   W.Edit->SetText("hello");
   W.Edit->SetFocus();
   Application()->ProcessMessages();
   ASSERT_TRUE(W.Edit->Focused());
-  W.Edit->SetSelection({1, 3, 1}); // caret at the start of the selection
-  W.Edit->SetMultiLine(true);
-  Application()->ProcessMessages();
-  EXPECT_EQ(W.Edit->GetText(), "hello");
-  TEditSelection S = W.Edit->GetSelection();
-  EXPECT_EQ(S.Start, 1);
-  EXPECT_EQ(S.Length, 3);
-  EXPECT_EQ(S.Caret, 1);
-  EXPECT_TRUE(W.Edit->Focused());
-  W.Edit->SetMultiLine(false);
-  EXPECT_EQ(W.Edit->GetSelText(), "ell");
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    W.Edit->SetSelection({1, 3, 1}); // the caret at the start of the selection
+    QWidget* Before = W.Editor();
+    C.Change(*W.Edit);
+    Application()->ProcessMessages();
+    EXPECT_NE(W.Editor(), Before);
+    EXPECT_EQ(W.Edit->GetText(), "hello");
+    TEditSelection S = W.Edit->GetSelection();
+    EXPECT_EQ(S.Start, 1);
+    EXPECT_EQ(S.Length, 3);
+    EXPECT_EQ(S.Caret, 1);
+    EXPECT_TRUE(W.Edit->Focused());
+  }
+  EXPECT_EQ(W.Edit->ClientWidth(), W.Edit->GetWidth()); // no frame
+  EXPECT_EQ(qobject_cast<QLineEdit*>(W.Editor())->alignment() & Qt::AlignHorizontal_Mask,
+            Qt::AlignRight);
 }
 
 TEST(Edit, HeadlessTheObjectKeepsTextAndSelection) {
