@@ -167,6 +167,9 @@ public:
   void HintMouseMessage(TControl* Control, TPoint ScreenPos);
   // Runs the hint check that the pause is waiting for now; nothing when none waits.
   void ShowPendingHint();
+  // Asks the control under the mouse for its hint at once and shows it (again), without
+  // a pause: a control whose hint follows a drag calls it on every move.
+  void ActivateHint(TPoint CursorPos);
   bool HintPending() const;
   // Hides the hint and forgets the one waiting.
   void CancelHint();
@@ -184,7 +187,7 @@ private:
   struct THintState;
   std::unique_ptr<THintState> FHint;
 
-  void ActivateHint();
+  void ShowHintNow();
 };
 
 TScreen* Screen();

@@ -136,10 +136,18 @@ void TApplication::ShowPendingHint() {
   if (!HintPending()) return;
   FHint->Pending = false;
   FHint->PauseTimer.stop();
-  ActivateHint();
+  ShowHintNow();
 }
 
-void TApplication::ActivateHint() {
+void TApplication::ActivateHint(TPoint CursorPos) {
+  if (!FHint || !FHint->Control) return;
+  TControl* Control = FHint->Control;
+  CancelHint();
+  FHint->MousePos = CursorPos;
+  if (FShowHint && Control->GetShowHint()) ShowHintNow();
+}
+
+void TApplication::ShowHintNow() {
   THintState& H = *FHint;
   TControl* Control = H.Control;
   if (!Control) return;

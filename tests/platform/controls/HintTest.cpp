@@ -103,6 +103,24 @@ TEST(Hint, AControlMayRefuseTheHintOrShowItInItsOwnWindow) {
   EXPECT_FALSE(Application()->HintPending());
 }
 
+TEST(Hint, ActivateHintAsksAgainAtOnceForAHintThatFollowsADrag) {
+  HintWindow W;
+  int Moves = 0;
+  W.Change = [&](THintInfo& I) {
+    I.HintStr = "row " + std::to_string(++Moves);
+    return 0;
+  };
+  W.MoveTo({5, 5});
+  Application()->ActivateHint(W.Probe->ClientToScreen({5, 5}));
+  ASSERT_NE(Application()->ShownHintWindow(), nullptr);
+  EXPECT_EQ(Application()->ShownHintWindow()->GetCaption(), "row 1");
+  EXPECT_FALSE(Application()->HintPending());
+  Application()->ActivateHint(W.Probe->ClientToScreen({5, 9}));
+  ASSERT_NE(Application()->ShownHintWindow(), nullptr);
+  EXPECT_EQ(Application()->ShownHintWindow()->GetCaption(), "row 2");
+  EXPECT_EQ(W.Asked.back().CursorPos, Point(5, 9));
+}
+
 TEST(Hint, ThePauseRunsOnTheEventLoop) {
   HintWindow W;
   Application()->SetHintPause(1);
