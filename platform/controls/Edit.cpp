@@ -59,6 +59,8 @@ constexpr char32_t CharSelectAll = 1, CharCopy = 3, CharBackspace = 8, CharPaste
 } // namespace
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  // The editor holds the mouse itself while a button is down.
+  SetControlStyle({csClickEvents, csDoubleClicks});
   SetBounds(0, 0, 121, 21);
   SetTabStop(true);
 }

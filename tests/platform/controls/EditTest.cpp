@@ -307,3 +307,23 @@ TEST(Edit, AKeyHandlerMaySwitchToSeveralLinesInsideTheKeyEvent) {
   W.Type(Qt::Key_C, "c");
   EXPECT_EQ(W.Edit->GetText(), "ab\r\nc");
 }
+
+TEST(Edit, ClicksOnTheEditorReachTheControlAndTheEditorOnce) {
+  EditWindow W;
+  W.Edit->SetText("WWWWWWWWWW");
+  W.Edit->SetSelStart(0);
+  std::vector<std::string> Mouse;
+  W.Edit->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int32_t X, int32_t Y) {
+    Mouse.push_back("down " + std::to_string(X) + "," + std::to_string(Y));
+  };
+  W.Edit->OnClick = [&](TObject*) { Mouse.push_back("click"); };
+  QWidget* E = W.Editor();
+  QPointF At(E->width() - 2, 10);
+  SendMouse(E, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, At);
+  SendMouse(E, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, At);
+  EXPECT_EQ(Mouse,
+            (std::vector<std::string>{"down " + std::to_string(E->width() - 2) + ",10", "click"}));
+  EXPECT_EQ(W.Edit->GetSelStart(), 10);
+  EXPECT_EQ(W.Edit->GetSelLength(), 0);
+  EXPECT_EQ(GetCaptureControl(), nullptr);
+}
