@@ -132,6 +132,7 @@ void TCustomEdit::SetSelText(const std::string& Value) {
 void TCustomEdit::SelectAll() { SetSelection({0, GetTextLength(), GetTextLength()}); }
 
 void TCustomEdit::TextChanged() {
+  if (FLoadingWindow) return;
   if (!FSettingText) FModified = true;
   Change();
 }
@@ -206,9 +207,10 @@ void TCustomEdit::CreateWnd() {
   FEdit->SetReadOnly(FReadOnly);
   FEdit->SetMaxLength(FMaxLength);
   FEdit->SetMargins(FLeftMargin, FRightMargin);
-  FSettingText = true;
+  // The text the new editor starts with is no change.
+  FLoadingWindow = true;
   FEdit->SetText(FText);
-  FSettingText = false;
+  FLoadingWindow = false;
   FEdit->SetSelection(Clamped(FSel, GetTextLength()));
   // A window made again in place of a focused one takes the focus back, keeping the
   // selection it had.

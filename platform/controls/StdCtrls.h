@@ -150,6 +150,7 @@ private:
   bool FAutoSelect = true;
   bool FModified = false;
   bool FSettingText = false;
+  bool FLoadingWindow = false;
   bool FRefocus = false;
   TEditBorderStyle FBorderStyle = ebsSingle;
   TAlignment FAlignment = taLeftJustify;

@@ -160,6 +160,9 @@ TEST(Edit, ANewWindowForOtherStylesKeepsTextCaretAndFocus) {
   W.Edit->SetFocus();
   Application()->ProcessMessages();
   ASSERT_TRUE(W.Edit->Focused());
+  int Changes = 0;
+  W.Edit->OnChange = [&](TObject*) { ++Changes; };
+  W.Edit->SetMargins(2, 3);
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.What);
     W.Edit->SetSelection({1, 3, 1}); // the caret at the start of the selection
@@ -173,10 +176,13 @@ TEST(Edit, ANewWindowForOtherStylesKeepsTextCaretAndFocus) {
     EXPECT_EQ(S.Length, 3);
     EXPECT_EQ(S.Caret, 1);
     EXPECT_TRUE(W.Edit->Focused());
+    EXPECT_EQ(Changes, 0); // a new window is no change of the text
   }
   EXPECT_EQ(W.Edit->ClientWidth(), W.Edit->GetWidth()); // no frame
-  EXPECT_EQ(qobject_cast<QLineEdit*>(W.Editor())->alignment() & Qt::AlignHorizontal_Mask,
-            Qt::AlignRight);
+  auto* Line = qobject_cast<QLineEdit*>(W.Editor());
+  ASSERT_NE(Line, nullptr);
+  EXPECT_EQ(Line->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_EQ(Line->textMargins(), QMargins(2, 0, 3, 0));
 }
 
 TEST(Edit, HeadlessTheObjectKeepsTextAndSelection) {
