@@ -602,7 +602,6 @@ void TQtPeer::MouseButton(QMouseEvent& E, TButtonEvent Kind) {
   NoteCursorPos(FromQPoint(E.globalPosition().toPoint()));
   int Index = E.button() == Qt::RightButton ? 1 : E.button() == Qt::MiddleButton ? 2 : 0;
   if (E.button() != Qt::LeftButton && Index == 0) return;
-  if (Kind != TButtonEvent::Up) Application()->CancelHint();
   static const uint32_t Messages[3][3] = {
       {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
       {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
@@ -619,6 +618,7 @@ void TQtPeer::MouseButton(QMouseEvent& E, TButtonEvent Kind) {
   M.Msg = Messages[Index][static_cast<int>(Kind)];
   M.Shift = Shift;
   M.Pos = ClientPosFor(Target, E.position(), E.globalPosition());
+  if (Kind != TButtonEvent::Up) Application()->HintInputMessage(M);
   Deliver(Target, M);
 }
 
@@ -666,7 +666,6 @@ void TQtPeer::Wheel(QWheelEvent& E) {
 }
 
 void TQtPeer::Key(QKeyEvent& E, bool Down) {
-  if (Down) Application()->CancelHint();
   uint16_t VK = VirtualKeyOf(E);
   TShiftState Shift = ShiftStateOf(E.modifiers().toInt(), QApplication::mouseButtons().toInt());
   NoteShiftState(Shift);
@@ -678,6 +677,7 @@ void TQtPeer::Key(QKeyEvent& E, bool Down) {
     M.WParam = VK;
     M.LParam = (Alt ? KF_ALTDOWN : 0) | (E.isAutoRepeat() ? KF_REPEAT : 0);
     M.Shift = Shift;
+    if (Down) Application()->HintInputMessage(M);
     if (!Deliver(FControl, M)) return;
   }
   if (!Down) return;
