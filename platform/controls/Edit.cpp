@@ -12,6 +12,7 @@
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace orvi {
 
@@ -264,7 +265,50 @@ void TCustomEdit::Dispatch(TMessage& Message) {
 }
 
 void TCustomEdit::ApplyKeyDown(uint16_t Key, TShiftState Shift) {
-  if (FEdit) FEdit->ApplyKey(Key, Shift);
+  if (FEdit)
+    FEdit->ApplyKey(Key, Shift);
+  else
+    HeadlessKey(Key, Shift);
+}
+
+void TCustomEdit::HeadlessKey(uint16_t Key, TShiftState Shift) {
+  int32_t Length = GetTextLength();
+  if (Key == VK_DELETE) {
+    if (FReadOnly) return;
+    if (FSel.Length == 0 && FSel.Start < Length) {
+      std::u16string All = UTF8ToUTF16(FText);
+      auto At = [&](int32_t I) { return All[static_cast<size_t>(I)]; };
+      bool Pair =
+          FSel.Start + 1 < Length && ((At(FSel.Start) == u'\r' && At(FSel.Start + 1) == u'\n') ||
+                                      (At(FSel.Start) >= 0xD800 && At(FSel.Start) < 0xDC00));
+      FSel = {FSel.Start, Pair ? 2 : 1, FSel.Start};
+    }
+    SetSelText(std::string());
+    return;
+  }
+  int32_t Caret = FSel.Caret;
+  switch (Key) {
+  case VK_LEFT:
+    Caret = FSel.Length > 0 && !Shift.Contains(ssShift) ? FSel.Start : Caret - 1;
+    break;
+  case VK_RIGHT:
+    Caret = FSel.Length > 0 && !Shift.Contains(ssShift) ? FSel.Start + FSel.Length : Caret + 1;
+    break;
+  case VK_HOME:
+    Caret = 0;
+    break;
+  case VK_END:
+    Caret = Length;
+    break;
+  default:
+    return;
+  }
+  Caret = std::clamp(Caret, 0, Length);
+  // With Shift the far end stays where it was.
+  int32_t Anchor = !Shift.Contains(ssShift)   ? Caret
+                   : FSel.Caret == FSel.Start ? FSel.Start + FSel.Length
+                                              : FSel.Start;
+  FSel = {std::min(Anchor, Caret), std::abs(Caret - Anchor), Caret};
 }
 
 void TCustomEdit::ApplyChar(char32_t Char, TShiftState Shift) {

@@ -156,6 +156,8 @@ private:
   TAlignment FAlignment = taLeftJustify;
 
   void HeadlessBackspace();
+  // Caret keys and Delete without a window (no word or line steps).
+  void HeadlessKey(uint16_t Key, TShiftState Shift);
 };
 
 class TEdit : public TCustomEdit {

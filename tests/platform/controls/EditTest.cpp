@@ -210,6 +210,32 @@ TEST(Edit, HeadlessTheObjectKeepsTextAndSelection) {
   E.Perform(WM_CHAR, 'q');
   EXPECT_EQ(E.GetText(), "abx");
   EXPECT_EQ(Changes, 5);
+
+  // Caret keys and Delete work on the object too.
+  E.SetReadOnly(false);
+  E.SetText("ab\r\ncd");
+  TMessage Key;
+  Key.Msg = WM_KEYDOWN;
+  auto Press = [&](uint16_t K, TShiftState S = {}) {
+    Key.WParam = K;
+    Key.Shift = S;
+    E.Perform(Key);
+  };
+  Press(VK_HOME);
+  Press(VK_RIGHT);
+  Press(VK_RIGHT, {ssShift});
+  Press(VK_RIGHT, {ssShift});
+  EXPECT_EQ(E.GetSelText(), "b\r");
+  Press(VK_LEFT); // to the start of the selection
+  EXPECT_EQ(E.GetSelection().Caret, 1);
+  EXPECT_EQ(E.GetSelLength(), 0);
+  Press(VK_RIGHT);
+  Press(VK_DELETE); // the whole line break
+  EXPECT_EQ(E.GetText(), "abcd");
+  Press(VK_END);
+  Press(VK_LEFT, {ssShift});
+  EXPECT_EQ(E.GetSelText(), "d");
+  EXPECT_EQ(E.GetCaretPos(), 3);
 }
 
 TEST(Edit, AutoSelectSelectsAllWhenTheFocusComesIn) {
