@@ -35,6 +35,7 @@ const TPublished<TCustomComboBox> ComboProperties([](TPublished<TCustomComboBox>
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner)
     : TWinControl(AOwner), FItems(std::make_unique<TStringList>()) {
+  SetControlStyle({csDoubleClicks}); // OnClick is not a mouse click here
   SetBounds(0, 0, 145, 21);
   SetTabStop(true);
   FItems->OnChange = [this](TObject*) { ItemsChanged(); };

@@ -12,6 +12,7 @@
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace orvi {
 
@@ -59,6 +60,8 @@ constexpr char32_t CharSelectAll = 1, CharCopy = 3, CharBackspace = 8, CharPaste
 } // namespace
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  // The editor holds the mouse itself while a button is down.
+  SetControlStyle({csClickEvents, csDoubleClicks});
   SetBounds(0, 0, 121, 21);
   SetTabStop(true);
 }
@@ -130,6 +133,7 @@ void TCustomEdit::SetSelText(const std::string& Value) {
 void TCustomEdit::SelectAll() { SetSelection({0, GetTextLength(), GetTextLength()}); }
 
 void TCustomEdit::TextChanged() {
+  if (FLoadingWindow) return;
   if (!FSettingText) FModified = true;
   Change();
 }
@@ -204,9 +208,10 @@ void TCustomEdit::CreateWnd() {
   FEdit->SetReadOnly(FReadOnly);
   FEdit->SetMaxLength(FMaxLength);
   FEdit->SetMargins(FLeftMargin, FRightMargin);
-  FSettingText = true;
+  // The text the new editor starts with is no change.
+  FLoadingWindow = true;
   FEdit->SetText(FText);
-  FSettingText = false;
+  FLoadingWindow = false;
   FEdit->SetSelection(Clamped(FSel, GetTextLength()));
   // A window made again in place of a focused one takes the focus back, keeping the
   // selection it had (the window system parked the focus elsewhere meanwhile).
@@ -260,7 +265,50 @@ void TCustomEdit::Dispatch(TMessage& Message) {
 }
 
 void TCustomEdit::ApplyKeyDown(uint16_t Key, TShiftState Shift) {
-  if (FEdit) FEdit->ApplyKey(Key, Shift);
+  if (FEdit)
+    FEdit->ApplyKey(Key, Shift);
+  else
+    HeadlessKey(Key, Shift);
+}
+
+void TCustomEdit::HeadlessKey(uint16_t Key, TShiftState Shift) {
+  int32_t Length = GetTextLength();
+  if (Key == VK_DELETE) {
+    if (FReadOnly) return;
+    if (FSel.Length == 0 && FSel.Start < Length) {
+      std::u16string All = UTF8ToUTF16(FText);
+      auto At = [&](int32_t I) { return All[static_cast<size_t>(I)]; };
+      bool Pair =
+          FSel.Start + 1 < Length && ((At(FSel.Start) == u'\r' && At(FSel.Start + 1) == u'\n') ||
+                                      (At(FSel.Start) >= 0xD800 && At(FSel.Start) < 0xDC00));
+      FSel = {FSel.Start, Pair ? 2 : 1, FSel.Start};
+    }
+    SetSelText(std::string());
+    return;
+  }
+  int32_t Caret = FSel.Caret;
+  switch (Key) {
+  case VK_LEFT:
+    Caret = FSel.Length > 0 && !Shift.Contains(ssShift) ? FSel.Start : Caret - 1;
+    break;
+  case VK_RIGHT:
+    Caret = FSel.Length > 0 && !Shift.Contains(ssShift) ? FSel.Start + FSel.Length : Caret + 1;
+    break;
+  case VK_HOME:
+    Caret = 0;
+    break;
+  case VK_END:
+    Caret = Length;
+    break;
+  default:
+    return;
+  }
+  Caret = std::clamp(Caret, 0, Length);
+  // With Shift the far end stays where it was.
+  int32_t Anchor = !Shift.Contains(ssShift)   ? Caret
+                   : FSel.Caret == FSel.Start ? FSel.Start + FSel.Length
+                                              : FSel.Start;
+  FSel = {std::min(Anchor, Caret), std::abs(Caret - Anchor), Caret};
 }
 
 void TCustomEdit::ApplyChar(char32_t Char, TShiftState Shift) {

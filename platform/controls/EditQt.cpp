@@ -209,33 +209,13 @@ void TQtEditPeer::Backspace() {
   FMemo->setTextCursor(C);
 }
 
-void TQtEditPeer::Copy() {
-  if (FLine)
-    FLine->copy();
-  else
-    FMemo->copy();
-}
+void TQtEditPeer::Copy() { FLine ? FLine->copy() : FMemo->copy(); }
 
-void TQtEditPeer::Cut() {
-  if (FLine)
-    FLine->cut();
-  else
-    FMemo->cut();
-}
+void TQtEditPeer::Cut() { FLine ? FLine->cut() : FMemo->cut(); }
 
-void TQtEditPeer::Paste() {
-  if (FLine)
-    FLine->paste();
-  else
-    FMemo->paste();
-}
+void TQtEditPeer::Paste() { FLine ? FLine->paste() : FMemo->paste(); }
 
-void TQtEditPeer::Undo() {
-  if (FLine)
-    FLine->undo();
-  else
-    FMemo->undo();
-}
+void TQtEditPeer::Undo() { FLine ? FLine->undo() : FMemo->undo(); }
 
 void TQtEditPeer::ApplyMouse(const TMessage& Message) {
   QEvent::Type Type;

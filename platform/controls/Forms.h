@@ -92,6 +92,9 @@ public:
   virtual TRect CalcHintRect(int32_t MaxWidth, const std::string& Hint);
   // Shows Hint in Rect (screen coordinates).
   virtual void ActivateHint(const TRect& Rect, const std::string& Hint);
+  // Whether the message (a key, a mouse button, activation) closes the hint; a window
+  // class may keep its hint through some of them.
+  virtual bool IsHintMsg(const TMessage& Message) const;
   // Hides the hint and gives up the window.
   void ReleaseHandle();
   bool IsShowing() const { return HandleAllocated() && GetVisible(); }
@@ -167,9 +170,15 @@ public:
   void HintMouseMessage(TControl* Control, TPoint ScreenPos);
   // Runs the hint check that the pause is waiting for now; nothing when none waits.
   void ShowPendingHint();
+  // Asks the control under the mouse for its hint at once and shows it (again), without
+  // a pause: a control whose hint follows a drag calls it on every move.
+  void ActivateHint(TPoint CursorPos);
   bool HintPending() const;
   // Hides the hint and forgets the one waiting.
   void CancelHint();
+  // Input that arrived (keys and mouse buttons): hides the hint when its window says so,
+  // and forgets the one waiting.
+  void HintInputMessage(const TMessage& Message);
   // A control goes away: no hint is shown or asked for it.
   void ForgetHintControl(TControl* Control);
   // The hint window while a hint shows, else nullptr.
@@ -184,7 +193,7 @@ private:
   struct THintState;
   std::unique_ptr<THintState> FHint;
 
-  void ActivateHint();
+  void ShowHintNow();
 };
 
 TScreen* Screen();

@@ -3,9 +3,9 @@
 // Flow: the window system reports every mouse move (HintMouseMessage). Resting over a
 // control with ShowHint starts the pause; when it ends (or ShowPendingHint runs it now)
 // the control gets CM_HINTSHOW with a THintInfo it may change or refuse, and the hint
-// window shows HintStr at HintPos until the hide pause ends, a key or button goes down,
-// or the mouse leaves the control. Leaving the hint's CursorRect asks again after the
-// short pause.
+// window shows HintStr at HintPos until the hide pause ends, a key or button goes down
+// (as far as the window's IsHintMsg says), or the mouse leaves the control. Leaving the hint's
+// CursorRect asks again after the short pause.
 #include "platform/controls/Forms.h"
 
 #include "platform/graphics/GraphicsQt.h"
@@ -61,6 +61,13 @@ void THintWindow::ActivateHint(const TRect& Rect, const std::string& Hint) {
   GetPeer()->SetVisible(true);
   GetPeer()->BringToFront();
   Repaint();
+}
+
+bool THintWindow::IsHintMsg(const TMessage& Message) const {
+  uint32_t M = Message.Msg;
+  bool Key = M >= WM_KEYDOWN && M <= WM_SYSCHAR;
+  bool Button = M > WM_MOUSEMOVE && M <= WM_MOUSELAST;
+  return Key || Button || M == CM_ACTIVATE || M == CM_DEACTIVATE;
 }
 
 void THintWindow::ReleaseHandle() {
@@ -136,10 +143,18 @@ void TApplication::ShowPendingHint() {
   if (!HintPending()) return;
   FHint->Pending = false;
   FHint->PauseTimer.stop();
-  ActivateHint();
+  ShowHintNow();
 }
 
-void TApplication::ActivateHint() {
+void TApplication::ActivateHint(TPoint CursorPos) {
+  if (!FHint || !FHint->Control) return;
+  TControl* Control = FHint->Control;
+  CancelHint();
+  FHint->MousePos = CursorPos;
+  if (FShowHint && Control->GetShowHint()) ShowHintNow();
+}
+
+void TApplication::ShowHintNow() {
   THintState& H = *FHint;
   TControl* Control = H.Control;
   if (!Control) return;
@@ -178,6 +193,13 @@ void TApplication::CancelHint() {
   H.HideTimer.stop();
   if (H.Showing && H.Window) H.Window->ReleaseHandle();
   H.Showing = false;
+}
+
+void TApplication::HintInputMessage(const TMessage& Message) {
+  if (!FHint) return;
+  FHint->Pending = false;
+  FHint->PauseTimer.stop();
+  if (FHint->Showing && FHint->Window && FHint->Window->IsHintMsg(Message)) CancelHint();
 }
 
 void TApplication::ForgetHintControl(TControl* Control) {

@@ -17,6 +17,7 @@ ORVI_IMPLEMENT_CLASS(TPopupListBox, TCustomListBox)
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
     : TWinControl(AOwner), FItems(std::make_unique<TStringList>()) {
+  SetControlStyle({csDoubleClicks}); // OnClick means another item, not a mouse click
   SetBounds(0, 0, 121, 97);
   SetTabStop(true);
   FItems->OnChange = [this](TObject*) { ItemsChanged(); };

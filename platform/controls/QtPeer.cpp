@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -160,7 +161,9 @@ public:
   void KeyEvent(QKeyEvent& E, bool Down);
   void InputMethod(QInputMethodEvent& E);
   // An event of the content widget; true when it became messages instead.
-  bool ContentEvent(QEvent& E);
+  bool ContentEvent(QObject* Watched, QEvent& E);
+  // A mouse event of a part of the content, reported to the control.
+  void ContentMouse(QWidget& Part, QMouseEvent& E);
   void SetContent(QWidget* Content);
   QWidget* Content() const { return FContent; }
   // Hands an event to a widget of the content directly.
@@ -192,7 +195,9 @@ private:
   TRect FBounds;
   QWidget* FContent = nullptr;
   TContentFilter* FFilter = nullptr;
+  std::vector<QPointer<QWidget>> FWatched;
   int FPassing = 0;
+  int FNativeMouse = 0;
   bool FComposing = false;
 
   QPoint ClientOffset() const { return QPoint(FBorder, FBorder); }
@@ -598,7 +603,6 @@ void TQtPeer::MouseButton(QMouseEvent& E, TButtonEvent Kind) {
   NoteCursorPos(FromQPoint(E.globalPosition().toPoint()));
   int Index = E.button() == Qt::RightButton ? 1 : E.button() == Qt::MiddleButton ? 2 : 0;
   if (E.button() != Qt::LeftButton && Index == 0) return;
-  if (Kind != TButtonEvent::Up) Application()->CancelHint();
   static const uint32_t Messages[3][3] = {
       {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
       {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
@@ -615,6 +619,7 @@ void TQtPeer::MouseButton(QMouseEvent& E, TButtonEvent Kind) {
   M.Msg = Messages[Index][static_cast<int>(Kind)];
   M.Shift = Shift;
   M.Pos = ClientPosFor(Target, E.position(), E.globalPosition());
+  if (Kind != TButtonEvent::Up) Application()->HintInputMessage(M);
   Deliver(Target, M);
 }
 
@@ -662,7 +667,6 @@ void TQtPeer::Wheel(QWheelEvent& E) {
 }
 
 void TQtPeer::Key(QKeyEvent& E, bool Down) {
-  if (Down) Application()->CancelHint();
   uint16_t VK = VirtualKeyOf(E);
   TShiftState Shift = ShiftStateOf(E.modifiers().toInt(), QApplication::mouseButtons().toInt());
   NoteShiftState(Shift);
@@ -674,6 +678,7 @@ void TQtPeer::Key(QKeyEvent& E, bool Down) {
     M.WParam = VK;
     M.LParam = (Alt ? KF_ALTDOWN : 0) | (E.isAutoRepeat() ? KF_REPEAT : 0);
     M.Shift = Shift;
+    if (Down) Application()->HintInputMessage(M);
     if (!Deliver(FControl, M)) return;
   }
   if (!Down) return;
@@ -749,15 +754,20 @@ void TQtPeer::InputMethod(QInputMethodEvent& E) {
 }
 
 void TQtPeer::SetContent(QWidget* Content) {
-  if (FContent) {
-    FContent->removeEventFilter(FFilter);
-    FWidget->setFocusProxy(nullptr);
-  }
+  for (QWidget* W : FWatched)
+    if (W) W->removeEventFilter(FFilter);
+  FWatched.clear();
+  if (FContent) FWidget->setFocusProxy(nullptr);
   FContent = Content;
   if (!Content) return;
   if (!FFilter) FFilter = new TContentFilter(this, FWidget);
   Content->setParent(FWidget);
-  Content->installEventFilter(FFilter);
+  // The mouse lands on the parts (a viewport, the edit of a combo box), the keys on the
+  // content itself.
+  FWatched.push_back(Content);
+  for (QWidget* Part : Content->findChildren<QWidget*>())
+    if (!Part->isWindow()) FWatched.push_back(Part);
+  for (QWidget* W : FWatched) W->installEventFilter(FFilter);
   Content->setFocusPolicy((FWidget->focusPolicy() & Qt::TabFocus) ? Qt::StrongFocus
                                                                   : Qt::ClickFocus);
   FWidget->setFocusProxy(Content);
@@ -765,9 +775,22 @@ void TQtPeer::SetContent(QWidget* Content) {
   Content->show();
 }
 
-bool TQtPeer::ContentEvent(QEvent& E) {
+bool TQtPeer::ContentEvent(QObject* Watched, QEvent& E) {
   if (FPassing > 0) return false;
   TEventScope Scope(FWidget);
+  switch (E.type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseMove:
+    // The control hears of it; the content acts on it itself.
+    if (Watched->isWidgetType())
+      ContentMouse(*static_cast<QWidget*>(Watched), static_cast<QMouseEvent&>(E));
+    return false;
+  default:
+    break;
+  }
+  if (Watched != FContent) return false;
   switch (E.type()) {
   case QEvent::KeyPress:
   case QEvent::KeyRelease:
@@ -787,7 +810,24 @@ bool TQtPeer::ContentEvent(QEvent& E) {
   }
 }
 
+void TQtPeer::ContentMouse(QWidget& Part, QMouseEvent& E) {
+  // The same event as the window would have had it.
+  QMouseEvent Here(E.type(), Part.mapTo(FWidget, E.position().toPoint()), E.globalPosition(),
+                   E.button(), E.buttons(), E.modifiers());
+  std::shared_ptr<bool> Alive = FAlive;
+  ++FNativeMouse;
+  if (E.type() == QEvent::MouseMove)
+    MouseMove(Here);
+  else
+    MouseButton(Here, E.type() == QEvent::MouseButtonPress     ? TButtonEvent::Down
+                      : E.type() == QEvent::MouseButtonRelease ? TButtonEvent::Up
+                                                               : TButtonEvent::DoubleClick);
+  if (*Alive) --FNativeMouse;
+}
+
 bool TQtPeer::Pass(QWidget* Target, QEvent& E) {
+  // The content has the mouse event the control is hearing of already.
+  if (FNativeMouse > 0 && dynamic_cast<QMouseEvent*>(&E)) return false;
   ++FPassing;
   std::shared_ptr<bool> Alive = FAlive;
   bool Done = QCoreApplication::sendEvent(Target, &E);
@@ -796,7 +836,7 @@ bool TQtPeer::Pass(QWidget* Target, QEvent& E) {
 }
 
 bool TContentFilter::eventFilter(QObject* Watched, QEvent* E) {
-  return Peer && Peer->ContentEvent(*E);
+  return Peer && Peer->ContentEvent(Watched, *E);
 }
 
 void TQtPeer::Focus(bool In) {

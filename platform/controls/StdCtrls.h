@@ -150,11 +150,14 @@ private:
   bool FAutoSelect = true;
   bool FModified = false;
   bool FSettingText = false;
+  bool FLoadingWindow = false;
   bool FRefocus = false;
   TEditBorderStyle FBorderStyle = ebsSingle;
   TAlignment FAlignment = taLeftJustify;
 
   void HeadlessBackspace();
+  // Caret keys and Delete without a window (no word or line steps).
+  void HeadlessKey(uint16_t Key, TShiftState Shift);
 };
 
 class TEdit : public TCustomEdit {

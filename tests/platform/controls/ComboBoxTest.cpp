@@ -2,6 +2,7 @@
 
 #include "platform/controls/StdCtrls.h"
 
+#include <QApplication>
 #include <QComboBox>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,11 @@ TEST(ComboBox, KeysGoToTheDroppedListAndEnterPicksTheItem) {
 
 TEST(ComboBox, TheEditPartTypesCompletesAndReportsItsCaret) {
   ComboWindow W(csDropDown);
+  W.Combo->SetFocus();
+  Application()->ProcessMessages();
+  ASSERT_TRUE(W.Combo->Focused());
+  // Real keys go to the focused widget, which must be the one whose keys are routed.
+  ASSERT_EQ(QApplication::focusWidget(), W.Box());
   W.Press(Qt::Key_B, "b");
   EXPECT_EQ(W.Combo->GetText(), "banana"); // completed from the items
   EXPECT_EQ(W.Combo->GetSelStart(), 1);

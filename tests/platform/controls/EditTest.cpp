@@ -144,23 +144,45 @@ TEST(Edit, EnterSentByCodeBreaksTheLineOnlyInMultiLineMode) {
   EXPECT_EQ(W.Edit->GetText(), "x\r\nz");
 }
 
-TEST(Edit, SwitchingToSeveralLinesKeepsTextCaretAndFocus) {
+TEST(Edit, ANewWindowForOtherStylesKeepsTextCaretAndFocus) {
+  struct Case {
+    const char* What;
+    std::function<void(TLogEdit&)> Change;
+  };
+  const Case Cases[] = {
+      {"several lines", [](TLogEdit& E) { E.SetMultiLine(true); }},
+      {"one line again", [](TLogEdit& E) { E.SetMultiLine(false); }},
+      {"no border", [](TLogEdit& E) { E.SetBorderStyle(ebsNone); }},
+      {"right aligned", [](TLogEdit& E) { E.SetAlignment(taRightJustify); }},
+  };
   EditWindow W;
   W.Edit->SetText("hello");
   W.Edit->SetFocus();
   Application()->ProcessMessages();
   ASSERT_TRUE(W.Edit->Focused());
-  W.Edit->SetSelection({1, 3, 1}); // caret at the start of the selection
-  W.Edit->SetMultiLine(true);
-  Application()->ProcessMessages();
-  EXPECT_EQ(W.Edit->GetText(), "hello");
-  TEditSelection S = W.Edit->GetSelection();
-  EXPECT_EQ(S.Start, 1);
-  EXPECT_EQ(S.Length, 3);
-  EXPECT_EQ(S.Caret, 1);
-  EXPECT_TRUE(W.Edit->Focused());
-  W.Edit->SetMultiLine(false);
-  EXPECT_EQ(W.Edit->GetSelText(), "ell");
+  int Changes = 0;
+  W.Edit->OnChange = [&](TObject*) { ++Changes; };
+  W.Edit->SetMargins(2, 3);
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    W.Edit->SetSelection({1, 3, 1}); // the caret at the start of the selection
+    QWidget* Before = W.Editor();
+    C.Change(*W.Edit);
+    Application()->ProcessMessages();
+    EXPECT_NE(W.Editor(), Before);
+    EXPECT_EQ(W.Edit->GetText(), "hello");
+    TEditSelection S = W.Edit->GetSelection();
+    EXPECT_EQ(S.Start, 1);
+    EXPECT_EQ(S.Length, 3);
+    EXPECT_EQ(S.Caret, 1);
+    EXPECT_TRUE(W.Edit->Focused());
+    EXPECT_EQ(Changes, 0); // a new window is no change of the text
+  }
+  EXPECT_EQ(W.Edit->ClientWidth(), W.Edit->GetWidth()); // no frame
+  auto* Line = qobject_cast<QLineEdit*>(W.Editor());
+  ASSERT_NE(Line, nullptr);
+  EXPECT_EQ(Line->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_EQ(Line->textMargins(), QMargins(2, 0, 3, 0));
 }
 
 TEST(Edit, HeadlessTheObjectKeepsTextAndSelection) {
@@ -188,6 +210,32 @@ TEST(Edit, HeadlessTheObjectKeepsTextAndSelection) {
   E.Perform(WM_CHAR, 'q');
   EXPECT_EQ(E.GetText(), "abx");
   EXPECT_EQ(Changes, 5);
+
+  // Caret keys and Delete work on the object too.
+  E.SetReadOnly(false);
+  E.SetText("ab\r\ncd");
+  TMessage Key;
+  Key.Msg = WM_KEYDOWN;
+  auto Press = [&](uint16_t K, TShiftState S = {}) {
+    Key.WParam = K;
+    Key.Shift = S;
+    E.Perform(Key);
+  };
+  Press(VK_HOME);
+  Press(VK_RIGHT);
+  Press(VK_RIGHT, {ssShift});
+  Press(VK_RIGHT, {ssShift});
+  EXPECT_EQ(E.GetSelText(), "b\r");
+  Press(VK_LEFT); // to the start of the selection
+  EXPECT_EQ(E.GetSelection().Caret, 1);
+  EXPECT_EQ(E.GetSelLength(), 0);
+  Press(VK_RIGHT);
+  Press(VK_DELETE); // the whole line break
+  EXPECT_EQ(E.GetText(), "abcd");
+  Press(VK_END);
+  Press(VK_LEFT, {ssShift});
+  EXPECT_EQ(E.GetSelText(), "d");
+  EXPECT_EQ(E.GetCaretPos(), 3);
 }
 
 TEST(Edit, AutoSelectSelectsAllWhenTheFocusComesIn) {
@@ -290,4 +338,24 @@ TEST(Edit, AKeyHandlerMaySwitchToSeveralLinesInsideTheKeyEvent) {
   EXPECT_NE(W.Editor(), Before);
   W.Type(Qt::Key_C, "c");
   EXPECT_EQ(W.Edit->GetText(), "ab\r\nc");
+}
+
+TEST(Edit, ClicksOnTheEditorReachTheControlAndTheEditorOnce) {
+  EditWindow W;
+  W.Edit->SetText("WWWWWWWWWW");
+  W.Edit->SetSelStart(0);
+  std::vector<std::string> Mouse;
+  W.Edit->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int32_t X, int32_t Y) {
+    Mouse.push_back("down " + std::to_string(X) + "," + std::to_string(Y));
+  };
+  W.Edit->OnClick = [&](TObject*) { Mouse.push_back("click"); };
+  QWidget* E = W.Editor();
+  QPointF At(E->width() - 2, 10);
+  SendMouse(E, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, At);
+  SendMouse(E, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, At);
+  EXPECT_EQ(Mouse,
+            (std::vector<std::string>{"down " + std::to_string(E->width() - 2) + ",10", "click"}));
+  EXPECT_EQ(W.Edit->GetSelStart(), 10);
+  EXPECT_EQ(W.Edit->GetSelLength(), 0);
+  EXPECT_EQ(GetCaptureControl(), nullptr);
 }

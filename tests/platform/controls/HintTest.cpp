@@ -8,9 +8,13 @@ using namespace orvi;
 using namespace orvi::test;
 
 namespace {
+// A hint that only keys close.
 class TMyHintWindow : public THintWindow {
 public:
   using THintWindow::THintWindow;
+  bool IsHintMsg(const TMessage& M) const override {
+    return M.Msg >= WM_KEYDOWN && M.Msg <= WM_SYSCHAR;
+  }
 };
 
 // A probe with a hint that records every CM_HINTSHOW and lets the test change it.
@@ -75,9 +79,12 @@ TEST(Hint, TheControlMayChangeTheHintBeforeItShows) {
   EXPECT_EQ(W.Asked.size(), 2u);
   EXPECT_NE(Application()->ShownHintWindow(), nullptr);
 
-  // A key hides it.
-  SendKey(W.Widget(), QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  // A button hides it.
+  SendMouse(W.Widget(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+            Local({40, 40}));
   EXPECT_EQ(Application()->ShownHintWindow(), nullptr);
+  SendMouse(W.Widget(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
+            Local({40, 40}));
 }
 
 TEST(Hint, AControlMayRefuseTheHintOrShowItInItsOwnWindow) {
@@ -95,12 +102,38 @@ TEST(Hint, AControlMayRefuseTheHintOrShowItInItsOwnWindow) {
   W.MoveTo({6, 6});
   Application()->ShowPendingHint();
   EXPECT_NE(dynamic_cast<TMyHintWindow*>(Application()->ShownHintWindow()), nullptr);
+  // It stays through a click, which closes the ordinary hint window.
+  SendMouse(W.Widget(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+            Local({6, 6}));
+  SendMouse(W.Widget(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
+            Local({6, 6}));
+  EXPECT_NE(Application()->ShownHintWindow(), nullptr);
+  SendKey(W.Widget(), QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  EXPECT_EQ(Application()->ShownHintWindow(), nullptr);
 
   // Without ShowHint nothing waits.
   Application()->CancelHint();
   W.Probe->SetShowHint(false);
   W.MoveTo({7, 7});
   EXPECT_FALSE(Application()->HintPending());
+}
+
+TEST(Hint, ActivateHintAsksAgainAtOnceForAHintThatFollowsADrag) {
+  HintWindow W;
+  int Moves = 0;
+  W.Change = [&](THintInfo& I) {
+    I.HintStr = "row " + std::to_string(++Moves);
+    return 0;
+  };
+  W.MoveTo({5, 5});
+  Application()->ActivateHint(W.Probe->ClientToScreen({5, 5}));
+  ASSERT_NE(Application()->ShownHintWindow(), nullptr);
+  EXPECT_EQ(Application()->ShownHintWindow()->GetCaption(), "row 1");
+  EXPECT_FALSE(Application()->HintPending());
+  Application()->ActivateHint(W.Probe->ClientToScreen({5, 9}));
+  ASSERT_NE(Application()->ShownHintWindow(), nullptr);
+  EXPECT_EQ(Application()->ShownHintWindow()->GetCaption(), "row 2");
+  EXPECT_EQ(W.Asked.back().CursorPos, Point(5, 9));
 }
 
 TEST(Hint, ThePauseRunsOnTheEventLoop) {
