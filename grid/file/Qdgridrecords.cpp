@@ -294,13 +294,18 @@ void TQdLabelRecord::CheckData() const {
 }
 
 std::u16string TQdLabelRecord::GetLabel() const {
+  std::u16string Text;
+  GetLabel(Text);
+  return Text;
+}
+
+void TQdLabelRecord::GetLabel(std::u16string& Text) const {
   int32_t N = GetLength();
   CheckRange(8, 2 * N);
-  std::u16string Text(static_cast<size_t>(N), u'\0');
+  Text.resize(static_cast<size_t>(N));
   const uint8_t* P = GetData() + 8;
   for (int32_t I = 0; I < N; ++I)
     Text[static_cast<size_t>(I)] = static_cast<char16_t>(GetWord(P + 2 * I));
-  return Text;
 }
 
 void TQdLabelRecord::SetLabel(std::u16string_view Text) {
@@ -609,14 +614,14 @@ void TQdReader::Sync() {
   if (FNext != FBuffer.size()) SetPosition(GetPosition());
 }
 
-bool TQdReader::ReadHeader(const std::string& ErrorText) {
+bool TQdReader::ReadHeader(std::string_view ErrorText) {
   if (FPending) {
     FPending = false;
     Skip(FSize);
   }
   uint8_t Header[4];
   if (ReadBytes(Header, 4) != 4) {
-    if (!ErrorText.empty()) QdFilerError(ErrorText);
+    if (!ErrorText.empty()) QdFilerError(std::string(ErrorText));
     return false;
   }
   FId = GetWord(Header);
@@ -625,11 +630,11 @@ bool TQdReader::ReadHeader(const std::string& ErrorText) {
   return true;
 }
 
-std::unique_ptr<TQdDataRecord> TQdReader::ReadRecord(const std::string& ErrorText) {
+std::unique_ptr<TQdDataRecord> TQdReader::ReadRecord(std::string_view ErrorText) {
   if (!FPending && !ReadHeader(ErrorText)) return nullptr;
   std::unique_ptr<TQdDataRecord> Record = CreateRecord();
   FPending = false;
-  if (ReadBytes(Record->GetData(), FSize) != FSize && !ErrorText.empty()) QdFilerError(ErrorText);
+  if (ReadBytes(Record->GetData(), FSize) != FSize && !ErrorText.empty()) QdFilerError(std::string(ErrorText));
   Record->CheckData();
   TrackRowBase(*Record);
   return Record;
@@ -656,7 +661,7 @@ void TQdReader::TrackRowBase(TQdDataRecord& Record) {
   }
 }
 
-void TQdReader::SkipRecord(const std::string& ErrorText) {
+void TQdReader::SkipRecord(std::string_view ErrorText) {
   if (!FPending && !ReadHeader(ErrorText)) return;
   FPending = false;
   Skip(FSize);

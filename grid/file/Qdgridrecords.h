@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvi {
@@ -250,6 +251,8 @@ public:
   void CheckData() const override;
   uint16_t GetLength() const { return ReadWord(6); }
   std::u16string GetLabel() const;
+  // The same into Text, reusing its storage.
+  void GetLabel(std::u16string& Text) const;
   // Resizes the payload to 8 + 2n and stores the length and the text; ErrRecordTooLarge
   // beyond MaxLabelLength code units.
   void SetLabel(std::u16string_view Text);
@@ -437,13 +440,13 @@ public:
 
   // Skips a pending payload, then reads a header. False at the end of the stream when
   // ErrorText is empty; otherwise the end raises ErrorText.
-  bool ReadHeader(const std::string& ErrorText);
+  bool ReadHeader(std::string_view ErrorText);
   // The next record, owned by the caller; nullptr at the end when ErrorText is empty.
   // A payload cut short by the end of the stream raises ErrorText (when empty, the
   // missing bytes stay zero); a payload too short for its kind raises
   // ErrWrongFileRecord. Records with a row get the row base in force.
-  std::unique_ptr<TQdDataRecord> ReadRecord(const std::string& ErrorText);
-  void SkipRecord(const std::string& ErrorText);
+  std::unique_ptr<TQdDataRecord> ReadRecord(std::string_view ErrorText);
+  void SkipRecord(std::string_view ErrorText);
   // The object for the pending header's identifier, with a zero-filled payload.
   std::unique_ptr<TQdDataRecord> CreateRecord() const;
   uint16_t GetId() const { return FId; }
