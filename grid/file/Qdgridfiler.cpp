@@ -155,6 +155,12 @@ void TGridSaver::SaveImages() {
 
 void TGridSaver::SaveRows(int32_t FirstRow, int32_t FirstCol) {
   TCells* Cells = FGrid.GetCellTable();
+  // At most one record per existing cell slot: room for them all moves nothing later.
+  int64_t Slots = 0;
+  Cells->ForEachRow([&](TVkGridRow* Row) {
+    Slots += std::max(0, std::min(FGrid.GetColCount() - 1, Row->GetHighBound()) - FirstCol + 1);
+  });
+  FSheet->GetCells().Reserve(Slots);
   for (int32_t Row = FirstRow; Row < FGrid.GetRowCount(); ++Row) {
     TVkGridRow* List = Cells->GetRow(Row);
     TQdGridRow* RowObject = List ? List->FindRowObject() : nullptr;
@@ -245,6 +251,8 @@ private:
   // The XF records decoded once; style record before and XF index -> style record
   // after. A new style (the default record before) looks its result up by XF index.
   std::vector<TQdXFData> FXFs;
+  std::vector<bool> FXFPresent; // the list may hold gaps
+  bool FXFsRead = false;
   std::vector<TStyleRef> FFromDefault;
   std::map<std::pair<const TStyleEntry*, uint16_t>, TStyleRef> FStyleCache;
   // Label text, converted in buffers that are reused from cell to cell.
@@ -341,11 +349,16 @@ void TGridLoader::Apply(bool ClearGrid) {
 }
 
 const TQdXFData* TGridLoader::XFData(uint16_t Index) {
-  TQdXFList& List = FBook.GetGlobals().GetXFList();
-  if (FXFs.empty())
-    for (int32_t I = 0; I < List.Count(); ++I)
-      FXFs.push_back(List.Items(I) ? List.Items(I)->GetXFData() : TQdXFData());
-  return Index && List.Items(Index) ? &FXFs[Index] : nullptr;
+  if (!FXFsRead) {
+    TQdXFList& List = FBook.GetGlobals().GetXFList();
+    for (int32_t I = 0; I < List.Count(); ++I) {
+      TQdXFRecord* Record = List.Items(I);
+      FXFs.push_back(Record ? Record->GetXFData() : TQdXFData());
+      FXFPresent.push_back(Record != nullptr);
+    }
+    FXFsRead = true;
+  }
+  return Index && Index < FXFs.size() && FXFPresent[Index] ? &FXFs[Index] : nullptr;
 }
 
 // The style record that XF Index makes of a style holding Before.

@@ -132,18 +132,9 @@ void TQdDataRecord::CheckData() const {}
 
 void TQdDataRecord::Invalid() const { QdFilerError(GridConsts::ErrWrongFileRecord, FId); }
 
-void TQdDataRecord::CheckRange(int32_t Offset, int32_t Count) const {
-  if (Offset < 0 || Count < 0 || Offset > FSize - Count) Invalid();
-}
-
 uint8_t TQdDataRecord::ReadByte(int32_t Offset) const {
   CheckRange(Offset, 1);
   return FData[Offset];
-}
-
-uint16_t TQdDataRecord::ReadWord(int32_t Offset) const {
-  CheckRange(Offset, 2);
-  return GetWord(FData + Offset);
 }
 
 uint32_t TQdDataRecord::ReadCardinal(int32_t Offset) const {

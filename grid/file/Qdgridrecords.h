@@ -133,7 +133,10 @@ public:
 
   // Payload access at a byte offset; an access past the end raises ErrWrongFileRecord.
   uint8_t ReadByte(int32_t Offset) const;
-  uint16_t ReadWord(int32_t Offset) const;
+  uint16_t ReadWord(int32_t Offset) const { // inline: millions of cells read their fields
+    CheckRange(Offset, 2);
+    return static_cast<uint16_t>(FData[Offset] | FData[Offset + 1] << 8);
+  }
   uint32_t ReadCardinal(int32_t Offset) const;
   int32_t ReadInteger(int32_t Offset) const { return static_cast<int32_t>(ReadCardinal(Offset)); }
   void Writebyte(int32_t Offset, uint8_t Value);
@@ -154,7 +157,9 @@ public:
 
 protected:
   [[noreturn]] void Invalid() const;
-  void CheckRange(int32_t Offset, int32_t Count) const;
+  void CheckRange(int32_t Offset, int32_t Count) const {
+    if (Offset < 0 || Count < 0 || Offset > FSize - Count) Invalid();
+  }
   void RequireSize(int32_t MinSize) const {
     if (FSize < MinSize) Invalid();
   }
@@ -454,6 +459,8 @@ public:
   bool GetPending() const { return FPending; }
   int64_t GetPosition() const;
   void SetPosition(int64_t Position);
+  // The bytes from the reader's position to the end of the stream.
+  int64_t GetRemaining() const { return FStream.GetSize() - GetPosition(); }
   // Leaves the stream at the reader's position (the reader reads ahead).
   void Sync();
 
