@@ -411,7 +411,7 @@ void TGridLoader::ApplyFont(TFont& Font, const TQdXFData& D) {
 void TGridLoader::ApplyXFToCell(TQdCell& Cell, uint16_t Index) {
   const TQdXFData* Found = XFData(Index);
   if (!Found) return;
-  ApplyXF(*Cell.GetStyle(), nullptr, Index);
+  Cell.ShareStyle(StyleFor(Cell.PeekStyle()->Ref(), Index));
   const TQdXFData& D = *Found;
   const TFont* Shown = Cell.DisplayFont();
   bool OwnFont = D.FontIndex != 0 && FBook.GetGlobals().GetFontList().Items(D.FontIndex);

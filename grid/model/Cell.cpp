@@ -163,12 +163,19 @@ void TQdCell::ValueChanged() {
 // --- style and font ---
 
 TQdGridStyle* TQdCell::GetStyle() {
+  if (!FExtras || !FExtras->Style) ShareStyle(DefaultStyle()->Ref());
+  return FExtras->Style;
+}
+
+void TQdCell::ShareStyle(const TStyleRef& Ref) {
   TExtras& X = Extras();
-  if (!X.Style) {
-    X.Style = &X.OwnStyle.emplace(DefaultStyle());
-    X.Style->FOnChange = [this](TObject*) { StyleChanged(); };
+  if (X.Style) {
+    X.Style->ShareRef(Ref);
+    return;
   }
-  return X.Style;
+  X.Style = &X.OwnStyle.emplace(Ref);
+  X.Style->FOnChange = [this](TObject*) { StyleChanged(); };
+  if (!(Ref == DefaultStyle()->Ref())) StyleChanged();
 }
 
 const TQdGridStyle* TQdCell::PeekStyle() const {

@@ -154,6 +154,8 @@ public:
   // --- style and font ---
   // The cell's own style, created from DefaultStyle on first use.
   TQdGridStyle* GetStyle();
+  // The cell's own style takes Ref's record (made straight from it when the cell has none).
+  void ShareStyle(const TStyleRef& Ref);
   // The style as it stands without creating one (DefaultStyle while the cell has none).
   const TQdGridStyle* PeekStyle() const;
   void SetStyle(TQdGridStyle* S) { GetStyle()->Assign(S); }

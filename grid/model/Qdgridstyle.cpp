@@ -156,6 +156,8 @@ TQdGridStyle* DefaultStyle() {
 
 TQdGridStyle::TQdGridStyle() : FData(TGridStyleData()) {}
 
+TQdGridStyle::TQdGridStyle(const TStyleRef& Ref) : FData(Ref) {}
+
 TQdGridStyle::TQdGridStyle(TQdGridStyle* Source) {
   Source->Lock();
   FData = Source->FData;

@@ -148,6 +148,7 @@ class TQdGridStyle : public TQdGridResObject {
 public:
   TQdGridStyle();                              // the default record
   explicit TQdGridStyle(TQdGridStyle* Source); // shares Source's record
+  explicit TQdGridStyle(const TStyleRef& Ref); // shares Ref's record
   void Assign(TPersistent* Source) override;
 
   void GetData(TGridStyleData& Data) const { Data = FData.Data(); }

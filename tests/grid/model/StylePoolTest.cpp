@@ -159,3 +159,17 @@ TEST(StylePool, CountsStayExactUnderConcurrentSharing) {
   }
   EXPECT_EQ(TQdResourceManager::Instance().RefCount(Shared), 0u);
 }
+
+TEST(StylePool, ACellSharesAGivenRecord) {
+  TOrviGrid G;
+  TQdGridStyle Red;
+  Red.SetBgColor(clRed);
+  TQdCell* Cell = G.GetCells(1, 1);
+  Cell->ShareStyle(Red.Ref()); // the cell had no style of its own
+  EXPECT_EQ(Cell->PeekStyle()->Ref(), Red.Ref());
+  EXPECT_EQ(Cell->GetColor(), clRed);
+  EXPECT_EQ(TQdResourceManager::Instance().RefCount(Red.Data()), 2u);
+  Cell->ShareStyle(DefaultStyle()->Ref()); // and now has one
+  EXPECT_TRUE(Cell->GetStyle()->GetIsDefault());
+  EXPECT_EQ(TQdResourceManager::Instance().RefCount(Red.Data()), 1u);
+}
