@@ -605,6 +605,15 @@ void TQdReader::Sync() {
   if (FNext != FBuffer.size()) SetPosition(GetPosition());
 }
 
+bool TQdReader::ReadBufferedHeader() {
+  if (FPending || FBuffer.size() - FNext < 4) return false;
+  FId = GetWord(FBuffer.data() + FNext);
+  FSize = GetWord(FBuffer.data() + FNext + 2);
+  FNext += 4;
+  FPending = true;
+  return true;
+}
+
 bool TQdReader::ReadHeader(std::string_view ErrorText) {
   if (FPending) {
     FPending = false;
@@ -622,10 +631,15 @@ bool TQdReader::ReadHeader(std::string_view ErrorText) {
 }
 
 std::unique_ptr<TQdDataRecord> TQdReader::ReadRecord(std::string_view ErrorText) {
-  if (!FPending && !ReadHeader(ErrorText)) return nullptr;
+  if (!FPending && !ReadBufferedHeader() && !ReadHeader(ErrorText)) return nullptr;
   std::unique_ptr<TQdDataRecord> Record = CreateRecord();
   FPending = false;
-  if (ReadBytes(Record->GetData(), FSize) != FSize && !ErrorText.empty()) QdFilerError(std::string(ErrorText));
+  if (FBuffer.size() - FNext >= FSize) { // the common case: the payload is buffered
+    if (FSize) std::memcpy(Record->GetData(), FBuffer.data() + FNext, FSize);
+    FNext += FSize;
+  } else if (ReadBytes(Record->GetData(), FSize) != FSize && !ErrorText.empty()) {
+    QdFilerError(std::string(ErrorText));
+  }
   Record->CheckData();
   TrackRowBase(*Record);
   return Record;

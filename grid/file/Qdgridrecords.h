@@ -473,6 +473,9 @@ private:
   uint16_t FSize = 0;
   bool FPending = false;
 
+  // A header that lies wholly in the buffer, read without the general path; false when
+  // it does not (or one is pending).
+  bool ReadBufferedHeader();
   int64_t ReadBytes(void* Buffer, int64_t Count);
   void Skip(int64_t Count);
   void TrackRowBase(TQdDataRecord& Record);
