@@ -196,6 +196,10 @@ void TQdWorkbookGlobals::Save(TQdWriter& Writer) {
 }
 
 void TQdWorkSheet::Load(TQdReader& Reader) {
+  // Every cell record takes at least this many bytes: room for all the cells the rest
+  // of the stream can hold costs address space only, not memory.
+  constexpr int64_t SmallestCellRecord = 4 + 6;
+  FCells.Reserve(FCells.Count() + Reader.GetRemaining() / SmallestCellRecord);
   for (;;) {
     std::unique_ptr<TQdDataRecord> Record = Reader.ReadRecord(GridConsts::ErrFileInvalid);
     switch (Record->GetId()) {

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace orvi {
@@ -57,10 +58,18 @@ private:
   // Style record, font index and font colour -> XF index: one lookup per cell, and
   // neighbouring cells often repeat the last one.
   using TXFKey = std::tuple<const TStyleEntry*, int32_t, TColor>;
-  std::map<TXFKey, uint16_t> FXFCache;
+  struct TXFKeyHash {
+    size_t operator()(const TXFKey& K) const {
+      return std::hash<const void*>()(std::get<0>(K)) ^
+             (static_cast<size_t>(std::get<1>(K)) << 32 | static_cast<uint32_t>(std::get<2>(K))) *
+                 0x9E3779B97F4A7C15ull;
+    }
+  };
+  std::unordered_map<TXFKey, uint16_t, TXFKeyHash> FXFCache;
   TXFKey FLastXFKey{nullptr, -1, 0};
   uint16_t FLastXF = 0;
   std::map<std::tuple<std::string, int32_t, uint8_t, uint64_t, uint8_t>, int32_t> FFontCache;
+  std::u16string FWide; // a label's text, reused from cell to cell
 
   uint16_t AddStyleXF(const TQdGridStyle& Style, int32_t FontIndex, TColor FontColor);
   int32_t AddFont(const TFont& Font);
@@ -146,6 +155,12 @@ void TGridSaver::SaveImages() {
 
 void TGridSaver::SaveRows(int32_t FirstRow, int32_t FirstCol) {
   TCells* Cells = FGrid.GetCellTable();
+  // At most one record per existing cell slot: room for them all moves nothing later.
+  int64_t Slots = 0;
+  Cells->ForEachRow([&](TVkGridRow* Row) {
+    Slots += std::max(0, std::min(FGrid.GetColCount() - 1, Row->GetHighBound()) - FirstCol + 1);
+  });
+  FSheet->GetCells().Reserve(Slots);
   for (int32_t Row = FirstRow; Row < FGrid.GetRowCount(); ++Row) {
     TVkGridRow* List = Cells->GetRow(Row);
     TQdGridRow* RowObject = List ? List->FindRowObject() : nullptr;
@@ -191,10 +206,10 @@ void TGridSaver::SaveCell(TQdCell& Cell) {
     FSheet->AddCell(C, Row, Text, XF);
     return;
   }
-  std::u16string Wide = UTF8ToUTF16(Text);
-  if (Wide.size() > static_cast<size_t>(MaxLabelLength))
+  UTF8ToUTF16(Text, FWide);
+  if (FWide.size() > static_cast<size_t>(MaxLabelLength))
     QdFilerError(Format(GridConsts::ErrFileTextTooLong, Col, Row));
-  FSheet->GetCells().Add(std::make_unique<TQdLabelRecord>(Row, C, XF, Wide));
+  FSheet->GetCells().Add(std::make_unique<TQdLabelRecord>(Row, C, XF, FWide));
 }
 
 void TGridSaver::SaveMerges() {
@@ -234,13 +249,19 @@ private:
   TQdCustomGrid& FGrid;
   TQdWorkbook& FBook;
   // The XF records decoded once; style record before and XF index -> style record
-  // after, with the last hit kept apart (neighbouring cells often repeat it).
+  // after. A new style (the default record before) looks its result up by XF index.
   std::vector<TQdXFData> FXFs;
+  std::vector<bool> FXFPresent; // the list may hold gaps
+  bool FXFsRead = false;
+  std::vector<TStyleRef> FFromDefault;
   std::map<std::pair<const TStyleEntry*, uint16_t>, TStyleRef> FStyleCache;
-  std::pair<const TStyleEntry*, uint16_t> FLastStyleKey{nullptr, 0};
-  TStyleRef FLastStyle;
+  // Label text, converted in buffers that are reused from cell to cell.
+  std::u16string FWide;
+  std::string FText;
 
   const TQdXFData* XFData(uint16_t Index);
+  const TStyleRef& StyleFor(const TStyleRef& Before, uint16_t Index);
+  const std::string& LabelText(const TQdLabelRecord& Record);
 
   TQdWorkSheet* Sheet() const {
     return FBook.GetSheets().Count() ? FBook.GetSheets().Items(0) : nullptr;
@@ -328,43 +349,50 @@ void TGridLoader::Apply(bool ClearGrid) {
 }
 
 const TQdXFData* TGridLoader::XFData(uint16_t Index) {
-  TQdXFList& List = FBook.GetGlobals().GetXFList();
-  if (FXFs.empty())
-    for (int32_t I = 0; I < List.Count(); ++I)
-      FXFs.push_back(List.Items(I) ? List.Items(I)->GetXFData() : TQdXFData());
-  return Index && List.Items(Index) ? &FXFs[Index] : nullptr;
+  if (!FXFsRead) {
+    TQdXFList& List = FBook.GetGlobals().GetXFList();
+    for (int32_t I = 0; I < List.Count(); ++I) {
+      TQdXFRecord* Record = List.Items(I);
+      FXFs.push_back(Record ? Record->GetXFData() : TQdXFData());
+      FXFPresent.push_back(Record != nullptr);
+    }
+    FXFsRead = true;
+  }
+  return Index && Index < FXFs.size() && FXFPresent[Index] ? &FXFs[Index] : nullptr;
+}
+
+// The style record that XF Index makes of a style holding Before.
+const TStyleRef& TGridLoader::StyleFor(const TStyleRef& Before, uint16_t Index) {
+  const TStyleEntry* Entry = Before.Entry();
+  bool FromDefault = Entry == DefaultStyle()->Ref().Entry();
+  if (FromDefault && FFromDefault.size() > Index && FFromDefault[Index].Entry())
+    return FFromDefault[Index];
+  auto Key = std::make_pair(Entry, Index);
+  if (!FromDefault)
+    if (auto It = FStyleCache.find(Key); It != FStyleCache.end()) return It->second;
+  const TQdXFData& D = FXFs[Index];
+  TGridStyleData S = Before.Data();
+  S.BgColor = D.BgColor == clNone ? DefaultStyle()->GetBgColor() : D.BgColor;
+  for (int I = 0; I < BorderSideCount; ++I) {
+    S.BorderColors[I] = D.BorderColors[I];
+    S.BorderStyles[I] = static_cast<TQdGridBorderStyle>(D.BorderStyles[I]);
+  }
+  S.HorzAlign = static_cast<TQdGridHorzAlign>(D.HorzAlign);
+  S.VertAlign = static_cast<TQdGridVertAlign>(D.VertAlign);
+  S.Options = D.Options & 0x1F;
+  S.Pattern = D.Pattern;
+  S.FormatIndex = D.FormatIndex;
+  S.UseAttributes = D.UsedAttribs & 0x7F;
+  if (!FromDefault) return FStyleCache.emplace(Key, TStyleRef(S)).first->second;
+  if (FFromDefault.size() <= Index) FFromDefault.resize(FXFs.size());
+  return FFromDefault[Index] = TStyleRef(S);
 }
 
 void TGridLoader::ApplyXF(TQdGridStyle& Style, TFont* Font, uint16_t Index) {
   const TQdXFData* Found = XFData(Index);
   if (!Found) return;
-  const TQdXFData& D = *Found;
-  auto Key = std::make_pair(Style.Ref().Entry(), Index);
-  if (Key == FLastStyleKey) {
-    Style.ShareRef(FLastStyle);
-    if (Font) ApplyFont(*Font, D);
-    return;
-  }
-  auto It = FStyleCache.find(Key);
-  if (It == FStyleCache.end()) {
-    TGridStyleData S = Style.Data();
-    S.BgColor = D.BgColor == clNone ? DefaultStyle()->GetBgColor() : D.BgColor;
-    for (int I = 0; I < BorderSideCount; ++I) {
-      S.BorderColors[I] = D.BorderColors[I];
-      S.BorderStyles[I] = static_cast<TQdGridBorderStyle>(D.BorderStyles[I]);
-    }
-    S.HorzAlign = static_cast<TQdGridHorzAlign>(D.HorzAlign);
-    S.VertAlign = static_cast<TQdGridVertAlign>(D.VertAlign);
-    S.Options = D.Options & 0x1F;
-    S.Pattern = D.Pattern;
-    S.FormatIndex = D.FormatIndex;
-    S.UseAttributes = D.UsedAttribs & 0x7F;
-    It = FStyleCache.emplace(Key, TStyleRef(S)).first;
-  }
-  FLastStyleKey = Key;
-  FLastStyle = It->second;
-  Style.ShareRef(It->second);
-  if (Font) ApplyFont(*Font, D);
+  Style.ShareRef(StyleFor(Style.Ref(), Index));
+  if (Font) ApplyFont(*Font, *Found);
 }
 
 void TGridLoader::ApplyFont(TFont& Font, const TQdXFData& D) {
@@ -383,7 +411,7 @@ void TGridLoader::ApplyFont(TFont& Font, const TQdXFData& D) {
 void TGridLoader::ApplyXFToCell(TQdCell& Cell, uint16_t Index) {
   const TQdXFData* Found = XFData(Index);
   if (!Found) return;
-  ApplyXF(*Cell.GetStyle(), nullptr, Index);
+  Cell.ShareStyle(StyleFor(Cell.PeekStyle()->Ref(), Index));
   const TQdXFData& D = *Found;
   const TFont* Shown = Cell.DisplayFont();
   bool OwnFont = D.FontIndex != 0 && FBook.GetGlobals().GetFontList().Items(D.FontIndex);
@@ -438,13 +466,19 @@ void TGridLoader::ApplyCells(TQdWorkSheet& Sheet) {
       Cell->SetAsFloat(static_cast<TQdNumberRecord*>(Record)->GetNumber());
       break;
     case rtLabel:
-      Cell->SetAsString(UTF16ToUTF8(static_cast<TQdLabelRecord*>(Record)->GetLabel()));
+      Cell->SetAsString(LabelText(*static_cast<TQdLabelRecord*>(Record)));
       break;
     default:
       if (Cell->GetValueType() != zvtNull) Cell->SetAsString(std::string());
     }
     ApplyXFToCell(*Cell, Record->GetXF());
   }
+}
+
+const std::string& TGridLoader::LabelText(const TQdLabelRecord& Record) {
+  Record.GetLabel(FWide);
+  UTF16ToUTF8(FWide, FText);
+  return FText;
 }
 
 void TGridLoader::ApplyMerges(TQdWorkSheet& Sheet) {

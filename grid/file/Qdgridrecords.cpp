@@ -132,18 +132,9 @@ void TQdDataRecord::CheckData() const {}
 
 void TQdDataRecord::Invalid() const { QdFilerError(GridConsts::ErrWrongFileRecord, FId); }
 
-void TQdDataRecord::CheckRange(int32_t Offset, int32_t Count) const {
-  if (Offset < 0 || Count < 0 || Offset > FSize - Count) Invalid();
-}
-
 uint8_t TQdDataRecord::ReadByte(int32_t Offset) const {
   CheckRange(Offset, 1);
   return FData[Offset];
-}
-
-uint16_t TQdDataRecord::ReadWord(int32_t Offset) const {
-  CheckRange(Offset, 2);
-  return GetWord(FData + Offset);
 }
 
 uint32_t TQdDataRecord::ReadCardinal(int32_t Offset) const {
@@ -294,13 +285,18 @@ void TQdLabelRecord::CheckData() const {
 }
 
 std::u16string TQdLabelRecord::GetLabel() const {
+  std::u16string Text;
+  GetLabel(Text);
+  return Text;
+}
+
+void TQdLabelRecord::GetLabel(std::u16string& Text) const {
   int32_t N = GetLength();
   CheckRange(8, 2 * N);
-  std::u16string Text(static_cast<size_t>(N), u'\0');
+  Text.resize(static_cast<size_t>(N));
   const uint8_t* P = GetData() + 8;
   for (int32_t I = 0; I < N; ++I)
     Text[static_cast<size_t>(I)] = static_cast<char16_t>(GetWord(P + 2 * I));
-  return Text;
 }
 
 void TQdLabelRecord::SetLabel(std::u16string_view Text) {
@@ -609,14 +605,23 @@ void TQdReader::Sync() {
   if (FNext != FBuffer.size()) SetPosition(GetPosition());
 }
 
-bool TQdReader::ReadHeader(const std::string& ErrorText) {
+bool TQdReader::ReadBufferedHeader() {
+  if (FPending || FBuffer.size() - FNext < 4) return false;
+  FId = GetWord(FBuffer.data() + FNext);
+  FSize = GetWord(FBuffer.data() + FNext + 2);
+  FNext += 4;
+  FPending = true;
+  return true;
+}
+
+bool TQdReader::ReadHeader(std::string_view ErrorText) {
   if (FPending) {
     FPending = false;
     Skip(FSize);
   }
   uint8_t Header[4];
   if (ReadBytes(Header, 4) != 4) {
-    if (!ErrorText.empty()) QdFilerError(ErrorText);
+    if (!ErrorText.empty()) QdFilerError(std::string(ErrorText));
     return false;
   }
   FId = GetWord(Header);
@@ -625,11 +630,16 @@ bool TQdReader::ReadHeader(const std::string& ErrorText) {
   return true;
 }
 
-std::unique_ptr<TQdDataRecord> TQdReader::ReadRecord(const std::string& ErrorText) {
-  if (!FPending && !ReadHeader(ErrorText)) return nullptr;
+std::unique_ptr<TQdDataRecord> TQdReader::ReadRecord(std::string_view ErrorText) {
+  if (!FPending && !ReadBufferedHeader() && !ReadHeader(ErrorText)) return nullptr;
   std::unique_ptr<TQdDataRecord> Record = CreateRecord();
   FPending = false;
-  if (ReadBytes(Record->GetData(), FSize) != FSize && !ErrorText.empty()) QdFilerError(ErrorText);
+  if (FBuffer.size() - FNext >= FSize) { // the common case: the payload is buffered
+    if (FSize) std::memcpy(Record->GetData(), FBuffer.data() + FNext, FSize);
+    FNext += FSize;
+  } else if (ReadBytes(Record->GetData(), FSize) != FSize && !ErrorText.empty()) {
+    QdFilerError(std::string(ErrorText));
+  }
   Record->CheckData();
   TrackRowBase(*Record);
   return Record;
@@ -656,7 +666,7 @@ void TQdReader::TrackRowBase(TQdDataRecord& Record) {
   }
 }
 
-void TQdReader::SkipRecord(const std::string& ErrorText) {
+void TQdReader::SkipRecord(std::string_view ErrorText) {
   if (!FPending && !ReadHeader(ErrorText)) return;
   FPending = false;
   Skip(FSize);

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvi {
@@ -132,7 +133,10 @@ public:
 
   // Payload access at a byte offset; an access past the end raises ErrWrongFileRecord.
   uint8_t ReadByte(int32_t Offset) const;
-  uint16_t ReadWord(int32_t Offset) const;
+  uint16_t ReadWord(int32_t Offset) const { // inline: millions of cells read their fields
+    CheckRange(Offset, 2);
+    return static_cast<uint16_t>(FData[Offset] | FData[Offset + 1] << 8);
+  }
   uint32_t ReadCardinal(int32_t Offset) const;
   int32_t ReadInteger(int32_t Offset) const { return static_cast<int32_t>(ReadCardinal(Offset)); }
   void Writebyte(int32_t Offset, uint8_t Value);
@@ -153,7 +157,9 @@ public:
 
 protected:
   [[noreturn]] void Invalid() const;
-  void CheckRange(int32_t Offset, int32_t Count) const;
+  void CheckRange(int32_t Offset, int32_t Count) const {
+    if (Offset < 0 || Count < 0 || Offset > FSize - Count) Invalid();
+  }
   void RequireSize(int32_t MinSize) const {
     if (FSize < MinSize) Invalid();
   }
@@ -250,6 +256,8 @@ public:
   void CheckData() const override;
   uint16_t GetLength() const { return ReadWord(6); }
   std::u16string GetLabel() const;
+  // The same into Text, reusing its storage.
+  void GetLabel(std::u16string& Text) const;
   // Resizes the payload to 8 + 2n and stores the length and the text; ErrRecordTooLarge
   // beyond MaxLabelLength code units.
   void SetLabel(std::u16string_view Text);
@@ -437,13 +445,13 @@ public:
 
   // Skips a pending payload, then reads a header. False at the end of the stream when
   // ErrorText is empty; otherwise the end raises ErrorText.
-  bool ReadHeader(const std::string& ErrorText);
+  bool ReadHeader(std::string_view ErrorText);
   // The next record, owned by the caller; nullptr at the end when ErrorText is empty.
   // A payload cut short by the end of the stream raises ErrorText (when empty, the
   // missing bytes stay zero); a payload too short for its kind raises
   // ErrWrongFileRecord. Records with a row get the row base in force.
-  std::unique_ptr<TQdDataRecord> ReadRecord(const std::string& ErrorText);
-  void SkipRecord(const std::string& ErrorText);
+  std::unique_ptr<TQdDataRecord> ReadRecord(std::string_view ErrorText);
+  void SkipRecord(std::string_view ErrorText);
   // The object for the pending header's identifier, with a zero-filled payload.
   std::unique_ptr<TQdDataRecord> CreateRecord() const;
   uint16_t GetId() const { return FId; }
@@ -451,6 +459,8 @@ public:
   bool GetPending() const { return FPending; }
   int64_t GetPosition() const;
   void SetPosition(int64_t Position);
+  // The bytes from the reader's position to the end of the stream.
+  int64_t GetRemaining() const { return FStream.GetSize() - GetPosition(); }
   // Leaves the stream at the reader's position (the reader reads ahead).
   void Sync();
 
@@ -463,6 +473,9 @@ private:
   uint16_t FSize = 0;
   bool FPending = false;
 
+  // A header that lies wholly in the buffer, read without the general path; false when
+  // it does not (or one is pending).
+  bool ReadBufferedHeader();
   int64_t ReadBytes(void* Buffer, int64_t Count);
   void Skip(int64_t Count);
   void TrackRowBase(TQdDataRecord& Record);

@@ -22,7 +22,6 @@ TQdCell::~TQdCell() {
   if (FRow) FRow->PutAt(FCol, nullptr);
   ReleaseValue();
   if (FExtras) {
-    delete FExtras->Style;
     delete FExtras->Font;
     delete FExtras;
   }
@@ -164,12 +163,19 @@ void TQdCell::ValueChanged() {
 // --- style and font ---
 
 TQdGridStyle* TQdCell::GetStyle() {
+  if (!FExtras || !FExtras->Style) ShareStyle(DefaultStyle()->Ref());
+  return FExtras->Style;
+}
+
+void TQdCell::ShareStyle(const TStyleRef& Ref) {
   TExtras& X = Extras();
-  if (!X.Style) {
-    X.Style = new TQdGridStyle(DefaultStyle());
-    X.Style->FOnChange = [this](TObject*) { StyleChanged(); };
+  if (X.Style) {
+    X.Style->ShareRef(Ref);
+    return;
   }
-  return X.Style;
+  X.Style = &X.OwnStyle.emplace(Ref);
+  X.Style->FOnChange = [this](TObject*) { StyleChanged(); };
+  if (!(Ref == DefaultStyle()->Ref())) StyleChanged();
 }
 
 const TQdGridStyle* TQdCell::PeekStyle() const {
@@ -228,20 +234,24 @@ void TQdCell::ParentFontChanged() {
   FFontUpdating = false;
 }
 
-// --- the cell pool ---
+// --- the block pools of cells and their extras ---
 
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool PoolCells = false; // let the sanitizer see every cell's life
+constexpr bool PoolBlocks = false; // let the sanitizer see every block's life
 #else
-constexpr bool PoolCells = true;
+constexpr bool PoolBlocks = true;
 #endif
 
-class TCellPool {
+template <size_t Size> class TBlockPool {
 public:
-  static constexpr size_t BlockSize = sizeof(TQdCell);
+  static constexpr size_t BlockSize = Size;
   static constexpr size_t BlocksPerChunk = 4096;
 
+  static TBlockPool& Instance() {
+    static TBlockPool* Pool = new TBlockPool;
+    return *Pool;
+  }
   void* Allocate() {
     std::lock_guard Guard(FLock);
     if (!FFree) Refill();
@@ -269,22 +279,22 @@ private:
   }
 };
 
-TCellPool& CellPool() {
-  static TCellPool* Pool = new TCellPool;
-  return *Pool;
-}
-} // namespace
-
-void* TQdCell::operator new(size_t Size) {
-  if (PoolCells && Size == TCellPool::BlockSize) return CellPool().Allocate();
+template <class T> void* PooledNew(size_t Size) {
+  if (PoolBlocks && Size == sizeof(T)) return TBlockPool<sizeof(T)>::Instance().Allocate();
   return ::operator new(Size);
 }
 
-void TQdCell::operator delete(void* P, size_t Size) {
+template <class T> void PooledDelete(void* P, size_t Size) {
   if (!P) return;
-  if (PoolCells && Size == TCellPool::BlockSize) CellPool().Free(P);
+  if (PoolBlocks && Size == sizeof(T)) TBlockPool<sizeof(T)>::Instance().Free(P);
   else ::operator delete(P);
 }
+} // namespace
+
+void* TQdCell::operator new(size_t Size) { return PooledNew<TQdCell>(Size); }
+void TQdCell::operator delete(void* P, size_t Size) { PooledDelete<TQdCell>(P, Size); }
+void* TQdCell::TExtras::operator new(size_t Size) { return PooledNew<TExtras>(Size); }
+void TQdCell::TExtras::operator delete(void* P, size_t Size) { PooledDelete<TExtras>(P, Size); }
 
 void TQdCell::Invalidate() {
   if (TQdCustomGrid* Grid = GetGrid()) Grid->InvalidateCell(FCol, GetRow());

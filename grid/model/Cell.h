@@ -20,6 +20,7 @@
 #include "platform/rtl/Variant.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -155,6 +156,8 @@ public:
   // --- style and font ---
   // The cell's own style, created from DefaultStyle on first use.
   TQdGridStyle* GetStyle();
+  // The cell's own style takes Ref's record (made straight from it when the cell has none).
+  void ShareStyle(const TStyleRef& Ref);
   // The style as it stands without creating one (DefaultStyle while the cell has none).
   const TQdGridStyle* PeekStyle() const;
   void SetStyle(TQdGridStyle* S) { GetStyle()->Assign(S); }
@@ -245,11 +248,16 @@ protected:
 private:
   friend class TVkGridRow;
   friend class TQdCustomGrid;
-  // What most cells never need, allocated on first use.
+  // What most cells never need, allocated on first use. The cell's own style lives
+  // inside (Style points at OwnStyle once made): a loaded grid gives millions of cells
+  // a style, and one block is cheaper than two.
   struct TExtras {
-    TQdGridStyle* Style = nullptr; // owned
-    TFont* Font = nullptr;         // owned
+    TQdGridStyle* Style = nullptr;
+    TFont* Font = nullptr; // owned
     void* Data = nullptr;
+    std::optional<TQdGridStyle> OwnStyle;
+    static void* operator new(size_t Size);
+    static void operator delete(void* P, size_t Size);
   };
   TVkGridRow* FRow = nullptr;
   TExtras* FExtras = nullptr;

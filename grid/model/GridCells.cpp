@@ -8,7 +8,10 @@ TQdCell* TQdCustomGrid::GetCells(int32_t Col, int32_t Row) {
   TVkGridRow* List = FCells->EnsureRow(Row);
   if (TQdCell* Cell = List->GetCell(Col)) return Cell;
   if (Col < 0) throw ERangeError(RtlConsts::SRangeError);
-  TQdCell* Cell = As<TQdCell>(FCellClassManager->GetItem(Col, Row)->Create());
+  TClass Class = FCellClassManager->GetItem(Col, Row);
+  TObject* Made = Class->Create();
+  // The plain cell class makes plain cells: no need to ask the object what it is.
+  TQdCell* Cell = Class == TQdCell::StaticClass() ? static_cast<TQdCell*>(Made) : As<TQdCell>(Made);
   Cell->Create(List, Col);
   try {
     List->PutObject(Col, Cell);

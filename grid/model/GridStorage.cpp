@@ -65,6 +65,7 @@ void TVkGridRow::Renumerate(int32_t From, int32_t To) {
 void TVkGridRow::Clear() {
   // Cells unlink themselves from their row while being freed: detach them first.
   std::vector<TQdCell*> Cells;
+  Cells.reserve(static_cast<size_t>(GetHighBound() + 1));
   ForAll([&](int32_t, Pointer Item) {
     Cells.push_back(static_cast<TQdCell*>(static_cast<TObject*>(Item)));
     return 0;

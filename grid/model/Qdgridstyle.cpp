@@ -86,21 +86,27 @@ TQdResourceManager& TQdResourceManager::Instance() {
 const TStyleEntry* TQdResourceManager::Intern(const TGridStyleData& Data) {
   std::lock_guard Guard(FImpl->Lock);
   auto It = FImpl->Entries.find(Data);
-  if (It == FImpl->Entries.end()) It = FImpl->Entries.insert(TStyleEntry{Data, 0}).first;
-  ++It->RefCount;
+  if (It == FImpl->Entries.end()) It = FImpl->Entries.emplace(Data).first;
+  It->RefCount.fetch_add(1, std::memory_order_relaxed);
   return &*It;
 }
 
+// A caller holds a reference, so the count is above zero and the record stays.
 void TQdResourceManager::AddRef(const TStyleEntry* Entry) {
-  if (!Entry) return;
-  std::lock_guard Guard(FImpl->Lock);
-  ++Entry->RefCount;
+  if (Entry) Entry->RefCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 void TQdResourceManager::Release(const TStyleEntry* Entry) {
   if (!Entry) return;
+  // Not the last reference: another holder keeps the record alive.
+  uint32_t Count = Entry->RefCount.load(std::memory_order_relaxed);
+  while (Count > 1)
+    if (Entry->RefCount.compare_exchange_weak(Count, Count - 1, std::memory_order_release,
+                                              std::memory_order_relaxed))
+      return;
+  // Perhaps the last: decide under the lock, where Intern cannot revive it meanwhile.
   std::lock_guard Guard(FImpl->Lock);
-  if (--Entry->RefCount == 0) FImpl->Entries.erase(*Entry);
+  if (Entry->RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1) FImpl->Entries.erase(*Entry);
 }
 
 size_t TQdResourceManager::EntryCount() {
@@ -111,7 +117,7 @@ size_t TQdResourceManager::EntryCount() {
 uint32_t TQdResourceManager::RefCount(const TGridStyleData& Data) {
   std::lock_guard Guard(FImpl->Lock);
   auto It = FImpl->Entries.find(Data);
-  return It == FImpl->Entries.end() ? 0 : It->RefCount;
+  return It == FImpl->Entries.end() ? 0 : It->RefCount.load();
 }
 
 TStyleRef::TStyleRef(const TGridStyleData& Data) : FEntry(TQdResourceManager::Instance().Intern(Data)) {}
@@ -120,9 +126,9 @@ TStyleRef::TStyleRef(const TStyleRef& Other) : FEntry(Other.FEntry) {
 }
 TStyleRef::~TStyleRef() { TQdResourceManager::Instance().Release(FEntry); }
 
-const TGridStyleData& TStyleRef::Data() const {
+const TGridStyleData& TStyleRef::EmptyData() {
   static const TGridStyleData Defaults;
-  return FEntry ? FEntry->Data : Defaults;
+  return Defaults;
 }
 
 // --- TQdGridStyle ---
@@ -149,6 +155,8 @@ TQdGridStyle* DefaultStyle() {
 }
 
 TQdGridStyle::TQdGridStyle() : FData(TGridStyleData()) {}
+
+TQdGridStyle::TQdGridStyle(const TStyleRef& Ref) : FData(Ref) {}
 
 TQdGridStyle::TQdGridStyle(TQdGridStyle* Source) {
   Source->Lock();

@@ -11,6 +11,7 @@
 #include "platform/rtl/Sets.h"
 #include "platform/rtl/Types.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -73,10 +74,13 @@ struct TGridStyleData {
   friend bool operator==(const TGridStyleData&, const TGridStyleData&) = default;
 };
 
-// A pool record with its reference count.
+// A pool record with its reference count. Millions of cells share a few records, so
+// counting takes no lock; only the step to zero (which frees the record) and Intern
+// (which may revive it) run under the pool's lock.
 struct TStyleEntry {
+  explicit TStyleEntry(const TGridStyleData& AData) : Data(AData) {}
   TGridStyleData Data;
-  mutable uint32_t RefCount = 0;
+  mutable std::atomic<uint32_t> RefCount{0};
 };
 
 // A counted reference to a pool record; copying counts, destruction releases.
@@ -92,12 +96,13 @@ public:
   }
   ~TStyleRef();
 
-  const TGridStyleData& Data() const;
+  const TGridStyleData& Data() const { return FEntry ? FEntry->Data : EmptyData(); }
   const TStyleEntry* Entry() const { return FEntry; }
   friend bool operator==(const TStyleRef& A, const TStyleRef& B) { return A.FEntry == B.FEntry; }
 
 private:
   const TStyleEntry* FEntry = nullptr;
+  static const TGridStyleData& EmptyData();
 };
 
 // The pool: one per process, guarded by one lock.
@@ -143,6 +148,7 @@ class TQdGridStyle : public TQdGridResObject {
 public:
   TQdGridStyle();                              // the default record
   explicit TQdGridStyle(TQdGridStyle* Source); // shares Source's record
+  explicit TQdGridStyle(const TStyleRef& Ref); // shares Ref's record
   void Assign(TPersistent* Source) override;
 
   void GetData(TGridStyleData& Data) const { Data = FData.Data(); }

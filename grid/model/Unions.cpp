@@ -77,6 +77,7 @@ TUnion* TUnions::SeekUnion(const TRect& R) const {
 }
 
 void TUnions::CellDestroying(const TQdCell* Cell) {
+  if (Count() == 0) return; // clearing millions of cells of a grid without ranges
   if (TUnion* U = SeekUnion(Cell)) U->FCell = nullptr;
 }
 

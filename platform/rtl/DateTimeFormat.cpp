@@ -6,8 +6,10 @@
 
 #include "platform/rtl/Strings.h"
 
+#include <charconv>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 namespace orvi {
 
@@ -29,9 +31,11 @@ TDateParts Decode(TDateTime Value) {
 }
 
 void AppendNumber(std::string& Out, int Value, int MinDigits) {
-  std::string Digits = std::to_string(Value);
-  if (static_cast<int>(Digits.size()) < MinDigits) Out.append(MinDigits - Digits.size(), '0');
-  Out += Digits;
+  char Digits[12];
+  auto End = std::to_chars(Digits, Digits + sizeof Digits, Value).ptr;
+  int Count = static_cast<int>(End - Digits);
+  if (Count < MinDigits) Out.append(static_cast<size_t>(MinDigits - Count), '0');
+  Out.append(Digits, End);
 }
 
 bool StartsWithText(std::string_view S, size_t I, std::string_view Word) {
@@ -188,8 +192,72 @@ std::string FormatDateTime(std::string_view Format, TDateTime Value) {
   return FormatDateTime(Format, Value, GetFormatSettings());
 }
 
+namespace {
+// A short date pattern made of day, month and year numbers and literal characters only,
+// read once: dates are shown by the million. Other patterns go through TDateWriter.
+struct TNumericDatePattern {
+  struct TPart {
+    char Token; // 'd', 'm', 'y', or 0 for Literal
+    int Digits; // the least number of digits written
+    std::string Literal;
+  };
+  std::string Pattern, DateSeparator;
+  bool Valid = false; // Read has run
+  bool Numeric = false;
+  std::vector<TPart> Parts;
+
+  void Read(const std::string& APattern, const std::string& ADateSeparator) {
+    Pattern = APattern;
+    DateSeparator = ADateSeparator;
+    Parts.clear();
+    Valid = Numeric = true;
+    for (size_t I = 0; I < Pattern.size() && Numeric;) {
+      char C = Pattern[I];
+      char Lower = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+      size_t Count = 1;
+      while (I + Count < Pattern.size() &&
+             std::tolower(static_cast<unsigned char>(Pattern[I + Count])) == Lower)
+        ++Count;
+      if (Lower == 'd' || Lower == 'm') {
+        Numeric = Count <= 2;
+        Parts.push_back({Lower, static_cast<int>(Count), {}});
+      } else if (Lower == 'y') {
+        Parts.push_back({'y', Count <= 2 ? 2 : 4, {}});
+      } else if (std::isalpha(static_cast<unsigned char>(C)) || IsQuote(C) || C == ':') {
+        Numeric = false;
+      } else {
+        Count = 1;
+        Parts.push_back({0, 0, C == '/' ? DateSeparator : std::string(1, C)});
+      }
+      I += Count;
+    }
+  }
+};
+
+const TNumericDatePattern& ShortDatePattern(const TFormatSettings& FS) {
+  thread_local TNumericDatePattern Cached;
+  if (!Cached.Valid || Cached.Pattern != FS.ShortDateFormat ||
+      Cached.DateSeparator != FS.DateSeparator)
+    Cached.Read(FS.ShortDateFormat, FS.DateSeparator);
+  return Cached;
+}
+} // namespace
+
 std::string DateToStr(TDateTime Value, const TFormatSettings& FS) {
-  return FormatDateTime("ddddd", Value, FS);
+  const TNumericDatePattern& Pattern = ShortDatePattern(FS);
+  if (!Pattern.Numeric) return FormatDateTime("ddddd", Value, FS);
+  int Year, Month, Day;
+  DecodeDate(Value, Year, Month, Day);
+  std::string Out;
+  for (const TNumericDatePattern::TPart& Part : Pattern.Parts) {
+    switch (Part.Token) {
+    case 'd': AppendNumber(Out, Day, Part.Digits); break;
+    case 'm': AppendNumber(Out, Month, Part.Digits); break;
+    case 'y': AppendNumber(Out, Part.Digits == 2 ? Year % 100 : Year, Part.Digits); break;
+    default: Out += Part.Literal;
+    }
+  }
+  return Out;
 }
 std::string DateToStr(TDateTime Value) { return DateToStr(Value, GetFormatSettings()); }
 

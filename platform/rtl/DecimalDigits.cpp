@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace orvi {
@@ -51,6 +52,37 @@ void ReadScientific(const char* P, const char* End, TDecimalDigits& D) {
   D.Exponent = Exp + 1;
   TrimTrailingZeros(D);
 }
+
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double ScaledLimit = 1e15; // an integer below it has at most 15 digits
+} // namespace
+
+bool ScaledIntegerOf(double Magnitude, uint64_t& Scaled, int& Places) {
+  if (!(Magnitude >= 1e-7 && Magnitude < ScaledLimit)) return false;
+  for (int K = 0; K < static_cast<int>(std::size(PowersOfTen)); ++K) {
+    double S = Magnitude * PowersOfTen[K];
+    if (S >= ScaledLimit) return false;
+    double N = std::nearbyint(S);
+    // Both operands are exact, so the division rounds the decimal N / 10^K itself.
+    if (N / PowersOfTen[K] == Magnitude) {
+      Scaled = static_cast<uint64_t>(N);
+      Places = K;
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+// The digits of Scaled / 10^Places.
+void ReadScaled(uint64_t Scaled, int Places, TDecimalDigits& D) {
+  auto End = std::to_chars(D.Digits, D.Digits + TDecimalDigits::MaxDigits, Scaled).ptr;
+  D.Count = static_cast<int>(End - D.Digits);
+  D.Exponent = D.Count - Places;
+  TrimTrailingZeros(D);
+}
 } // namespace
 
 TDecimalDigits DecimalDigitsOf(double Value, int Precision) {
@@ -60,6 +92,16 @@ TDecimalDigits DecimalDigitsOf(double Value, int Precision) {
   Precision = std::clamp(Precision, 1, MaxFloatPrecision);
   char Buffer[40];
   double Magnitude = std::fabs(Value);
+  // A decimal of at most 15 digits that reads back as the value is, by the argument
+  // below, the value rounded to 15 digits; most values people type are found this way.
+  uint64_t Scaled;
+  int Places;
+  if (Precision <= FloatPrecision && ScaledIntegerOf(Magnitude, Scaled, Places)) {
+    ReadScaled(Scaled, Places, D);
+    if (D.Count <= Precision) return D;
+    D = TDecimalDigits();
+    D.Negative = std::signbit(Value);
+  }
   // The shortest text that reads back as the value is nearer to it than half a unit in the
   // double's last place, which is less than half a unit in the 15th digit. So when it has
   // at most Precision (up to 15) digits it is the value correctly rounded to Precision

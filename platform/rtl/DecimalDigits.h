@@ -6,6 +6,7 @@
 
 #include "platform/rtl/Currency.h"
 
+#include <cstdint>
 #include <string>
 
 namespace orvi {
@@ -33,6 +34,10 @@ inline constexpr int CurrencyPrecision = 19;
 
 // Value (finite) correctly rounded to Precision (1 … MaxFloatPrecision) significant digits.
 TDecimalDigits DecimalDigitsOf(double Value, int Precision = FloatPrecision);
+// Magnitude (positive) as Scaled / 10^Places with Scaled below 10^15 and Places as small
+// as can be, when that decimal reads back as Magnitude exactly; false otherwise. Such a
+// decimal is the magnitude rounded to 15 significant digits.
+bool ScaledIntegerOf(double Magnitude, uint64_t& Scaled, int& Places);
 // The exact digits of an amount.
 TDecimalDigits DecimalDigitsOf(Currency Value);
 

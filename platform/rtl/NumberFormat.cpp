@@ -137,9 +137,27 @@ std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Di
 }
 
 namespace {
+// Value as Scaled / 10^Places written in fixed notation: the digits with the decimal
+// separator Places from the right, "0" and zeros in front when Places reach further.
+void AppendScaledFixed(std::string& Out, bool Negative, uint64_t Scaled, int Places,
+                       const TFormatSettings& FS) {
+  char Digits[24];
+  auto End = std::to_chars(Digits, Digits + sizeof Digits, Scaled).ptr;
+  int Count = static_cast<int>(End - Digits);
+  if (Negative) Out += '-';
+  if (Count > Places)
+    Out.append(Digits, static_cast<size_t>(Count - Places));
+  else
+    Out += '0';
+  if (Places == 0) return;
+  Out += FS.DecimalSeparator;
+  if (Places > Count) Out.append(static_cast<size_t>(Places - Count), '0');
+  Out.append(End - std::min(Places, Count), End);
+}
+
 // The general format of the common values without the digit expansion: whole numbers
-// below 10^15, and values from 10^-4 whose shortest round-trip text has at most 15
-// significant digits (that text is then the value rounded to 15 digits). False for the
+// below 10^15, and values from 10^-4 that some decimal of at most 15 significant digits
+// reads back as (that decimal is then the value rounded to 15 digits). False for the
 // rest, which take the full path.
 bool QuickGeneralText(double Value, const TFormatSettings& FS, std::string& Out) {
   double Magnitude = std::fabs(Value);
@@ -150,20 +168,11 @@ bool QuickGeneralText(double Value, const TFormatSettings& FS, std::string& Out)
     return true;
   }
   if (!(Magnitude >= 1e-4 && Magnitude < 1e15)) return false;
-  auto R = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::fixed);
-  int Significant = 0;
-  bool Leading = true;
-  for (const char* P = Buffer; P < R.ptr; ++P) {
-    if (*P < '0' || *P > '9' || (Leading && *P == '0')) continue;
-    Leading = false;
-    ++Significant;
-  }
-  if (Significant > FloatPrecision) return false;
-  Out.clear();
-  for (const char* P = Buffer; P < R.ptr; ++P) {
-    if (*P == '.') Out += FS.DecimalSeparator;
-    else Out += *P;
-  }
+  // A decimal of at most 15 digits that reads back as the value is the shortest text.
+  uint64_t Scaled;
+  int Places;
+  if (!ScaledIntegerOf(Magnitude, Scaled, Places)) return false;
+  AppendScaledFixed(Out, Value < 0, Scaled, Places, FS);
   return true;
 }
 } // namespace

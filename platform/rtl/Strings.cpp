@@ -101,6 +101,12 @@ void SetAnsiCodePage(int CodePage) { AnsiCodePage.store(CodePage); }
 
 std::u16string UTF8ToUTF16(std::string_view Text) {
   std::u16string Out;
+  UTF8ToUTF16(Text, Out);
+  return Out;
+}
+
+void UTF8ToUTF16(std::string_view Text, std::u16string& Out) {
+  Out.clear();
   Out.reserve(Text.size());
   size_t Pos = 0;
   while (Pos < Text.size()) {
@@ -113,11 +119,16 @@ std::u16string UTF8ToUTF16(std::string_view Text) {
       Out += static_cast<char16_t>(C);
     }
   }
-  return Out;
 }
 
 std::string UTF16ToUTF8(std::u16string_view Text) {
   std::string Out;
+  UTF16ToUTF8(Text, Out);
+  return Out;
+}
+
+void UTF16ToUTF8(std::u16string_view Text, std::string& Out) {
+  Out.clear();
   Out.reserve(Text.size());
   for (size_t I = 0; I < Text.size(); ++I) {
     char32_t C = Text[I];
@@ -130,7 +141,6 @@ std::string UTF16ToUTF8(std::u16string_view Text) {
     }
     EncodeUTF8(C, Out);
   }
-  return Out;
 }
 
 std::string UTF8ToAnsi(std::string_view Text, int CodePage) {

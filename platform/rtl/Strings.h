@@ -14,7 +14,11 @@ void SetAnsiCodePage(int CodePage);
 
 // Invalid UTF-8 input becomes U+FFFD; unpaired surrogates likewise.
 std::u16string UTF8ToUTF16(std::string_view Text);
+// The same into Out (replacing its content), reusing Out's storage.
+void UTF8ToUTF16(std::string_view Text, std::u16string& Out);
 std::string UTF16ToUTF8(std::u16string_view Text);
+// The same into Out (replacing its content), reusing Out's storage.
+void UTF16ToUTF8(std::u16string_view Text, std::string& Out);
 // Conversion to and from the ANSI code page (the setting above unless one is given).
 // Characters the code page cannot hold become '?'; undecodable bytes become U+FFFD.
 std::string UTF8ToAnsi(std::string_view Text, int CodePage = 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 using namespace orvi;
 
@@ -133,4 +134,42 @@ TEST(StylePool, ResolutionFallsBackPerAttributeGroup) {
     if (P.X == 3) C = clLime;
   };
   EXPECT_EQ(G.GetCells(3, 2)->GetColor(), clLime);
+}
+
+// Counting takes no lock: styles shared and released from several threads at once must
+// leave the count exact and free the record with its last reference.
+TEST(StylePool, CountsStayExactUnderConcurrentSharing) {
+  TGridStyleData Shared;
+  Shared.Pattern = 515151;
+  {
+    TQdGridStyle Holder;
+    Holder.SetData(Shared);
+    std::vector<std::thread> Threads;
+    for (int T = 0; T < 4; ++T)
+      Threads.emplace_back([&Holder, T] {
+        for (int I = 0; I < 2000; ++I) {
+          TQdGridStyle Copy(&Holder);
+          TQdGridStyle Own;
+          Own.SetPattern(T * 10000 + I % 7); // interns and frees records meanwhile
+          Own.ShareRef(Copy.Ref());
+        }
+      });
+    for (std::thread& T : Threads) T.join();
+    EXPECT_EQ(TQdResourceManager::Instance().RefCount(Shared), 1u);
+  }
+  EXPECT_EQ(TQdResourceManager::Instance().RefCount(Shared), 0u);
+}
+
+TEST(StylePool, ACellSharesAGivenRecord) {
+  TOrviGrid G;
+  TQdGridStyle Red;
+  Red.SetBgColor(clRed);
+  TQdCell* Cell = G.GetCells(1, 1);
+  Cell->ShareStyle(Red.Ref()); // the cell had no style of its own
+  EXPECT_EQ(Cell->PeekStyle()->Ref(), Red.Ref());
+  EXPECT_EQ(Cell->GetColor(), clRed);
+  EXPECT_EQ(TQdResourceManager::Instance().RefCount(Red.Data()), 2u);
+  Cell->ShareStyle(DefaultStyle()->Ref()); // and now has one
+  EXPECT_TRUE(Cell->GetStyle()->GetIsDefault());
+  EXPECT_EQ(TQdResourceManager::Instance().RefCount(Red.Data()), 1u);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace orvi;
 
@@ -119,6 +120,29 @@ TEST(FormatDateTime, ShortFormsFollowTheLocale) {
   EXPECT_EQ(DateTimeToStr(V, FS), "01.03.2024 9:30:00 AM");
   FS.ShortDateFormat = "c"; // a format naming itself ends instead of looping
   EXPECT_NO_THROW(DateToStr(V, FS));
+}
+
+// DateToStr reads plain numeric short date patterns once and writes the numbers
+// directly; every pattern must show exactly what the pattern writer shows for "ddddd".
+TEST(FormatDateTime, ShortDateShortcutAgreesWithThePatternWriter) {
+  const char* Patterns[] = {"yyyy-mm-dd", "d/m/yy", "dd.mm.yyyy", "mm/dd/yyyy", "yyyy年m月d日",
+                            "y/m/d",      "yyy m",  "DD-MM-YYYY", "ddd d mmm", "'on' d/m",
+                            "dd:mm",      "",       "d h:nn",     "c"};
+  std::mt19937 Gen(5);
+  TFormatSettings FS;
+  for (const char* Pattern : Patterns) {
+    FS.ShortDateFormat = Pattern;
+    for (const char* Separator : {"-", ".", ""}) {
+      FS.DateSeparator = Separator;
+      for (int I = 0; I < 300; ++I) {
+        TDateTime V = static_cast<double>(static_cast<int>(Gen() % 3000000) - 693593) +
+                      (Gen() % 1000) / 1000.0;
+        ASSERT_EQ(DateToStr(V, FS), FormatDateTime("ddddd", V, FS)) << Pattern << " " << V;
+      }
+    }
+  }
+  FS.ShortDateFormat = "yyyy-mm-dd";
+  EXPECT_THROW(DateToStr(3e6, FS), EConvertError);
 }
 
 TEST(StrToDate, FollowsTheShortDateOrder) {

@@ -138,10 +138,32 @@ TEST(IntToStr, DecimalAndHexadecimal) {
   EXPECT_EQ(BoolToStr(false, true), "False");
 }
 
+// printf's digits of V (positive) to Precision significant digits without trailing zeros,
+// and the exponent E of 0.ddd x 10^E.
+static std::pair<std::string, int> PrintedDigits(double V, int Precision) {
+  char Buffer[64];
+  std::snprintf(Buffer, sizeof Buffer, "%.*e", Precision - 1, V);
+  std::string Digits;
+  const char* P = Buffer;
+  for (; *P != 'e'; ++P)
+    if (*P != '.') Digits += *P;
+  while (Digits.size() > 1 && Digits.back() == '0') Digits.pop_back();
+  return {Digits, std::atoi(P + 1) + 1};
+}
+
 TEST(DecimalDigits, AgreeWithCorrectlyRoundedPrintf) {
   // printf rounds the exact binary value correctly: an independent check of both ways
   // DecimalDigitsOf finds the digits (the shortest text, or a rounded expansion).
   std::mt19937_64 Gen(1);
+  // Values at the edges of the scaled-integer shortcut, then random ones.
+  const double Edges[] = {0.1 + 0.2,       1e-7,      0.99e-7,     999999999999999.0, 999999999999999.5,
+                          123456789012345.6, 0.000123456789012345, 36526.01, 1.0 / 3, 2.5e-5};
+  for (double V : Edges)
+    for (int Precision : {1, 2, 14, 15, 17}) {
+      TDecimalDigits D = DecimalDigitsOf(V, Precision);
+      EXPECT_EQ(std::string(D.Digits, D.Count), PrintedDigits(V, Precision).first)
+          << V << " to " << Precision << " digits";
+    }
   for (int I = 0; I < 20000; ++I) {
     double V;
     if (I % 2) {
@@ -155,16 +177,10 @@ TEST(DecimalDigits, AgreeWithCorrectlyRoundedPrintf) {
     }
     if (V == 0) continue;
     int Precision = 1 + static_cast<int>(Gen() % 15);
-    char Buffer[64];
-    std::snprintf(Buffer, sizeof Buffer, "%.*e", Precision - 1, std::fabs(V));
-    std::string Expected;
-    const char* P = Buffer;
-    for (; *P != 'e'; ++P)
-      if (*P != '.') Expected += *P;
-    while (Expected.size() > 1 && Expected.back() == '0') Expected.pop_back();
+    auto [Expected, Exponent] = PrintedDigits(std::fabs(V), Precision);
     TDecimalDigits D = DecimalDigitsOf(V, Precision);
     ASSERT_EQ(std::string(D.Digits, D.Count), Expected) << V << " to " << Precision << " digits";
-    ASSERT_EQ(D.Exponent, std::atoi(P + 1) + 1) << V;
+    ASSERT_EQ(D.Exponent, Exponent) << V;
   }
 }
 
