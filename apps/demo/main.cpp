@@ -63,9 +63,13 @@ struct TShowcase {
   // Each tab in turn, painted as the window would show it.
   int WritePictures(const std::filesystem::path& Folder) {
     std::filesystem::create_directories(Folder);
+    // Shown off screen, so that the windows inside (an open editor) exist to be painted.
+    Form.Show();
+    Application()->ProcessMessages();
     TBitmap Picture(WindowWidth, WindowHeight);
     for (int32_t I = 0; I < Tabs->TabCount(); ++I) {
       Tabs->SetTabIndex(I);
+      Application()->ProcessMessages();
       Form.PaintTo(Picture.GetCanvas(), 0, 0);
       std::filesystem::path File = Folder / (Files[static_cast<size_t>(I)] + ".png");
       Picture.SaveToFile(File.string());

@@ -4,7 +4,10 @@
 // - TypeIntoCells: for 1,000 cells, type "123" (which opens the in-place editor) and
 //   Enter (which saves it and moves down).
 // The peer's model is a plain editable table over a hash map, so neither side pays
-// for storing a million rows up front.
+// for storing a million rows up front. After every key the event loop runs once, as it
+// does between a person's key strokes, so both sides show each step on the screen.
+// QTableView's Enter only closes its editor: the peer gets a Down after it to reach the
+// next cell as the grid's Enter does.
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 #include "platform/controls/ControlsQt.h"
@@ -40,15 +43,22 @@ void EnsureApplication() {
   App = std::make_unique<QApplication>(Argc, Argv);
 }
 
-// A key clicked where the focus is, as a user's key arrives.
-void Press(Qt::Key Key) { QTest::keyClick(QApplication::focusWidget(), Key); }
-void Press(char Char) { QTest::keyClick(QApplication::focusWidget(), Char); }
+// A key clicked where the focus is, as a user's key arrives, then shown.
+void Press(Qt::Key Key) {
+  QTest::keyClick(QApplication::focusWidget(), Key);
+  QApplication::processEvents();
+}
+void Press(char Char) {
+  QTest::keyClick(QApplication::focusWidget(), Char);
+  QApplication::processEvents();
+}
 
-void TypeEntry() {
+void TypeEntry(bool DownAfterEnter) {
   Press('1');
   Press('2');
   Press('3');
   Press(Qt::Key_Return);
+  if (DownAfterEnter) Press(Qt::Key_Down);
 }
 
 struct TOrviWindow {
@@ -135,7 +145,7 @@ void BM_TypeIntoCells_Orvi(benchmark::State& State) {
   TOrviWindow W;
   for (auto _ : State) {
     W.Home();
-    for (int I = 0; I < Typed; ++I) TypeEntry();
+    for (int I = 0; I < Typed; ++I) TypeEntry(false);
   }
   if (W.Grid->GetTexts(1, Typed) != "123") State.SkipWithError("the typed text did not arrive");
 }
@@ -145,7 +155,7 @@ void BM_TypeIntoCells_QTableView(benchmark::State& State) {
   TQtWindow W;
   for (auto _ : State) {
     W.Home();
-    for (int I = 0; I < Typed; ++I) TypeEntry();
+    for (int I = 0; I < Typed; ++I) TypeEntry(true);
   }
   if (W.Model.data(W.Model.index(Typed - 1, 0), Qt::DisplayRole).toString() != "123")
     State.SkipWithError("the typed text did not arrive");
