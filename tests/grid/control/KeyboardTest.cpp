@@ -198,3 +198,46 @@ TEST_F(KeyboardFixture, DeleteClearsTheSelectionOfAHugeGridWithoutFillingIt) {
 
 } // namespace
 } // namespace orvi::test
+
+namespace orvi::test {
+namespace {
+
+// A combo box given for one column edits like the built-in editor: it shows the cell's
+// item, a picked item goes into the cell at once, and Tab still moves the current cell.
+TEST_F(KeyboardFixture, AComboBoxEditsItsColumn) {
+  auto* Combo = new TVkComboBox(&F.Form);
+  Combo->GetItems()->SetCommaText("apple,banana,cherry");
+  G.OnGetCellEditor = [Combo](TObject*, TPoint C, TWinControl*& Control) {
+    if (C.X == 5) Control = Combo;
+  };
+  G.SetTexts(5, 4, "banana");
+  At(5, 4);
+  F.Key(Qt::Key_F2);
+  ASSERT_TRUE(G.GetEditing());
+  EXPECT_EQ(G.GetEditorHost()->GetEditControl(), Combo);
+  EXPECT_EQ(Combo->GetItemIndex(), 1);
+  Combo->SetItemIndex(2); // picked from the list: the list changes, then says so
+  Combo->UserSelected(2);
+  EXPECT_EQ(G.GetTexts(5, 4), "cherry");
+  F.Key(Qt::Key_Tab);
+  EXPECT_FALSE(G.GetEditing());
+  EXPECT_EQ(Current(), TPoint(6, 4));
+}
+
+TEST_F(KeyboardFixture, ADoubleClickOnTheCurrentCellOpensTheEditorOnItsContent) {
+  G.SetTexts(4, 4, "content");
+  At(4, 4);
+  TRect View;
+  G.CalcView({4, 4, 5, 5}, View);
+  TPoint P{View.Left + 10, View.Top + 5};
+  F.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, P);
+  F.Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, P);
+  F.Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, P);
+  F.Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, P);
+  ASSERT_TRUE(G.GetEditing());
+  EXPECT_EQ(Edit()->GetText(), "content");
+  EXPECT_EQ(Edit()->GetSelLength(), 0); // the click placed the caret instead of selecting all
+}
+
+} // namespace
+} // namespace orvi::test
