@@ -20,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 #include <unordered_map>
 
 using namespace orvi;
@@ -33,14 +32,15 @@ constexpr int Typed = 1000;
 const Qt::Key Cycle[] = {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down,
                          Qt::Key_Up,   Qt::Key_Left,  Qt::Key_Down};
 
+// The application object stays to the end of the process: the controls' windows and
+// the platform's own objects still refer to it while static objects go.
 void EnsureApplication() {
-  static std::unique_ptr<QApplication> App;
   if (QApplication::instance()) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int Argc = 1;
   static char Arg0[] = "bench_editing";
   static char* Argv[] = {Arg0, nullptr};
-  App = std::make_unique<QApplication>(Argc, Argv);
+  new QApplication(Argc, Argv);
 }
 
 // A key clicked where the focus is, as a user's key arrives, then shown.
