@@ -10,8 +10,10 @@ TQdCell* TQdCustomGrid::GetCells(int32_t Col, int32_t Row) {
   if (Col < 0) throw ERangeError(RtlConsts::SRangeError);
   TClass Class = FCellClassManager->GetItem(Col, Row);
   TObject* Made = Class->Create();
-  // The plain cell class makes plain cells: no need to ask the object what it is.
-  TQdCell* Cell = Class == TQdCell::StaticClass() ? static_cast<TQdCell*>(Made) : As<TQdCell>(Made);
+  // A cell class makes cells: the class chain says so without asking the object (a
+  // cast across libraries compares type names).
+  TQdCell* Cell = Class->InheritsFrom(TQdCell::StaticClass()) ? static_cast<TQdCell*>(Made)
+                                                              : As<TQdCell>(Made);
   Cell->Create(List, Col);
   try {
     List->PutObject(Col, Cell);
