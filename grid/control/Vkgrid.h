@@ -6,6 +6,7 @@
 #pragma once
 
 #include "grid/control/GridAxis.h"
+#include "grid/control/GridEvents.h"
 #include "grid/control/GridOptions.h"
 #include "grid/control/GridPaintTypes.h"
 #include "grid/model/Cell.h"
@@ -28,42 +29,10 @@ namespace orvi {
 
 class TSelection;
 class TVkEditor;
-class TWinControl;
-struct THintInfo;
-
-using TCellRectEvent = std::function<void(TObject* Sender, const TRect& Rect, bool& Allow)>;
-using TCellRectNotify = std::function<void(TObject* Sender, const TRect& Rect)>;
-using TIndexSizeEvent = std::function<void(TObject* Sender, int32_t Index, int32_t Size)>;
-using TCellNotify = std::function<void(TObject* Sender, int32_t Col, int32_t Row)>;
-using TCellTextChangingEvent =
-    std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool& Accept)>;
-using TSetCellTextEvent = std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool ByCode)>;
-using TGetCellTextEvent = std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool ForDisplay)>;
-using TCellAllowEvent = std::function<void(TObject* Sender, TPoint Coord, bool& Allow)>;
-using TDragFillEvent =
-    std::function<void(TObject* Sender, const TRect& SourRange, const TRect& DestRange, bool& AutoFill)>;
-using TMoveCurrentEvent = std::function<void(TObject* Sender, TPoint& NewCurrent, TGridDir Dir)>;
-using TCanEditAcceptKeyEvent = std::function<void(TObject* Sender, char32_t& Key, bool& Accept)>;
-using TGetCellEditorEvent = std::function<void(TObject* Sender, TPoint Coord, TWinControl*& Control)>;
-using TEditorCellEvent = std::function<void(TObject* Sender, TPoint Coord, TWinControl* Control)>;
-using TCompleteEditEvent =
-    std::function<void(TObject* Sender, TPoint Coord, std::string& Text, bool& Allow)>;
-using TFormatTextEvent = std::function<void(TObject* Sender, TQdCell* Cell, std::string& FmtStr)>;
-using TCellShowHintEvent =
-    std::function<void(std::string& HintStr, bool& CanShow, THintInfo& HintInfo, TPoint Coord)>;
 
 // The hint shown while a row (Rows) or a column is dragged to Pixels: the size in
 // millimetres and in pixels.
 std::string SizingHintText(bool Rows, int32_t Pixels, int32_t PixelsPerInch);
-
-// Told of every value change outside the fixed cells (a recalculation engine).
-class IVkRecalcHook {
-public:
-  virtual void CellValueChanged(TQdCell* Cell) = 0;
-
-protected:
-  ~IVkRecalcHook() = default;
-};
 
 class TQdCustomGrid : public TCustomControl {
   ORVI_CLASS(TQdCustomGrid)
