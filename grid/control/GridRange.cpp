@@ -78,6 +78,6 @@ void TGridRange::Invalidate() {
 
 TQdCellRange::TQdCellRange(TQdCustomGrid* Grid, int32_t Left, int32_t Top, int32_t Right,
                            int32_t Bottom)
-    : TGridRange(Grid, TRect(Left, Top, Right + 1, Bottom + 1)) {}
+    : TCountedInterfaces<TGridRange>(Grid, TRect(Left, Top, Right + 1, Bottom + 1)) {}
 
 } // namespace orvi

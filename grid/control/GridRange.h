@@ -64,21 +64,11 @@ private:
 
 // A range handed out by interface: it frees itself when its last counted reference
 // goes (hold it in a TInterfaceRef<TQdCellRange> right after creating it).
-class TQdCellRange : public TGridRange, public virtual IInterface {
+class TQdCellRange : public TCountedInterfaces<TGridRange> {
   ORVI_CLASS(TQdCellRange)
 public:
   // An inclusive range.
   TQdCellRange(TQdCustomGrid* Grid, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
-  int32_t _AddRef() override { return ++FRefCount; }
-  int32_t _Release() override {
-    int32_t Count = --FRefCount;
-    if (Count == 0) delete this;
-    return Count;
-  }
-  int32_t RefCount() const { return FRefCount; }
-
-private:
-  int32_t FRefCount = 0;
 };
 
 } // namespace orvi

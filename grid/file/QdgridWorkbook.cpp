@@ -6,9 +6,17 @@
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 namespace orvi {
+
+namespace {
+// A record read by its identifier, handed over as the class that identifier makes.
+template <class T> std::unique_ptr<T> TakeAs(std::unique_ptr<TQdDataRecord>& Record) {
+  return std::unique_ptr<T>(static_cast<T*>(Record.release()));
+}
+} // namespace
 
 ORVI_IMPLEMENT_CLASS(TQdBaseStream, TObject)
 ORVI_IMPLEMENT_CLASS(TQdRecordList, TObject)
@@ -168,7 +176,7 @@ void TQdWorkbookGlobals::Load(TQdReader& Reader) {
     std::unique_ptr<TQdDataRecord> Record = Reader.ReadRecord(GridConsts::ErrFileInvalid);
     switch (Record->GetId()) {
     case rtEOF:
-      FEOF.reset(static_cast<TQdEOFRecord*>(Record.release()));
+      FEOF = TakeAs<TQdEOFRecord>(Record);
       return;
     case rtXF:
       FXFList.Add(std::move(Record));
@@ -204,7 +212,7 @@ void TQdWorkSheet::Load(TQdReader& Reader) {
     std::unique_ptr<TQdDataRecord> Record = Reader.ReadRecord(GridConsts::ErrFileInvalid);
     switch (Record->GetId()) {
     case rtEOF:
-      FEOF.reset(static_cast<TQdEOFRecord*>(Record.release()));
+      FEOF = TakeAs<TQdEOFRecord>(Record);
       return;
     case rtBlank:
     case rtNumber:
@@ -215,18 +223,16 @@ void TQdWorkSheet::Load(TQdReader& Reader) {
       FRows.Add(std::move(Record));
       break;
     case rtMergedCells:
-      FCells.SetMergedCells(std::unique_ptr<TQdMergedCellsRecord>(
-          static_cast<TQdMergedCellsRecord*>(Record.release())));
+      FCells.SetMergedCells(TakeAs<TQdMergedCellsRecord>(Record));
       break;
     case rtColInfo:
-      FColInfos.Add(
-          std::unique_ptr<TQdColInfoRecord>(static_cast<TQdColInfoRecord*>(Record.release())));
+      FColInfos.Add(TakeAs<TQdColInfoRecord>(Record));
       break;
     case rtDefaultRowHeight:
-      FDefaultRowHeight.reset(static_cast<TQdDefaultRowHeightRecord*>(Record.release()));
+      FDefaultRowHeight = TakeAs<TQdDefaultRowHeightRecord>(Record);
       break;
     case rtDimensions:
-      FDimensions.reset(static_cast<TQdDimensionsRecord*>(Record.release()));
+      FDimensions = TakeAs<TQdDimensionsRecord>(Record);
       break;
     default:
       break;
@@ -287,7 +293,7 @@ void TQdWorkbook::Load(TQdReader& Reader) {
     std::unique_ptr<TQdDataRecord> Record = Reader.ReadRecord(GridConsts::ErrFileInvalid);
     if (Record->GetId() == rtTerminator) return;
     if (Record->GetId() != rtBOF) QdFilerError(GridConsts::ErrFileInvalid);
-    std::unique_ptr<TQdBOFRecord> Bof(static_cast<TQdBOFRecord*>(Record.release()));
+    std::unique_ptr<TQdBOFRecord> Bof = TakeAs<TQdBOFRecord>(Record);
     switch (Bof->GetBOFType()) {
     case BOF_WORKBOOK_GLOBALS:
       FGlobals->SetBOF(std::move(Bof));

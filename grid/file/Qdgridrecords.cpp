@@ -16,12 +16,13 @@ namespace orvi {
 ORVI_IMPLEMENT_CLASS(TQdDataRecord, TObject)
 ORVI_IMPLEMENT_CLASS(TQdBOFRecord, TQdDataRecord)
 ORVI_IMPLEMENT_CLASS(TQdEOFRecord, TQdDataRecord)
-ORVI_IMPLEMENT_CLASS(TQdBaseRowColRecord, TQdDataRecord)
+ORVI_IMPLEMENT_CLASS(TQdRowIndexedRecord, TQdDataRecord)
+ORVI_IMPLEMENT_CLASS(TQdBaseRowColRecord, TQdRowIndexedRecord)
 ORVI_IMPLEMENT_CLASS(TQdCellRecord, TQdBaseRowColRecord)
 ORVI_IMPLEMENT_CLASS(TQdBlankRecord, TQdCellRecord)
 ORVI_IMPLEMENT_CLASS(TQdNumberRecord, TQdCellRecord)
 ORVI_IMPLEMENT_CLASS(TQdLabelRecord, TQdCellRecord)
-ORVI_IMPLEMENT_CLASS(TQdRowRecord, TQdDataRecord)
+ORVI_IMPLEMENT_CLASS(TQdRowRecord, TQdRowIndexedRecord)
 ORVI_IMPLEMENT_CLASS(TQdRowBaseRecord, TQdDataRecord)
 ORVI_IMPLEMENT_CLASS(TQdDimensionsRecord, TQdDataRecord)
 ORVI_IMPLEMENT_CLASS(TQdColInfoRecord, TQdDataRecord)
@@ -232,12 +233,12 @@ void TQdBOFRecord::Save(TQdWriter& Writer) const {
   TQdDataRecord::Save(Writer);
 }
 
-void TQdBaseRowColRecord::Save(TQdWriter& Writer) const {
+void TQdRowIndexedRecord::Save(TQdWriter& Writer) const {
   Writer.WriteRowBase(FRowBase);
   TQdDataRecord::Save(Writer);
 }
 
-void TQdBaseRowColRecord::SetAbsoluteRow(int32_t Row) {
+void TQdRowIndexedRecord::SetAbsoluteRow(int32_t Row) {
   FRowBase = Row & ~(RowBaseStep - 1);
   SetRow(static_cast<uint16_t>(Row - FRowBase));
 }
@@ -316,7 +317,7 @@ Variant TQdLabelRecord::GetValue() const { return Variant(UTF16ToUTF8(GetLabel()
 
 TQdRowRecord::TQdRowRecord(int32_t ARow, uint16_t AMinCol, uint16_t AMaxCol, uint16_t AHeight,
                            uint16_t AXF)
-    : TQdDataRecord(rtRow, 16) {
+    : TQdRowIndexedRecord(rtRow, 16) {
   SetAbsoluteRow(ARow);
   SetMinCol(AMinCol);
   SetMaxCol(AMaxCol);
@@ -329,16 +330,6 @@ uint16_t TQdRowRecord::GetXF() const { return (ReadWord(12) & 0x0080) ? ReadWord
 void TQdRowRecord::SetXF(uint16_t V) {
   WriteWord(12, static_cast<uint16_t>(ReadWord(12) | 0x0180));
   WriteWord(14, V);
-}
-
-void TQdRowRecord::Save(TQdWriter& Writer) const {
-  Writer.WriteRowBase(FRowBase);
-  TQdDataRecord::Save(Writer);
-}
-
-void TQdRowRecord::SetAbsoluteRow(int32_t Row) {
-  FRowBase = Row & ~(RowBaseStep - 1);
-  SetRow(static_cast<uint16_t>(Row - FRowBase));
 }
 
 void TQdRowBaseRecord::CheckData() const {
@@ -654,12 +645,10 @@ void TQdReader::TrackRowBase(TQdDataRecord& Record) {
     FRowBase = static_cast<TQdRowBaseRecord&>(Record).GetBase();
     break;
   case rtRow:
-    static_cast<TQdRowRecord&>(Record).SetRowBase(FRowBase);
-    break;
   case rtBlank:
   case rtNumber:
   case rtLabel:
-    static_cast<TQdBaseRowColRecord&>(Record).SetRowBase(FRowBase);
+    static_cast<TQdRowIndexedRecord&>(Record).SetRowBase(FRowBase);
     break;
   default:
     break;

@@ -193,18 +193,16 @@ public:
   TQdEOFRecord() : TQdDataRecord(rtEOF, 0) {}
 };
 
-// Records that start with a row and a column word. RowBase is not part of the payload:
-// it is the base row of the stream position the record was read at or is written at.
-class TQdBaseRowColRecord : public TQdDataRecord {
-  ORVI_CLASS(TQdBaseRowColRecord)
+// Records whose payload starts with a row word. RowBase is not part of the payload: it
+// is the base row of the stream position the record was read at or is written at.
+class TQdRowIndexedRecord : public TQdDataRecord {
+  ORVI_CLASS(TQdRowIndexedRecord)
 public:
-  explicit TQdBaseRowColRecord(const TQdRecordHeader& Header) : TQdDataRecord(Header) {}
-  void CheckData() const override { RequireSize(4); }
+  using TQdDataRecord::TQdDataRecord;
+  // The row base goes ahead of the record when the writer's base differs.
   void Save(TQdWriter& Writer) const override;
   uint16_t GetRow() const { return ReadWord(0); }
   void SetRow(uint16_t V) { WriteWord(0, V); }
-  uint16_t GetCol() const { return ReadWord(2); }
-  void SetCol(uint16_t V) { WriteWord(2, V); }
   int32_t GetRowBase() const { return FRowBase; }
   void SetRowBase(int32_t V) { FRowBase = V; }
   int32_t GetAbsoluteRow() const { return FRowBase + GetRow(); }
@@ -213,6 +211,16 @@ public:
 
 private:
   int32_t FRowBase = 0;
+};
+
+// Records that start with a row and a column word.
+class TQdBaseRowColRecord : public TQdRowIndexedRecord {
+  ORVI_CLASS(TQdBaseRowColRecord)
+public:
+  explicit TQdBaseRowColRecord(const TQdRecordHeader& Header) : TQdRowIndexedRecord(Header) {}
+  void CheckData() const override { RequireSize(4); }
+  uint16_t GetCol() const { return ReadWord(2); }
+  void SetCol(uint16_t V) { WriteWord(2, V); }
 };
 
 class TQdCellRecord : public TQdBaseRowColRecord {
@@ -266,15 +274,12 @@ public:
   Variant GetValue() const override;
 };
 
-class TQdRowRecord : public TQdDataRecord {
+class TQdRowRecord : public TQdRowIndexedRecord {
   ORVI_CLASS(TQdRowRecord)
 public:
-  explicit TQdRowRecord(const TQdRecordHeader& Header) : TQdDataRecord(Header) {}
+  explicit TQdRowRecord(const TQdRecordHeader& Header) : TQdRowIndexedRecord(Header) {}
   TQdRowRecord(int32_t ARow, uint16_t AMinCol, uint16_t AMaxCol, uint16_t AHeight, uint16_t AXF);
   void CheckData() const override { RequireSize(16); }
-  void Save(TQdWriter& Writer) const override;
-  uint16_t GetRow() const { return ReadWord(0); }
-  void SetRow(uint16_t V) { WriteWord(0, V); }
   uint16_t GetMinCol() const { return ReadWord(2); }
   void SetMinCol(uint16_t V) { WriteWord(2, V); }
   uint16_t GetMaxCol() const { return ReadWord(4); }
@@ -284,13 +289,6 @@ public:
   // 0 unless the option flags say the row has a style.
   uint16_t GetXF() const;
   void SetXF(uint16_t V);
-  int32_t GetRowBase() const { return FRowBase; }
-  void SetRowBase(int32_t V) { FRowBase = V; }
-  int32_t GetAbsoluteRow() const { return FRowBase + GetRow(); }
-  void SetAbsoluteRow(int32_t Row);
-
-private:
-  int32_t FRowBase = 0;
 };
 
 class TQdRowBaseRecord : public TQdDataRecord {

@@ -58,11 +58,11 @@ private:
   }
 };
 
-// An object freed when its last counted reference goes. It starts with no reference:
-// hand it to a TInterfaceRef right after creation.
-class TInterfacedObject : public TObject, public virtual IInterface {
-  ORVI_CLASS(TInterfacedObject)
+// Base with interfaces whose object is freed when its last counted reference goes. It
+// starts with no reference: hand it to a TInterfaceRef right after creation.
+template <class Base> class TCountedInterfaces : public Base, public virtual IInterface {
 public:
+  using Base::Base;
   int32_t _AddRef() override { return ++FRefCount; }
   int32_t _Release() override {
     int32_t Count = --FRefCount;
@@ -73,6 +73,11 @@ public:
 
 private:
   int32_t FRefCount = 0;
+};
+
+// An object freed when its last counted reference goes.
+class TInterfacedObject : public TCountedInterfaces<TObject> {
+  ORVI_CLASS(TInterfacedObject)
 };
 
 // A persistent object with interfaces whose lifetime belongs to its owner: counting
