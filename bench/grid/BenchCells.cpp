@@ -9,6 +9,7 @@
 // Merged ranges: 10,000 (and 1,000) disjoint 2 x 2 ranges merged one by one, and
 // 100,000 lookups of the anchor of a position (ReCaclCoord), against QTableView's
 // spans (setSpan, rowSpan) and against a plain list scanned for every query.
+#include "bench/OffscreenApplication.h"
 #include "grid/control/Vkgrid.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumberFormat.h"
@@ -194,16 +195,7 @@ struct TRangeList {
 };
 
 // QTableView needs an application object; it runs without a display.
-void EnsureApplication() {
-  static int Argc = 1;
-  static char Name[] = "bench_grid_cells";
-  static char* Argv[] = {Name, nullptr};
-  static QApplication* App = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(Argc, Argv);
-  }();
-  (void)App;
-}
+void EnsureApplication() { bench::EnsureOffscreenApplication(); }
 
 struct TSpanView {
   QStandardItemModel Model;

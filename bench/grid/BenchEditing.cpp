@@ -8,6 +8,7 @@
 // does between a person's key strokes, so both sides show each step on the screen.
 // QTableView's Enter only closes its editor: the peer gets a Down after it to reach the
 // next cell as the grid's Enter does.
+#include "bench/OffscreenApplication.h"
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 #include "platform/controls/ControlsQt.h"
@@ -32,16 +33,7 @@ constexpr int Typed = 1000;
 const Qt::Key Cycle[] = {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down,
                          Qt::Key_Up,   Qt::Key_Left,  Qt::Key_Down};
 
-// The application object stays to the end of the process: the controls' windows and
-// the platform's own objects still refer to it while static objects go.
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int Argc = 1;
-  static char Arg0[] = "bench_editing";
-  static char* Argv[] = {Arg0, nullptr};
-  new QApplication(Argc, Argv);
-}
+void EnsureApplication() { bench::EnsureOffscreenApplication(); }
 
 // A key clicked where the focus is, as a user's key arrives, then shown.
 void Press(Qt::Key Key) {

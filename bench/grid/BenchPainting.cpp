@@ -5,6 +5,7 @@
 //   lines instead: it has no per-cell borders);
 // - MillionRowsMiddle: 1,000,000 rows of an ID and an amount, scrolled to the middle.
 // Both grids number their rows and letter their columns in the headers.
+#include "bench/OffscreenApplication.h"
 #include "grid/control/Vkgrid.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -29,15 +30,7 @@ constexpr int FormattedRows = 200;
 constexpr int FormattedCols = 30;
 constexpr int MillionRows = 1000000;
 
-void EnsureApplication() {
-  static std::unique_ptr<QApplication> App;
-  if (QApplication::instance()) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int Argc = 1;
-  static char Arg0[] = "bench_painting";
-  static char* Argv[] = {Arg0, nullptr};
-  App = std::make_unique<QApplication>(Argc, Argv);
-}
+void EnsureApplication() { bench::EnsureOffscreenApplication(); }
 
 std::string Letters(int Index) {
   std::string S;
