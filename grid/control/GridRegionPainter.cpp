@@ -18,7 +18,6 @@
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 
-#include <typeinfo>
 
 namespace orvi {
 
@@ -224,8 +223,7 @@ void TGridRegionPainter::PaintBackgrounds() {
 // --- contents ---
 
 bool TGridRegionPainter::DrawsNothing(const TQdCell* Cell) const {
-  return typeid(*Cell) == typeid(TQdCell) && Cell->IsEmpty() && !FGrid.OnDrawCell &&
-         !FGrid.OnGetCellText;
+  return Cell->IsEmpty() && !Cell->DrawsWhenEmpty() && !FGrid.OnDrawCell && !FGrid.OnGetCellText;
 }
 
 void TGridRegionPainter::PaintContent(TQdCell* Cell, TPoint Coord, const TRect& Rect,

@@ -191,6 +191,9 @@ public:
   // transparent text) and calls Draw, which kinds override; the base draws the caption.
   virtual void DoDraw(TCanvas* Canvas, const TRect& Rect, TPoint Coord);
   virtual void Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord);
+  // Whether Draw puts anything on the canvas for a cell without a value; the base draws
+  // only the caption. Kinds whose Draw paints more (a box, a button) answer true.
+  virtual bool DrawsWhenEmpty() const { return false; }
   // The display text in the effective style's alignment, wrapped when the cell wraps.
   virtual void DrawCaption(TCanvas* Canvas, const TRect& Rect, TPoint Coord);
   void DrawCaption(TCanvas* Canvas, const TRect& Rect, const std::string& Text, TQdGridHorzAlign HorzAlign,

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -64,6 +65,42 @@ void MovePixels(QImage& Image, const QRect& Target, int DX, int DY) {
     for (int Y = Target.top(); Y <= Target.bottom(); ++Y) Row(Y);
 }
 TPoint FromQPoint(const QPoint& P) { return {P.x(), P.y()}; }
+
+// A scroll bar that repaints only when what it shows changes. Over a long range most
+// steps move the thumb by less than a pixel, and a repaint of the whole bar per step
+// would cost more than scrolling the grid.
+class TPeerScrollBar : public QScrollBar {
+public:
+  using QScrollBar::QScrollBar;
+
+protected:
+  void sliderChange(SliderChange Change) override {
+    if (Change == SliderValueChange && !isSliderDown() && Look() == FShown &&
+        !style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this))
+      return;
+    QScrollBar::sliderChange(Change);
+  }
+  void paintEvent(QPaintEvent* E) override {
+    FShown = Look();
+    QScrollBar::paintEvent(E);
+  }
+
+private:
+  // The thumb's place and whether an end is reached (styles grey the arrow there).
+  struct TLook {
+    QRect Thumb;
+    bool AtMin = false, AtMax = false;
+    bool operator==(const TLook&) const = default;
+  };
+  TLook FShown;
+  TLook Look() const {
+    QStyleOptionSlider Option;
+    initStyleOption(&Option);
+    return {style()->subControlRect(QStyle::CC_ScrollBar, &Option, QStyle::SC_ScrollBarSlider,
+                                    this),
+            value() == minimum(), value() == maximum()};
+  }
+};
 
 class TQtPeer;
 
@@ -242,7 +279,7 @@ TQtPeer::TQtPeer(TWinControl* Control, const TCreateParams& Params, TQtPeer* Par
     FBorder = 1;
   }
   for (int Bar : {SB_HORZ, SB_VERT}) {
-    auto* B = new QScrollBar(Bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, FWidget);
+    auto* B = new TPeerScrollBar(Bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, FWidget);
     B->hide();
     B->setFocusPolicy(Qt::NoFocus);
     QObject::connect(B, &QAbstractSlider::actionTriggered, FWidget,
@@ -518,8 +555,11 @@ void TQtPeer::SyncBar(int Bar) {
   int Page = static_cast<int>(std::max<uint32_t>(I.nPage, 1));
   int Held = B->sliderPosition();
   B->setRange(I.nMin, std::max(I.nMin, static_cast<int>(int64_t(I.nMax) - Page + 1)));
-  B->setPageStep(Page);
-  B->setSingleStep(1);
+  // Setting the steps repaints the bar even when they are unchanged.
+  if (B->pageStep() != Page || B->singleStep() != 1) {
+    B->setPageStep(Page);
+    B->setSingleStep(1);
+  }
   if (!B->isSliderDown())
     B->setValue(I.nPos);
   else if (B->sliderPosition() != Held)

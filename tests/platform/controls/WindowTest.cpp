@@ -147,6 +147,44 @@ TEST(Window, ScrollBarsKeepFullPositionsAndReportTheUsersActions) {
   EXPECT_EQ(W.Probe->Scrolls.back().LParam, 4);
 }
 
+// Counts the paint events a widget gets.
+struct PaintCounter : QObject {
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* E) override {
+    if (E->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+};
+
+TEST(Window, ABarRepaintsOnlyWhenItsThumbMovesOrAnEndIsReached) {
+  Window W;
+  const int32_t Rows = 1000000;
+  W.Probe->SetScrollInfo(SB_VERT, Info(0, Rows - 1, 40, 5000));
+  QScrollBar* V = Bar(W.Widget(), Qt::Vertical);
+  ASSERT_NE(V, nullptr);
+  PaintCounter Counter;
+  V->installEventFilter(&Counter);
+  Application()->ProcessMessages();
+  auto PaintsAfter = [&](int32_t Pos) {
+    Counter.Paints = 0;
+    W.Probe->SetScrollPos(SB_VERT, Pos);
+    Application()->ProcessMessages();
+    return Counter.Paints;
+  };
+  // A step of one row over a million moves the thumb by less than a pixel.
+  EXPECT_EQ(PaintsAfter(5001), 0);
+  EXPECT_EQ(V->value(), 5001);
+  EXPECT_GE(PaintsAfter(500000), 1);
+  EXPECT_GE(PaintsAfter(0), 1);  // the top: the up arrow changes its look
+  EXPECT_GE(PaintsAfter(1), 1);  // and back
+  EXPECT_GE(PaintsAfter(Rows - 40), 1);
+  // A new page size changes the thumb's length.
+  Counter.Paints = 0;
+  W.Probe->SetScrollInfo(SB_VERT, Info(0, Rows - 1, 400000, 0));
+  Application()->ProcessMessages();
+  EXPECT_GE(Counter.Paints, 1);
+}
+
 TEST(Window, TheThumbStaysUnderTheMouseWhenTheControlChangesTheRangeDuringADrag) {
   Window W;
   W.Probe->SetScrollInfo(SB_VERT, Info(0, 1000, 10, 0));
