@@ -137,6 +137,31 @@ TEST_F(KeyboardFixture, TypingThenEnterStoresThroughCompleteEditAndMoves) {
   EXPECT_EQ(G.GetCells(4, 4)->GetAsFloat(), 12.5);
 }
 
+TEST_F(KeyboardFixture, TheWheelOverTheEditorScrollsTheGridAndKeepsTheEdit) {
+  At(2, 1 + 3); // below the merged range, so the view may move by whole rows
+  F.Type("7");
+  ASSERT_TRUE(G.GetEditing());
+  QWidget* Inner = QApplication::focusWidget();
+  ASSERT_NE(Inner, nullptr);
+  ASSERT_NE(Inner, F.Widget()); // the Qt line edit inside the editor
+  int32_t Top = G.GetTopRow();
+  // Qt hands a wheel turn the line edit does not use to the widget holding it (only a
+  // turn from the window system travels up by itself; a sent one is redone here).
+  auto Turn = [&](QWidget* To) {
+    QPointF P(2, 2);
+    QWheelEvent E(P, To->mapToGlobal(P), QPoint(), QPoint(0, -120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(To, &E);
+    return E.isAccepted();
+  };
+  ASSERT_FALSE(Turn(Inner));
+  EXPECT_EQ(G.GetTopRow(), Top);
+  EXPECT_TRUE(Turn(Inner->parentWidget()));
+  EXPECT_GT(G.GetTopRow(), Top);
+  EXPECT_TRUE(G.GetEditing());
+  EXPECT_EQ(G.GetEditorHost()->GetEditText(), "7");
+}
+
 TEST_F(KeyboardFixture, ArrowsMoveTheCaretInsideTheEditorUntilItsEdge) {
   At(4, 4);
   F.Type("abc");
