@@ -67,7 +67,8 @@ bool TQdCustomGrid::CellHint(THintInfo& Info) {
   }
   // A text cut off by its cell shows whole over the cell.
   TQdCell* Cell = nullptr;
-  std::string Text = SeekCell(C.X, C.Y, Cell) ? Cell->GetText() : std::string();
+  std::string Text =
+      SeekCell(C.X, C.Y, Cell) && Cell->HintsCutText() ? Cell->GetText() : std::string();
   if (!Text.empty()) {
     int32_t Width =
         DrawTextHelper().CalcTextSize(Text, View, Cell->DisplayFont(), false, nullptr, true).cx;

@@ -194,6 +194,9 @@ public:
   // Whether Draw puts anything on the canvas for a cell without a value; the base draws
   // only the caption. Kinds whose Draw paints more (a box, a button) answer true.
   virtual bool DrawsWhenEmpty() const { return false; }
+  // Whether the grid shows the cell's text whole in a hint when the cell cuts it off.
+  // Kinds that show their value as something else (a check box) answer false.
+  virtual bool HintsCutText() const { return true; }
   // The display text in the effective style's alignment, wrapped when the cell wraps.
   virtual void DrawCaption(TCanvas* Canvas, const TRect& Rect, TPoint Coord);
   void DrawCaption(TCanvas* Canvas, const TRect& Rect, const std::string& Text, TQdGridHorzAlign HorzAlign,

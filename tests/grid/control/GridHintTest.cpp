@@ -7,6 +7,15 @@
 #include <gtest/gtest.h>
 
 namespace orvi::test {
+
+// A kind that shows its value as a box, not as text.
+class TBoxCell : public TQdCell {
+  ORVI_CLASS(TBoxCell)
+public:
+  bool HintsCutText() const override { return false; }
+};
+ORVI_IMPLEMENT_CLASS(TBoxCell, TQdCell)
+
 namespace {
 
 TEST(GridHint, SizingTextGivesMillimetresAndPixels) {
@@ -44,6 +53,15 @@ TEST_F(HintFixture, ACutOffTextShowsWholeOverItsCell) {
   TRect R = CellRect(2, 2);
   EXPECT_EQ(Info.CursorRect, TRect(R.Left + 1, R.Top + 1, R.Right, R.Bottom));
   EXPECT_EQ(Info.HintPos, G.ClientToScreen(R.TopLeft()));
+}
+
+TEST_F(HintFixture, AKindShowingItsValueAsABoxKeepsTheGridsOwnHint) {
+  G.GetCellClassManager()->SetClassForCol(3, TBoxCell::StaticClass());
+  G.SetTexts(3, 2, "a text far too long for one narrow grid cell");
+  ASSERT_NE(dynamic_cast<TBoxCell*>(G.GetCells(3, 2)), nullptr);
+  THintInfo Info;
+  ASSERT_EQ(Ask(Info, 3, 2), 0);
+  EXPECT_EQ(Info.HintStr, "grid hint");
 }
 
 TEST_F(HintFixture, AShortTextLeavesTheGridsOwnHint) {
