@@ -36,6 +36,17 @@ using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState
 using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
 using TWndMethod = std::function<void(TMessage& Message)>;
 
+class TDragObject;
+// Where the mouse is in a drag over a control: it came in, it left, it moved inside.
+enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TEndDragEvent =
+    std::function<void(TObject* Sender, TObject* Target, int32_t X, int32_t Y)>;
+using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int32_t X,
+                                          int32_t Y, TDragState State, bool& Accept)>;
+using TDragDropEvent =
+    std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y)>;
+
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 const TEnumInfo& AlignInfo();
 
@@ -203,6 +214,14 @@ public:
   // The peer of the nearest windowed control (this one or a parent), or nullptr.
   virtual TControlPeer* WindowPeer() const;
 
+  // Dragging (DragDrop.h): starts a drag of this control at once, or once the mouse
+  // has moved Threshold pixels (negative: the system's) with the button still held.
+  // A control without a window does not drag.
+  void BeginDrag(bool Immediate, int32_t Threshold = -1);
+  // Ends this control's drag: dropping where the mouse is, or cancelling.
+  void EndDrag(bool Drop);
+  bool Dragging() const;
+
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;
@@ -212,6 +231,10 @@ public:
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
   TNotifyEvent OnResize;
+  TStartDragEvent OnStartDrag;
+  TEndDragEvent OnEndDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
 
 protected:
   // The font changed (own or through the parent).
@@ -230,6 +253,15 @@ protected:
   virtual void MouseLeave();
   // The control's size changed.
   virtual void Resize();
+  // A drag of this control starts; without a drag object from here the platform makes
+  // one for the control and hands the control itself to targets as the source.
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  // This control's drag ended on Target (nullptr: no drop) at X, Y in its client area.
+  virtual void DoEndDrag(TObject* Target, int32_t X, int32_t Y);
+  // Something is dragged over this control; Accept (false unless OnDragOver is set)
+  // says whether a drop here is taken. X, Y are in the client area.
+  virtual void DragOver(TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept);
+  virtual void DragDrop(TObject* Source, int32_t X, int32_t Y);
   // Stores new bounds; false when they did not change. Sized: the size changed.
   bool StoreBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight, bool& Sized);
   // A button went down or up (the messages WM_xBUTTONDOWN, _DBLCLK and _UP).
@@ -252,6 +284,7 @@ private:
   bool FFontUpdating = false;
 
   friend class TWinControl;
+  friend class TDragTracker;
 };
 
 class TWinControl : public TControl {

@@ -51,6 +51,16 @@ void NoteKey(uint16_t Key, bool Down);
 void SetCursorPeer(TControlPeer* Peer);
 // A peer is going away: forget every reference to it.
 void ForgetPeer(TControlPeer* Peer);
+// The control whose window holds Widget (or one of its parents), or nullptr.
+TControl* ControlOfWidget(QWidget* Widget);
+
+// Following the mouse in a drag (DragQt.cpp). Threshold: pixels the mouse moves before
+// a drag that is not immediate starts.
+void StartDragTracking(TControl* Source, bool Immediate, int32_t Threshold);
+void EndDragTracking(bool Drop);
+bool IsDragSource(const TControl* Control);
+// A control is going away: a drag of it ends without a word, a target is forgotten.
+void ForgetDragControl(const TControl* Control);
 
 // Translations of Qt's input (Modifiers and Buttons are Qt's flag values).
 uint16_t VirtualKeyOf(const QKeyEvent& Event);

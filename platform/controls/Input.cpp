@@ -51,6 +51,7 @@ void ControlDestroyed(TControl* Control) {
   if (S.Capture == Control) S.Capture = nullptr;
   if (S.Focused == Control) S.Focused = nullptr;
   Application()->ForgetHintControl(Control);
+  ForgetDragControl(Control);
 }
 
 int16_t GetKeyState(uint16_t Key) {

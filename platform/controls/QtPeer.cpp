@@ -747,7 +747,7 @@ bool TQtPeer::WantsTab() {
 }
 
 // The control whose window holds Widget (or one of Widget's parents).
-TControl* ControlOfWidget(QWidget* Widget) {
+TControl* OwnerControl(QWidget* Widget) {
   for (; Widget; Widget = Widget->parentWidget())
     if (auto* W = dynamic_cast<TPeerWidget*>(Widget)) return W->Peer ? W->Peer->Control() : nullptr;
   return nullptr;
@@ -883,7 +883,7 @@ void TQtPeer::Focus(bool In) {
   TMessage M;
   M.Msg = In ? WM_SETFOCUS : WM_KILLFOCUS;
   // Losing the focus tells who gets it (the window system switched already).
-  if (!In) M.Object = ControlOfWidget(QApplication::focusWidget());
+  if (!In) M.Object = OwnerControl(QApplication::focusWidget());
   Deliver(FControl, M);
 }
 
@@ -1022,6 +1022,8 @@ void TPeerWidget::closeEvent(QCloseEvent* E) {
 #undef ORVI_FORWARD
 
 } // namespace
+
+TControl* ControlOfWidget(QWidget* Widget) { return OwnerControl(Widget); }
 
 std::unique_ptr<TControlPeer> CreateQtPeer(TWinControl* Control, const TCreateParams& Params) {
   EnsureQtApplication();
