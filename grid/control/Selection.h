@@ -234,6 +234,7 @@ private:
   bool MouseDownOnFrame(TMouseButton Button, int32_t X, int32_t Y);
   bool KeepsSelection(TPoint Cell) const;
   void MouseDownOnHeader(TMouseButton Button, TShiftState Shift, TPoint Cell);
+  void SelectLinesFromHeader(TMouseButton Button, TShiftState Shift, TPoint Cell, bool RowHeader);
   TScrollDirects ScrollDirectsAt(int32_t X, int32_t Y) const;
   void PressedMove(TPoint Cell, int32_t X, int32_t Y);
   void DragMove(TPoint Cell);

@@ -127,8 +127,19 @@ void TSelection::MouseDownOnHeader(TMouseButton Button, TShiftState Shift, TPoin
   // current cell.
   if (Options.Contains(RowHeader ? goColSelect : goRowSelect)) {
     SetCurrent(RowHeader ? TPoint{FCurrent.X, Cell.Y} : TPoint{Cell.X, FCurrent.Y});
-    return;
+  } else {
+    SelectLinesFromHeader(Button, Shift, Cell, RowHeader);
   }
+  // Alt on the last header row picks the column up to move it.
+  if (!RowHeader && Options.Contains(goColMoving) && Shift.Contains(ssAlt) &&
+      Cell.Y == FGrid->GetFixedRowCount() - 1) {
+    SetSelecting(false);
+    FGrid->BeginColumnDrag();
+  }
+}
+
+void TSelection::SelectLinesFromHeader(TMouseButton Button, TShiftState Shift, TPoint Cell,
+                                       bool RowHeader) {
   if (Button == mbLeft) {
     SetSelecting(true);
     FMouseSelectKind = RowHeader ? TMouseSelectKind::Rows : TMouseSelectKind::Cols;

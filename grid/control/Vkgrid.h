@@ -266,6 +266,9 @@ public:
   bool IsOnSelectionFrame(int32_t X, int32_t Y) const;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  // Starts dragging the current column by its header (gsColMoving until the drag ends);
+  // a drop on another column's header moves it there (grid/control/GridColumnDrag.cpp).
+  void BeginColumnDrag();
 
   TCellAllowEvent OnCurrentChanging;
   TCellNotify OnCurrentChanged;
@@ -545,6 +548,10 @@ protected:
   void DoEnter() override;
   void DoExit() override;
   bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) override;
+  void DoStartDrag(TDragObject*& DragObject) override;
+  void DoEndDrag(TObject* Target, int32_t X, int32_t Y) override;
+  void DragOver(TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int32_t X, int32_t Y) override;
   // The pointer entered or left a cell: the cell is told (OnCellMouseEnter, -Leave).
   virtual void CellMouseEnter(TQdCell* Cell);
   virtual void CellMouseLeave(TQdCell* Cell);
