@@ -7,6 +7,8 @@
 #include "grid/control/VkEditor.h"
 #include "platform/controls/Forms.h"
 
+#include <algorithm>
+
 namespace orvi {
 
 bool TQdCustomGrid::FSwallowButtonUp = false;
@@ -205,14 +207,10 @@ bool TQdCustomGrid::InputMessage(TMessage& Message) {
   case CM_HINTSHOW:
     Message.Result = CellHint(*HintInfoOf(Message)) ? 0 : 1;
     return true;
-  case CM_MOUSEENTER: // the grid's own pause before hints, while the mouse is over it
-    FOuterHintPause = Application()->GetHintPause();
-    Application()->SetHintPause(static_cast<uint32_t>(FHintPause));
-    return false;
-  case CM_MOUSELEAVE:
-    if (FOuterHintPause) Application()->SetHintPause(FOuterHintPause);
-    FOuterHintPause = 0;
-    return false;
+  case CM_HINTSHOWPAUSE: // the grid's own pause before its first hint
+    if (Message.WParam == 0)
+      *reinterpret_cast<uint32_t*>(Message.LParam) = static_cast<uint32_t>(std::max(FHintPause, 0));
+    return true;
   case WM_IME_STARTCOMPOSITION:
     if (FActiveCell) FActiveCell->WndProc(Message);
     return true;

@@ -663,7 +663,6 @@ private:
   bool InputMessage(TMessage& Message);
   // Fills in the hint for the point in Info; false when there is none (grid/control/GridHints.cpp).
   bool CellHint(THintInfo& Info);
-  uint32_t FOuterHintPause = 0;
   // Page Up / Page Down: the view and the current row (or the end row) by a page.
   void MovePage(int32_t Direction, bool Extend);
   TQdCell* ExistingCellAt(TPoint P) const;

@@ -152,8 +152,9 @@ public:
 
   std::function<void(const std::exception& E)> OnException;
 
-  // Hints: when the mouse rests HintPause milliseconds over a control whose ShowHint is
-  // on, the control gets CM_HINTSHOW and the hint shows for HintHidePause milliseconds.
+  // Hints: when the mouse rests HintPause milliseconds (or what the control answers to
+  // CM_HINTSHOWPAUSE) over a control whose ShowHint is on, the control gets CM_HINTSHOW
+  // and the hint shows for HintHidePause milliseconds.
   bool GetShowHint() const { return FShowHint; }
   void SetShowHint(bool Value);
   uint32_t GetHintPause() const { return FHintPause; }
@@ -194,6 +195,7 @@ private:
   std::unique_ptr<THintState> FHint;
 
   void ShowHintNow();
+  void StartHintPause(TControl& Control, uint32_t Pause, bool AfterHint);
 };
 
 TScreen* Screen();

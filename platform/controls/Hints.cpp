@@ -125,16 +125,19 @@ void TApplication::HintMouseMessage(TControl* Control, TPoint ScreenPos) {
     if (H.CursorRect.Contains(Control->ScreenToClient(ScreenPos))) return;
     CancelHint(); // left the rectangle the hint was for: ask again soon
     H.Control = Control;
-    if (FShowHint && Control->GetShowHint()) {
-      H.Pending = true;
-      H.PauseTimer.start(static_cast<int>(FHintShortPause));
-    }
+    if (FShowHint && Control->GetShowHint()) StartHintPause(*Control, FHintShortPause, true);
     return;
   }
   if (!FShowHint || !Control || !Control->GetShowHint() || H.Showing) return;
   // Moving on restarts the pause.
-  H.Pending = true;
-  H.PauseTimer.start(static_cast<int>(FHintPause));
+  StartHintPause(*Control, FHintPause, false);
+}
+
+void TApplication::StartHintPause(TControl& Control, uint32_t Pause, bool AfterHint) {
+  Control.Perform(CM_HINTSHOWPAUSE, AfterHint ? 1 : 0, reinterpret_cast<intptr_t>(&Pause));
+  if (FHint->Control != &Control) return; // the control went away meanwhile
+  FHint->Pending = true;
+  FHint->PauseTimer.start(static_cast<int>(Pause));
 }
 
 bool TApplication::HintPending() const { return FHint && FHint->Pending; }

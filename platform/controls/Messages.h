@@ -120,6 +120,9 @@ inline constexpr uint32_t CM_CHILDKEY = CM_BASE + 16;
 inline constexpr uint32_t CM_HINTSHOW = CM_BASE + 17;
 inline constexpr uint32_t CM_TEXTCHANGED = CM_BASE + 18;
 inline constexpr uint32_t CM_RECREATEWND = CM_BASE + 19;
+// Before the pause that leads to a hint: LParam points to the pause (milliseconds), which
+// the control may change; WParam is 1 when the pause follows a hint just shown.
+inline constexpr uint32_t CM_HINTSHOWPAUSE = CM_BASE + 20;
 
 // --- hit-test codes ---
 inline constexpr intptr_t HTNOWHERE = 0;

@@ -6,6 +6,7 @@
 #include "grid/control/Vkgrid.h"
 #include "platform/controls/ControlsQt.h"
 #include "platform/controls/Forms.h"
+#include "tests/support/EventLoop.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -64,6 +64,18 @@ TEST_F(HintFixture, AKindShowingItsValueAsABoxKeepsTheGridsOwnHint) {
   EXPECT_EQ(Info.HintStr, "grid hint");
 }
 
+TEST_F(HintFixture, TheGridWaitsItsOwnPauseBeforeAHint) {
+  G.SetShowHint(true);
+  G.SetHintPause(1);
+  Application()->SetHintPause(60000); // the application's pause would never end here
+  TRect R = CellRect(2, 2);
+  F.Hover({R.Left + 3, R.Top + 3});
+  EXPECT_TRUE(WaitFor([] { return Application()->ShownHintWindow() != nullptr; }));
+  Application()->CancelHint();
+  Application()->SetHintPause(500);
+  EXPECT_EQ(Application()->GetHintPause(), 500u); // the grid leaves it alone
+}
+
 TEST_F(HintFixture, AShortTextLeavesTheGridsOwnHint) {
   G.SetTexts(2, 2, "ok");
   THintInfo Info;

@@ -136,6 +136,24 @@ TEST(Hint, ActivateHintAsksAgainAtOnceForAHintThatFollowsADrag) {
   EXPECT_EQ(W.Asked.back().CursorPos, Point(5, 9));
 }
 
+TEST(Hint, TheControlMayAnswerWithItsOwnPause) {
+  HintWindow W;
+  std::vector<uintptr_t> Asked;
+  W.Probe->WindowProc = [&](TMessage& M) {
+    if (M.Msg == CM_HINTSHOWPAUSE) {
+      Asked.push_back(M.WParam);
+      *reinterpret_cast<uint32_t*>(M.LParam) = 1;
+      return;
+    }
+    W.Probe->WndProc(M);
+  };
+  Application()->SetHintPause(60000); // the application's pause would never end here
+  W.MoveTo({5, 5});
+  EXPECT_TRUE(WaitFor([] { return Application()->ShownHintWindow() != nullptr; }));
+  EXPECT_EQ(Asked, std::vector<uintptr_t>{0});
+  Application()->SetHintPause(500);
+}
+
 TEST(Hint, ThePauseRunsOnTheEventLoop) {
   HintWindow W;
   Application()->SetHintPause(1);

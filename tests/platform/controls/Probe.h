@@ -5,6 +5,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/ControlsQt.h"
 #include "platform/controls/Forms.h"
+#include "tests/support/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -12,7 +13,6 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,16 +136,6 @@ inline void SendKey(QWidget* W, QEvent::Type Type, int Key, Qt::KeyboardModifier
                     const QString& Text = QString()) {
   QKeyEvent E(Type, Key, Mods, Text);
   QCoreApplication::sendEvent(W, &E);
-}
-
-// Runs the event loop until Done or the time is up.
-inline bool WaitFor(const std::function<bool()>& Done, int Ms = 3000) {
-  auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
-  while (!Done()) {
-    if (std::chrono::steady_clock::now() > End) return false;
-    Application()->HandleMessage(20);
-  }
-  return true;
 }
 
 } // namespace orvi::test
