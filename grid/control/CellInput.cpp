@@ -43,34 +43,17 @@ void TQdCell::WndProc(TMessage& Message) {
   }
   const int32_t X = Message.Pos.X;
   const int32_t Y = Message.Pos.Y;
+  switch (TButtonMessage B = ButtonMessageOf(Message.Msg); B.Action) {
+  case TButtonAction::Down:
+    return MouseDown(B.Button, Message.Shift, X, Y);
+  case TButtonAction::DoubleClick:
+    return MouseDown(B.Button, Message.Shift + TShiftState{ssDouble}, X, Y);
+  case TButtonAction::Up:
+    return MouseUp(B.Button, Message.Shift, X, Y);
+  case TButtonAction::None:
+    break;
+  }
   switch (Message.Msg) {
-  case WM_LBUTTONDOWN:
-    MouseDown(mbLeft, Message.Shift, X, Y);
-    break;
-  case WM_RBUTTONDOWN:
-    MouseDown(mbRight, Message.Shift, X, Y);
-    break;
-  case WM_MBUTTONDOWN:
-    MouseDown(mbMiddle, Message.Shift, X, Y);
-    break;
-  case WM_LBUTTONDBLCLK:
-    MouseDown(mbLeft, Message.Shift + TShiftState{ssDouble}, X, Y);
-    break;
-  case WM_RBUTTONDBLCLK:
-    MouseDown(mbRight, Message.Shift + TShiftState{ssDouble}, X, Y);
-    break;
-  case WM_MBUTTONDBLCLK:
-    MouseDown(mbMiddle, Message.Shift + TShiftState{ssDouble}, X, Y);
-    break;
-  case WM_LBUTTONUP:
-    MouseUp(mbLeft, Message.Shift, X, Y);
-    break;
-  case WM_RBUTTONUP:
-    MouseUp(mbRight, Message.Shift, X, Y);
-    break;
-  case WM_MBUTTONUP:
-    MouseUp(mbMiddle, Message.Shift, X, Y);
-    break;
   case WM_MOUSEMOVE:
     MouseMove(Message.Shift, X, Y);
     break;

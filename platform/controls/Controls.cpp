@@ -200,34 +200,17 @@ intptr_t TControl::Perform(TMessage& Message) {
 void TControl::WndProc(TMessage& Message) { Dispatch(Message); }
 
 void TControl::Dispatch(TMessage& Message) {
+  switch (TButtonMessage B = ButtonMessageOf(Message.Msg); B.Action) {
+  case TButtonAction::Down:
+    return DoMouseDown(Message, B.Button, {});
+  case TButtonAction::DoubleClick:
+    return DoMouseDown(Message, B.Button, {ssDouble});
+  case TButtonAction::Up:
+    return DoMouseUp(Message, B.Button);
+  case TButtonAction::None:
+    break;
+  }
   switch (Message.Msg) {
-  case WM_LBUTTONDOWN:
-    DoMouseDown(Message, mbLeft, {});
-    break;
-  case WM_RBUTTONDOWN:
-    DoMouseDown(Message, mbRight, {});
-    break;
-  case WM_MBUTTONDOWN:
-    DoMouseDown(Message, mbMiddle, {});
-    break;
-  case WM_LBUTTONDBLCLK:
-    DoMouseDown(Message, mbLeft, {ssDouble});
-    break;
-  case WM_RBUTTONDBLCLK:
-    DoMouseDown(Message, mbRight, {ssDouble});
-    break;
-  case WM_MBUTTONDBLCLK:
-    DoMouseDown(Message, mbMiddle, {ssDouble});
-    break;
-  case WM_LBUTTONUP:
-    DoMouseUp(Message, mbLeft);
-    break;
-  case WM_RBUTTONUP:
-    DoMouseUp(Message, mbRight);
-    break;
-  case WM_MBUTTONUP:
-    DoMouseUp(Message, mbMiddle);
-    break;
   case WM_MOUSEMOVE:
     MouseMove(Message.Shift, Message.Pos.X, Message.Pos.Y);
     break;

@@ -246,6 +246,29 @@ inline constexpr uint16_t VK_OEM_6 = 0xDD;      // ] }
 inline constexpr uint16_t VK_OEM_7 = 0xDE;      // ' "
 inline constexpr uint16_t VK_PROCESSKEY = 0xE5;
 
+// What a mouse-button message says: which button, and whether it went down, came up or
+// was pressed a second time quickly (a double click).
+enum class TButtonAction : uint8_t { None, Down, Up, DoubleClick };
+struct TButtonMessage {
+  TButtonAction Action = TButtonAction::None;
+  TMouseButton Button = mbLeft;
+};
+// The messages run down, up, double click for the left, right and middle buttons.
+constexpr TButtonMessage ButtonMessageOf(uint32_t Msg) {
+  if (Msg < WM_LBUTTONDOWN || Msg > WM_MBUTTONDBLCLK) return {};
+  uint32_t Index = Msg - WM_LBUTTONDOWN;
+  return {static_cast<TButtonAction>(Index % 3 + 1), static_cast<TMouseButton>(Index / 3)};
+}
+// The message for an action of a button (Action is not None).
+constexpr uint32_t ButtonMessage(TButtonAction Action, TMouseButton Button) {
+  return WM_LBUTTONDOWN + static_cast<uint32_t>(Button) * 3 + static_cast<uint32_t>(Action) - 1;
+}
+static_assert(ButtonMessage(TButtonAction::DoubleClick, mbMiddle) == WM_MBUTTONDBLCLK &&
+              ButtonMessage(TButtonAction::Up, mbRight) == WM_RBUTTONUP &&
+              ButtonMessageOf(WM_RBUTTONUP).Button == mbRight &&
+              ButtonMessageOf(WM_LBUTTONDBLCLK).Action == TButtonAction::DoubleClick &&
+              ButtonMessageOf(WM_MOUSEMOVE).Action == TButtonAction::None);
+
 // The function key Fn.
 constexpr uint16_t VK_F(int N) { return static_cast<uint16_t>(VK_F1 + N - 1); }
 

@@ -143,8 +143,6 @@ struct TEventScope {
   ~TEventScope() { --W->Depth; }
 };
 
-enum class TButtonEvent { Down, Up, DoubleClick };
-
 // Watches the content widget of a window for the peer.
 class TContentFilter : public QObject {
 public:
@@ -189,7 +187,7 @@ public:
 
   // From the widget.
   void Paint(QPaintEvent& E);
-  void MouseButton(QMouseEvent& E, TButtonEvent Kind);
+  void MouseButton(QMouseEvent& E, TButtonAction Kind);
   void MouseMove(QMouseEvent& E);
   void Wheel(QWheelEvent& E);
   void Key(QKeyEvent& E, bool Down);
@@ -637,29 +635,26 @@ TPoint TQtPeer::ClientPosFor(TControl* Target, const QPointF& Local, const QPoin
   return Target->ScreenToClient(FromQPoint(Global.toPoint()));
 }
 
-void TQtPeer::MouseButton(QMouseEvent& E, TButtonEvent Kind) {
+void TQtPeer::MouseButton(QMouseEvent& E, TButtonAction Kind) {
   TShiftState Shift = ShiftStateOf(E.modifiers().toInt(), E.buttons().toInt());
   NoteShiftState(Shift);
   NoteCursorPos(FromQPoint(E.globalPosition().toPoint()));
-  int Index = E.button() == Qt::RightButton ? 1 : E.button() == Qt::MiddleButton ? 2 : 0;
-  if (E.button() != Qt::LeftButton && Index == 0) return;
-  static const uint32_t Messages[3][3] = {
-      {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
-      {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
-      {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
-  };
+  TMouseButton Button = E.button() == Qt::RightButton ? mbRight
+                        : E.button() == Qt::MiddleButton ? mbMiddle
+                                                         : mbLeft;
+  if (E.button() != Qt::LeftButton && Button == mbLeft) return;
   // Without double clicks in its class a window sees a second button down instead.
-  if (Kind == TButtonEvent::DoubleClick && !(FClassStyle & CS_DBLCLKS)) Kind = TButtonEvent::Down;
+  if (Kind == TButtonAction::DoubleClick && !(FClassStyle & CS_DBLCLKS)) Kind = TButtonAction::Down;
   TControl* Target = MouseTarget();
   TMessage Hit;
   Hit.Msg = WM_NCHITTEST;
   Hit.Pos = FromQPoint(E.globalPosition().toPoint());
   if (!Deliver(Target, Hit)) return;
   TMessage M;
-  M.Msg = Messages[Index][static_cast<int>(Kind)];
+  M.Msg = ButtonMessage(Kind, Button);
   M.Shift = Shift;
   M.Pos = ClientPosFor(Target, E.position(), E.globalPosition());
-  if (Kind != TButtonEvent::Up) Application()->HintInputMessage(M);
+  if (Kind != TButtonAction::Up) Application()->HintInputMessage(M);
   Deliver(Target, M);
 }
 
@@ -859,9 +854,9 @@ void TQtPeer::ContentMouse(QWidget& Part, QMouseEvent& E) {
   if (E.type() == QEvent::MouseMove)
     MouseMove(Here);
   else
-    MouseButton(Here, E.type() == QEvent::MouseButtonPress     ? TButtonEvent::Down
-                      : E.type() == QEvent::MouseButtonRelease ? TButtonEvent::Up
-                                                               : TButtonEvent::DoubleClick);
+    MouseButton(Here, E.type() == QEvent::MouseButtonPress     ? TButtonAction::Down
+                      : E.type() == QEvent::MouseButtonRelease ? TButtonAction::Up
+                                                               : TButtonAction::DoubleClick);
   if (*Alive) --FNativeMouse;
 }
 
@@ -990,13 +985,13 @@ bool TPeerWidget::event(QEvent* E) {
 
 void TPeerWidget::paintEvent(QPaintEvent* E) { ORVI_FORWARD(Paint(*E)); }
 void TPeerWidget::mousePressEvent(QMouseEvent* E) {
-  ORVI_FORWARD(MouseButton(*E, TButtonEvent::Down));
+  ORVI_FORWARD(MouseButton(*E, TButtonAction::Down));
 }
 void TPeerWidget::mouseReleaseEvent(QMouseEvent* E) {
-  ORVI_FORWARD(MouseButton(*E, TButtonEvent::Up));
+  ORVI_FORWARD(MouseButton(*E, TButtonAction::Up));
 }
 void TPeerWidget::mouseDoubleClickEvent(QMouseEvent* E) {
-  ORVI_FORWARD(MouseButton(*E, TButtonEvent::DoubleClick));
+  ORVI_FORWARD(MouseButton(*E, TButtonAction::DoubleClick));
 }
 void TPeerWidget::mouseMoveEvent(QMouseEvent* E) { ORVI_FORWARD(MouseMove(*E)); }
 void TPeerWidget::wheelEvent(QWheelEvent* E) { ORVI_FORWARD(Wheel(*E)); }
