@@ -1,6 +1,6 @@
 // Moving a column by dragging its header with Alt held: the drag object and its
 // picture, and the grid's side of the drag (start, over, drop, end).
-#include "grid/control/GridColDrag.h"
+#include "grid/control/GridColumnDrag.h"
 
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"

@@ -2,7 +2,7 @@
 // drag's state and picture, refused places, the move on a drop on another header.
 #include "GridForm.h"
 
-#include "grid/control/GridColDrag.h"
+#include "grid/control/GridColumnDrag.h"
 #include "platform/graphics/GraphicsQt.h"
 
 #include <QImage>
