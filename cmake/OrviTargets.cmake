@@ -1,6 +1,11 @@
 # Helpers shared by every library and test folder.
 
 set(ORVI_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
+# GCC 12 reports overlapping copies inside std::string that cannot happen (its bug
+# 105329) once inlining is aggressive; the warning stays, as a warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND ORVI_WARNINGS -Wno-error=restrict)
+endif()
 
 # orvi_add_library(Name DIRS dir...): a shared library from every source of the
 # given folders (relative to the project root), with installable headers. Headers named
