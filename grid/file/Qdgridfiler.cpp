@@ -254,6 +254,8 @@ private:
   std::vector<bool> FXFPresent; // the list may hold gaps
   bool FXFsRead = false;
   std::vector<TStyleRef> FFromDefault;
+  // XF index -> the style that cells without one of their own show, shared by them all.
+  std::vector<TCellStyleShare> FCellShares;
   std::map<std::pair<const TStyleEntry*, uint16_t>, TStyleRef> FStyleCache;
   // Label text, converted in buffers that are reused from cell to cell.
   std::u16string FWide;
@@ -261,6 +263,7 @@ private:
 
   const TQdXFData* XFData(uint16_t Index);
   const TStyleRef& StyleFor(const TStyleRef& Before, uint16_t Index);
+  const TCellStyleShare& CellShareFor(uint16_t Index);
   const std::string& LabelText(const TQdLabelRecord& Record);
 
   TQdWorkSheet* Sheet() const {
@@ -388,6 +391,13 @@ const TStyleRef& TGridLoader::StyleFor(const TStyleRef& Before, uint16_t Index) 
   return FFromDefault[Index] = TStyleRef(S);
 }
 
+const TCellStyleShare& TGridLoader::CellShareFor(uint16_t Index) {
+  if (FCellShares.size() <= Index) FCellShares.resize(FXFs.size());
+  TCellStyleShare& Share = FCellShares[Index];
+  if (!Share.Style()) Share = TCellStyleShare(StyleFor(DefaultStyle()->Ref(), Index));
+  return Share;
+}
+
 void TGridLoader::ApplyXF(TQdGridStyle& Style, TFont* Font, uint16_t Index) {
   const TQdXFData* Found = XFData(Index);
   if (!Found) return;
@@ -411,7 +421,11 @@ void TGridLoader::ApplyFont(TFont& Font, const TQdXFData& D) {
 void TGridLoader::ApplyXFToCell(TQdCell& Cell, uint16_t Index) {
   const TQdXFData* Found = XFData(Index);
   if (!Found) return;
-  Cell.ShareStyle(StyleFor(Cell.PeekStyle()->Ref(), Index));
+  const TStyleRef& Before = Cell.PeekStyle()->Ref();
+  if (Before == DefaultStyle()->Ref())
+    Cell.ShareStyle(CellShareFor(Index));
+  else
+    Cell.ShareStyle(StyleFor(Before, Index));
   const TQdXFData& D = *Found;
   const TFont* Shown = Cell.DisplayFont();
   bool OwnFont = D.FontIndex != 0 && FBook.GetGlobals().GetFontList().Items(D.FontIndex);
