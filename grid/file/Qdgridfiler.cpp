@@ -155,12 +155,6 @@ void TGridSaver::SaveImages() {
 
 void TGridSaver::SaveRows(int32_t FirstRow, int32_t FirstCol) {
   TCells* Cells = FGrid.GetCellTable();
-  // At most one record per existing cell slot: room for them all moves nothing later.
-  int64_t Slots = 0;
-  Cells->ForEachRow([&](TVkGridRow* Row) {
-    Slots += std::max(0, std::min(FGrid.GetColCount() - 1, Row->GetHighBound()) - FirstCol + 1);
-  });
-  FSheet->GetCells().Reserve(Slots);
   for (int32_t Row = FirstRow; Row < FGrid.GetRowCount(); ++Row) {
     TVkGridRow* List = Cells->GetRow(Row);
     TQdGridRow* RowObject = List ? List->FindRowObject() : nullptr;
@@ -197,7 +191,7 @@ void TGridSaver::SaveCell(TQdCell& Cell) {
   uint16_t XF = AddStyleXF(*Style, FontIndex, Font->GetColor());
   auto C = static_cast<uint16_t>(Col);
   if (Stored && Cell.GetValueType() == zvtNumber) {
-    FSheet->GetCells().Add(std::make_unique<TQdNumberRecord>(Row, C, XF, Cell.GetAsFloat()));
+    FSheet->GetCells().Add(TQdNumberRecord(Row, C, XF, Cell.GetAsFloat()));
     return;
   }
   std::string Text;
@@ -209,7 +203,7 @@ void TGridSaver::SaveCell(TQdCell& Cell) {
   UTF8ToUTF16(Text, FWide);
   if (FWide.size() > static_cast<size_t>(MaxLabelLength))
     QdFilerError(Format(GridConsts::ErrFileTextTooLong, Col, Row));
-  FSheet->GetCells().Add(std::make_unique<TQdLabelRecord>(Row, C, XF, FWide));
+  FSheet->GetCells().Add(TQdLabelRecord(Row, C, XF, FWide));
 }
 
 void TGridSaver::SaveMerges() {
@@ -264,7 +258,7 @@ private:
   const TQdXFData* XFData(uint16_t Index);
   const TStyleRef& StyleFor(const TStyleRef& Before, uint16_t Index);
   const TCellStyleShare& CellShareFor(uint16_t Index);
-  const std::string& LabelText(const TQdLabelRecord& Record);
+  const std::string& LabelText(const TQdCellData& Record);
 
   TQdWorkSheet* Sheet() const {
     return FBook.GetSheets().Count() ? FBook.GetSheets().Items(0) : nullptr;
@@ -316,10 +310,10 @@ void TGridLoader::CheckSheet(TQdWorkSheet& Sheet) const {
     if (Rows.Items(I)->GetAbsoluteRow() > MaxRow)
       QdFilerError(GridConsts::ErrWrongFileRecord, rtRow);
   TQdSheetCells& Cells = Sheet.GetCells();
-  for (int32_t I = 0; I < Cells.Count(); ++I)
-    if (TQdCellRecord* Cell = Cells.Items(I);
-        Cell->GetAbsoluteRow() > MaxRow || Cell->GetCol() > MaxCol)
-      QdFilerError(GridConsts::ErrWrongFileRecord, Cell->GetId());
+  Cells.ForEach([&](const TQdCellData& Cell) {
+    if (Cell.GetAbsoluteRow() > MaxRow || Cell.GetCol() > MaxCol)
+      QdFilerError(GridConsts::ErrWrongFileRecord, Cell.Id);
+  });
   TQdMergedCellsRecord* Merged = Cells.GetMergedCells();
   for (int32_t I = 0; I < Merged->GetCount(); ++I) {
     TCellRangeData R = Merged->GetItems(I);
@@ -471,25 +465,23 @@ void TGridLoader::ApplyColumns(TQdWorkSheet& Sheet) {
 }
 
 void TGridLoader::ApplyCells(TQdWorkSheet& Sheet) {
-  TQdSheetCells& Cells = Sheet.GetCells();
-  for (int32_t I = 0; I < Cells.Count(); ++I) {
-    TQdCellRecord* Record = Cells.Items(I);
-    TQdCell* Cell = FGrid.GetCells(Record->GetCol(), Record->GetAbsoluteRow());
-    switch (Record->GetId()) {
+  Sheet.GetCells().ForEach([&](const TQdCellData& Record) {
+    TQdCell* Cell = FGrid.GetCells(Record.GetCol(), Record.GetAbsoluteRow());
+    switch (Record.Id) {
     case rtNumber:
-      Cell->SetAsFloat(static_cast<TQdNumberRecord*>(Record)->GetNumber());
+      Cell->SetAsFloat(Record.GetNumber());
       break;
     case rtLabel:
-      Cell->SetAsString(LabelText(*static_cast<TQdLabelRecord*>(Record)));
+      Cell->SetAsString(LabelText(Record));
       break;
     default:
       if (Cell->GetValueType() != zvtNull) Cell->SetAsString(std::string());
     }
-    ApplyXFToCell(*Cell, Record->GetXF());
-  }
+    ApplyXFToCell(*Cell, Record.GetXF());
+  });
 }
 
-const std::string& TGridLoader::LabelText(const TQdLabelRecord& Record) {
+const std::string& TGridLoader::LabelText(const TQdCellData& Record) {
   Record.GetLabel(FWide);
   UTF16ToUTF8(FWide, FText);
   return FText;

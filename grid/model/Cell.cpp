@@ -4,13 +4,13 @@
 #include "grid/model/CellFormat.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumberFormat.h"
+#include "platform/rtl/PoolMemory.h"
 #include "platform/rtl/Rounding.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace orvi {
 
@@ -22,47 +22,6 @@ static_assert(sizeof(TQdCell) == 40, "TQdCell grew");
 // --- the block pools of cells, their extras and their texts ---
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool PoolBlocks = false; // let the sanitizer see every block's life
-#else
-constexpr bool PoolBlocks = true;
-#endif
-
-template <size_t Size> class TBlockPool {
-public:
-  static constexpr size_t BlockSize = Size;
-  static constexpr size_t BlocksPerChunk = 4096;
-
-  static TBlockPool& Instance() {
-    static TBlockPool* Pool = new TBlockPool;
-    return *Pool;
-  }
-  void* Allocate() {
-    std::lock_guard Guard(FLock);
-    if (!FFree) Refill();
-    void* Block = FFree;
-    FFree = *static_cast<void**>(FFree);
-    return Block;
-  }
-  void Free(void* Block) {
-    std::lock_guard Guard(FLock);
-    *static_cast<void**>(Block) = FFree;
-    FFree = Block;
-  }
-
-private:
-  std::mutex FLock;
-  void* FFree = nullptr;
-  void Refill() {
-    // Chunks are kept for the life of the process and reused.
-    auto* Chunk = static_cast<char*>(::operator new(BlockSize * BlocksPerChunk));
-    for (size_t I = BlocksPerChunk; I-- > 0;) {
-      void* Block = Chunk + I * BlockSize;
-      *static_cast<void**>(Block) = FFree;
-      FFree = Block;
-    }
-  }
-};
 
 // A longer string's block: 4-byte length, the bytes, a terminating zero. Most texts of a
 // grid are short, so blocks of up to TextBlockSize bytes come from a pool too.
@@ -90,16 +49,6 @@ void FreeTextBlock(char* Text) {
     std::free(Text);
 }
 
-template <class T> void* PooledNew(size_t Size) {
-  if (PoolBlocks && Size == sizeof(T)) return TBlockPool<sizeof(T)>::Instance().Allocate();
-  return ::operator new(Size);
-}
-
-template <class T> void PooledDelete(void* P, size_t Size) {
-  if (!P) return;
-  if (PoolBlocks && Size == sizeof(T)) TBlockPool<sizeof(T)>::Instance().Free(P);
-  else ::operator delete(P);
-}
 } // namespace
 
 // --- shared styles ---
