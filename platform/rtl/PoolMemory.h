@@ -7,8 +7,10 @@
 // millions of cells once is likely to hold them again.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <thread>
 
 namespace orvi {
 
@@ -30,6 +32,20 @@ inline constexpr bool PoolBlocks = false;
 #else
 inline constexpr bool PoolBlocks = true;
 #endif
+
+// A lock for sections of a few instructions, taken millions of times in a row: a
+// mutex's calls would cost more than the work it guards.
+class TSpinLock {
+public:
+  void lock() {
+    while (FFlag.test_and_set(std::memory_order_acquire))
+      while (FFlag.test(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { FFlag.clear(std::memory_order_release); }
+
+private:
+  std::atomic_flag FFlag;
+};
 
 // Blocks of one size for objects that a grid holds by the million, carved from present
 // chunks that are kept and reused; one per size and process, guarded by a lock.
@@ -56,7 +72,7 @@ public:
   }
 
 private:
-  std::mutex FLock;
+  TSpinLock FLock;
   void* FFree = nullptr;
   void Refill() {
     auto* Chunk = static_cast<char*>(AllocatePresentChunk(BlockSize * BlocksPerChunk));
