@@ -242,6 +242,7 @@ public:
 private:
   TQdCustomGrid& FGrid;
   TQdWorkbook& FBook;
+  const TStyleRef& FDefault = DefaultStyle()->Ref();
   // The XF records decoded once; style record before and XF index -> style record
   // after. A new style (the default record before) looks its result up by XF index.
   std::vector<TQdXFData> FXFs;
@@ -361,7 +362,7 @@ const TQdXFData* TGridLoader::XFData(uint16_t Index) {
 // The style record that XF Index makes of a style holding Before.
 const TStyleRef& TGridLoader::StyleFor(const TStyleRef& Before, uint16_t Index) {
   const TStyleEntry* Entry = Before.Entry();
-  bool FromDefault = Entry == DefaultStyle()->Ref().Entry();
+  bool FromDefault = Before == FDefault;
   if (FromDefault && FFromDefault.size() > Index && FFromDefault[Index].Entry())
     return FFromDefault[Index];
   auto Key = std::make_pair(Entry, Index);
@@ -388,7 +389,7 @@ const TStyleRef& TGridLoader::StyleFor(const TStyleRef& Before, uint16_t Index) 
 const TCellStyleShare& TGridLoader::CellShareFor(uint16_t Index) {
   if (FCellShares.size() <= Index) FCellShares.resize(FXFs.size());
   TCellStyleShare& Share = FCellShares[Index];
-  if (!Share.Style()) Share = TCellStyleShare(StyleFor(DefaultStyle()->Ref(), Index));
+  if (!Share.Style()) Share = TCellStyleShare(StyleFor(FDefault, Index));
   return Share;
 }
 
@@ -416,7 +417,7 @@ void TGridLoader::ApplyXFToCell(TQdCell& Cell, uint16_t Index) {
   const TQdXFData* Found = XFData(Index);
   if (!Found) return;
   const TStyleRef& Before = Cell.PeekStyle()->Ref();
-  if (Before == DefaultStyle()->Ref())
+  if (Before == FDefault)
     Cell.ShareStyle(CellShareFor(Index));
   else
     Cell.ShareStyle(StyleFor(Before, Index));

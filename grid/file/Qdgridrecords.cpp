@@ -8,6 +8,7 @@
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -309,8 +310,12 @@ void TQdLabelRecord::LabelIn(const uint8_t* Payload, std::u16string& Text) {
   int32_t N = GetWord(Payload + 6);
   Text.resize(static_cast<size_t>(N));
   const uint8_t* P = Payload + 8;
-  for (int32_t I = 0; I < N; ++I)
-    Text[static_cast<size_t>(I)] = static_cast<char16_t>(GetWord(P + 2 * I));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(Text.data(), P, 2 * static_cast<size_t>(N)); // the file's order already
+  } else {
+    for (int32_t I = 0; I < N; ++I)
+      Text[static_cast<size_t>(I)] = static_cast<char16_t>(GetWord(P + 2 * I));
+  }
 }
 
 void TQdLabelRecord::SetLabel(std::u16string_view Text) {
