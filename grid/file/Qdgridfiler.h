@@ -43,8 +43,6 @@ public:
   void Ensure(int32_t Index);
   TQdDataRecord* Get(int32_t Index) const;
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  // Room for Count records in all, so that adding millions moves nothing.
-  void Reserve(int64_t Count) { FItems.reserve(static_cast<size_t>(std::max<int64_t>(Count, 0))); }
   virtual void Save(TQdWriter& Writer) const;
   // The index of the first entry with the same payload (Record is then dropped), else
   // Record appended.

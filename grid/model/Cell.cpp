@@ -7,7 +7,6 @@
 #include "platform/rtl/PoolMemory.h"
 #include "platform/rtl/Rounding.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -56,13 +55,13 @@ void FreeTextBlock(char* Text) {
 struct TCellStyleShare::TBlock {
   explicit TBlock(const TStyleRef& Ref) : Style(Ref) {}
   TQdGridStyle Style; // no change handler: nothing changes a shared style
-  std::atomic<uint32_t> Count{1};
+  uint32_t Count = 1; // counted on the cells' thread, as cells are used
 };
 
 TCellStyleShare::TCellStyleShare(const TStyleRef& Ref) : FBlock(new TBlock(Ref)) {}
 
 TCellStyleShare::TCellStyleShare(const TCellStyleShare& Other) : FBlock(Other.FBlock) {
-  if (FBlock) FBlock->Count.fetch_add(1, std::memory_order_relaxed);
+  if (FBlock) ++FBlock->Count;
 }
 
 TCellStyleShare::~TCellStyleShare() { Release(FBlock); }
@@ -70,7 +69,7 @@ TCellStyleShare::~TCellStyleShare() { Release(FBlock); }
 const TQdGridStyle* TCellStyleShare::Style() const { return FBlock ? &FBlock->Style : nullptr; }
 
 void TCellStyleShare::Release(TBlock* Block) {
-  if (Block && Block->Count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete Block;
+  if (Block && --Block->Count == 0) delete Block;
 }
 
 TQdCell::~TQdCell() {
@@ -254,7 +253,7 @@ void TQdCell::ShareStyle(const TCellStyleShare& Share) {
   }
   if (FStyleShared && FShared == Block) return;
   bool Differs = !(Block->Style.Ref() == PeekStyle()->Ref());
-  Block->Count.fetch_add(1, std::memory_order_relaxed);
+  ++Block->Count;
   if (FStyleShared) TCellStyleShare::Release(FShared);
   FShared = Block;
   FStyleShared = true;

@@ -38,7 +38,8 @@ enum TQdCellValueType : uint8_t { zvtNull, zvtNumber, zvtString, zvtFormula };
 // One style shown by many cells that have no style object of their own. Cells loaded
 // from a file share a few records by the million, and a style object per cell would be
 // most of their memory. A cell takes a style of its own (and lets go of the share) the
-// moment it needs one: GetStyle, a font or data.
+// moment it needs one: GetStyle, a font or data. Like the cells, a share and the cells
+// that show it are used from one thread at a time (it is counted without atomics).
 class TCellStyleShare {
 public:
   TCellStyleShare() = default;
