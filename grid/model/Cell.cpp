@@ -309,9 +309,10 @@ const TFont* TQdCell::DisplayFont() const {
 }
 
 void TQdCell::ParentFontChanged() {
+  // Without an own font the grid's font is shown anyway (every new cell asks).
+  if (!FParentFont || !OwnExtras() || !FExtras->Font) return;
   TQdCustomGrid* Grid = GetGrid();
-  // Without an own font the grid's font is shown anyway.
-  if (!FParentFont || !OwnExtras() || !FExtras->Font || !Grid) return;
+  if (!Grid) return;
   FFontUpdating = true;
   FExtras->Font->Assign(Grid->GetFont());
   FFontUpdating = false;
