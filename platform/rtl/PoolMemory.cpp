@@ -1,5 +1,6 @@
 #include "platform/rtl/PoolMemory.h"
 
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -7,17 +8,6 @@
 #include <sys/mman.h>
 
 namespace orvi {
-
-void* AllocatePresentChunk(size_t Bytes) {
-#ifdef MAP_POPULATE
-  void* Chunk =
-      mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  if (Chunk == MAP_FAILED) throw std::bad_alloc();
-  return Chunk;
-#else
-#error "chunks with present pages need MAP_POPULATE"
-#endif
-}
 
 namespace {
 struct TChunkList {
@@ -29,6 +19,20 @@ TChunkList& Chunks() {
   return *List;
 }
 } // namespace
+
+void* AllocatePresentChunk(size_t Bytes) {
+  // From the heap, which may hand back memory freed earlier (present already); the
+  // pages that are not yet present are made so in one call.
+  void* Chunk = ::operator new(Bytes);
+#ifdef MADV_POPULATE_WRITE
+  // Advice only: a kernel without it leaves the pages to fault in one by one.
+  constexpr uintptr_t PageBytes = 4096;
+  auto First = (reinterpret_cast<uintptr_t>(Chunk) + PageBytes - 1) & ~(PageBytes - 1);
+  auto Last = (reinterpret_cast<uintptr_t>(Chunk) + Bytes) & ~(PageBytes - 1);
+  if (Last > First) madvise(reinterpret_cast<void*>(First), Last - First, MADV_POPULATE_WRITE);
+#endif
+  return Chunk;
+}
 
 void* TChunkCache::Take() {
   TChunkList& List = Chunks();
@@ -49,7 +53,7 @@ void TChunkCache::Give(void* Chunk) {
   try {
     List.Free.push_back(Chunk);
   } catch (const std::bad_alloc&) {
-    munmap(Chunk, ChunkBytes); // no room to keep it: it goes back to the system
+    ::operator delete(Chunk); // no room to keep it: it goes back to the heap
   }
 }
 

@@ -2,9 +2,10 @@
 //
 // Fresh pages are costly to touch one at a time: every first touch faults, and on a
 // virtual machine a fault costs microseconds, so a grid of millions of cells can
-// spend more on faults than on its cells. These chunks come with their pages present,
-// made so in one call, and are kept for the life of the process: memory that held
-// millions of cells once is likely to hold them again.
+// spend more on faults than on its cells. Chunks are taken from the heap, which may
+// hand back memory freed earlier and present already; the pages that are not present
+// yet are made so in one call. Chunks are kept for the life of the process: memory
+// that held millions of cells once is likely to hold them again.
 #pragma once
 
 #include <atomic>
@@ -14,7 +15,7 @@
 
 namespace orvi {
 
-// Bytes with their pages present; std::bad_alloc when there is no memory.
+// Bytes with their pages present, from the heap; std::bad_alloc when there is none.
 void* AllocatePresentChunk(size_t Bytes);
 
 // Chunks of ChunkBytes that go back to a process-wide list when given back, for stores
