@@ -1,6 +1,7 @@
 #include "common/Qdlists.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/PoolMemory.h"
 #include "platform/rtl/Streams.h"
 
 #include <algorithm>
@@ -32,6 +33,26 @@ int32_t Wrap32(int64_t V) { return static_cast<int32_t>(static_cast<uint32_t>(st
 [[noreturn]] void StreamFormError(const char* What) {
   throw EReadError(std::string(RtlConsts::SReadError) + ": " + What);
 }
+
+constexpr uint16_t SmallPageShift = 4;
+constexpr uint16_t SmallPageSize = 1 << SmallPageShift;
+using TSmallPagePool = TBlockPool<sizeof(Pointer) * SmallPageSize>;
+
+// A grid has a small list per row: their pages come from a pool, so that a grid filled
+// again (a file loaded once more) reuses their memory instead of touching fresh pages.
+Pointer* NewPage(uint16_t PageSize) {
+  if (!PoolBlocks || PageSize != SmallPageSize) return new Pointer[PageSize]();
+  auto* Page = static_cast<Pointer*>(TSmallPagePool::Instance().Allocate());
+  std::fill_n(Page, SmallPageSize, nullptr);
+  return Page;
+}
+
+void FreePage(Pointer* Page, uint16_t PageSize) {
+  if (PoolBlocks && PageSize == SmallPageSize)
+    TSmallPagePool::Instance().Free(Page);
+  else
+    delete[] Page;
+}
 } // namespace
 
 // --- TQdSparseList: construction and geometry ---
@@ -43,14 +64,15 @@ TQdSparseList::~TQdSparseList() { ReleasePages(); }
 
 void TQdSparseList::SetGeometry(bool Large) {
   FLarge = Large;
-  FPageShift = Large ? 8 : 4;
+  FPageShift = Large ? 8 : SmallPageShift;
   FPageSize = static_cast<uint16_t>(1u << FPageShift);
   FPageMask = static_cast<uint16_t>(FPageSize - 1);
 }
 
 void TQdSparseList::ReleasePages() {
   ++FStamp;
-  for (uint32_t P = 0; P < FPageCount; ++P) delete[] FPages[P];
+  for (uint32_t P = 0; P < FPageCount; ++P)
+    if (FPages[P]) FreePage(FPages[P], FPageSize);
   if (FPages != &FFirstPage) delete[] FPages;
   FPages = &FFirstPage;
   FFirstPage = nullptr;
@@ -89,7 +111,7 @@ Pointer* TQdSparseList::MakeAt(int32_t Index) {
   ++FStamp; // the caller writes through the address
   uint32_t P = static_cast<uint32_t>(Index) >> FPageShift;
   GrowDirectory(P + 1);
-  if (!FPages[P]) FPages[P] = new Pointer[FPageSize]();
+  if (!FPages[P]) FPages[P] = NewPage(FPageSize);
   if (Index > FHighBound) FHighBound = Index;
   return FPages[P] + (Index & FPageMask);
 }
@@ -103,7 +125,7 @@ void TQdSparseList::StoreRaw(int32_t Index, Pointer Item) {
   if (!Item) return; // an absent page already reads nil
   uint32_t P = static_cast<uint32_t>(Index) >> FPageShift;
   GrowDirectory(P + 1);
-  FPages[P] = new Pointer[FPageSize]();
+  FPages[P] = NewPage(FPageSize);
   FPages[P][Index & FPageMask] = Item;
 }
 

@@ -3,9 +3,11 @@
 
 #include "grid/model/Qdgridconsts.h"
 #include "platform/graphics/Font.h"
+#include "platform/rtl/PoolMemory.h"
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -24,7 +26,7 @@ ORVI_IMPLEMENT_CLASS(TQdXFList, TQdRecordList)
 ORVI_IMPLEMENT_CLASS(TQdFontList, TQdRecordList)
 ORVI_IMPLEMENT_CLASS(TQdImageRecordList, TQdRecordList)
 ORVI_IMPLEMENT_CLASS(TQdRowRecordList, TQdRecordList)
-ORVI_IMPLEMENT_CLASS(TQdSheetCells, TQdRecordList)
+ORVI_IMPLEMENT_CLASS(TQdSheetCells, TObject)
 ORVI_IMPLEMENT_CLASS(TQdRow, TQdRecordList)
 ORVI_IMPLEMENT_CLASS(TQdColInfo, TObject)
 ORVI_IMPLEMENT_CLASS(TQdColInfoList, TObject)
@@ -108,6 +110,67 @@ int32_t TQdFontList::AddFont(const TFont& Font) {
 
 int32_t TQdImageRecordList::AddImage(const std::string& Key, TGraphic* Graphic) {
   return SmartAdd(std::make_unique<TQdImageRecord>(Key, Graphic));
+}
+
+// --- the cells of a sheet ---
+
+TQdSheetCells::~TQdSheetCells() {
+  for (const TChunk& Chunk : FChunks) TChunkCache::Give(Chunk.Bytes);
+}
+
+uint8_t* TQdSheetCells::Reserve(uint16_t Size) {
+  size_t Need = EntryHeader + Size;
+  if (FChunks.empty() || TChunkCache::ChunkBytes - FChunks.back().Used < Need) {
+    FChunks.reserve(FChunks.size() + 1);
+    FChunks.push_back({static_cast<uint8_t*>(TChunkCache::Take()), 0});
+  }
+  return FChunks.back().Bytes + FChunks.back().Used;
+}
+
+void TQdSheetCells::Commit(uint8_t* Entry, uint16_t Id, uint16_t Size, int32_t RowBase) {
+  std::memcpy(Entry, &Id, sizeof Id);
+  std::memcpy(Entry + 2, &Size, sizeof Size);
+  std::memcpy(Entry + 4, &RowBase, sizeof RowBase);
+  FChunks.back().Used += EntryHeader + Size;
+  ++FCount;
+}
+
+TQdCellData TQdSheetCells::DataAt(const uint8_t* Entry) {
+  TQdCellData Data;
+  std::memcpy(&Data.Id, Entry, sizeof Data.Id);
+  std::memcpy(&Data.Size, Entry + 2, sizeof Data.Size);
+  std::memcpy(&Data.RowBase, Entry + 4, sizeof Data.RowBase);
+  Data.Payload = Entry + EntryHeader;
+  return Data;
+}
+
+void TQdSheetCells::Add(const TQdCellRecord& Record) {
+  if (Record.GetDataSize() > MaxRecordDataSize)
+    QdFilerError(GridConsts::ErrRecordTooLarge, Record.GetId());
+  auto Size = static_cast<uint16_t>(Record.GetDataSize());
+  uint8_t* Entry = Reserve(Size);
+  std::memcpy(Entry + EntryHeader, Record.GetData(), Size);
+  Commit(Entry, Record.GetId(), Size, Record.GetRowBase());
+}
+
+void TQdSheetCells::Read(TQdReader& Reader, std::string_view ErrorText) {
+  uint16_t Id = Reader.GetId(), Size = Reader.GetSize();
+  uint8_t* Entry = Reserve(Size);
+  uint8_t* Payload = Entry + EntryHeader;
+  Reader.ReadPayload(Payload, ErrorText);
+  bool Valid = Id == rtLabel    ? TQdLabelRecord::Fits(Payload, Size)
+               : Id == rtNumber ? Size >= TQdNumberRecord::MinSize
+                                : Size >= TQdCellRecord::MinSize;
+  if (!Valid) QdFilerError(GridConsts::ErrWrongFileRecord, Id);
+  Commit(Entry, Id, Size, Reader.GetRowBase());
+}
+
+void TQdSheetCells::Save(TQdWriter& Writer) const {
+  ForEach([&](const TQdCellData& Cell) {
+    Writer.WriteRowBase(Cell.RowBase);
+    Writer.WriteHeader(Cell.Id, Cell.Size);
+    Writer.WriteBuffer(Cell.Payload, Cell.Size);
+  });
 }
 
 void TQdRow::Add(std::unique_ptr<TQdCellRecord> Record) {
@@ -204,21 +267,18 @@ void TQdWorkbookGlobals::Save(TQdWriter& Writer) {
 }
 
 void TQdWorkSheet::Load(TQdReader& Reader) {
-  // Every cell record takes at least this many bytes: room for all the cells the rest
-  // of the stream can hold costs address space only, not memory.
-  constexpr int64_t SmallestCellRecord = 4 + 6;
-  FCells.Reserve(FCells.Count() + Reader.GetRemaining() / SmallestCellRecord);
   for (;;) {
+    Reader.ReadHeader(GridConsts::ErrFileInvalid);
+    uint16_t Id = Reader.GetId();
+    if (Id == rtBlank || Id == rtNumber || Id == rtLabel) {
+      FCells.Read(Reader, GridConsts::ErrFileInvalid);
+      continue;
+    }
     std::unique_ptr<TQdDataRecord> Record = Reader.ReadRecord(GridConsts::ErrFileInvalid);
     switch (Record->GetId()) {
     case rtEOF:
       FEOF = TakeAs<TQdEOFRecord>(Record);
       return;
-    case rtBlank:
-    case rtNumber:
-    case rtLabel:
-      FCells.Add(std::move(Record));
-      break;
     case rtRow:
       FRows.Add(std::move(Record));
       break;
@@ -255,9 +315,9 @@ void TQdWorkSheet::Save(TQdWriter& Writer) {
 
 void TQdWorkSheet::AddCell(uint16_t Col, int32_t Row, const std::string& Text, uint16_t XF) {
   if (Text.empty())
-    FCells.Add(std::make_unique<TQdBlankRecord>(Row, Col, XF));
+    FCells.Add(TQdBlankRecord(Row, Col, XF));
   else
-    FCells.Add(std::make_unique<TQdLabelRecord>(Row, Col, XF, UTF8ToUTF16(Text)));
+    FCells.Add(TQdLabelRecord(Row, Col, XF, UTF8ToUTF16(Text)));
 }
 
 void TQdWorkSheet::MergeCell(uint16_t FirstCol, uint16_t FirstRow, uint16_t LastCol,

@@ -155,12 +155,6 @@ void TGridSaver::SaveImages() {
 
 void TGridSaver::SaveRows(int32_t FirstRow, int32_t FirstCol) {
   TCells* Cells = FGrid.GetCellTable();
-  // At most one record per existing cell slot: room for them all moves nothing later.
-  int64_t Slots = 0;
-  Cells->ForEachRow([&](TVkGridRow* Row) {
-    Slots += std::max(0, std::min(FGrid.GetColCount() - 1, Row->GetHighBound()) - FirstCol + 1);
-  });
-  FSheet->GetCells().Reserve(Slots);
   for (int32_t Row = FirstRow; Row < FGrid.GetRowCount(); ++Row) {
     TVkGridRow* List = Cells->GetRow(Row);
     TQdGridRow* RowObject = List ? List->FindRowObject() : nullptr;
@@ -197,7 +191,7 @@ void TGridSaver::SaveCell(TQdCell& Cell) {
   uint16_t XF = AddStyleXF(*Style, FontIndex, Font->GetColor());
   auto C = static_cast<uint16_t>(Col);
   if (Stored && Cell.GetValueType() == zvtNumber) {
-    FSheet->GetCells().Add(std::make_unique<TQdNumberRecord>(Row, C, XF, Cell.GetAsFloat()));
+    FSheet->GetCells().Add(TQdNumberRecord(Row, C, XF, Cell.GetAsFloat()));
     return;
   }
   std::string Text;
@@ -209,7 +203,7 @@ void TGridSaver::SaveCell(TQdCell& Cell) {
   UTF8ToUTF16(Text, FWide);
   if (FWide.size() > static_cast<size_t>(MaxLabelLength))
     QdFilerError(Format(GridConsts::ErrFileTextTooLong, Col, Row));
-  FSheet->GetCells().Add(std::make_unique<TQdLabelRecord>(Row, C, XF, FWide));
+  FSheet->GetCells().Add(TQdLabelRecord(Row, C, XF, FWide));
 }
 
 void TGridSaver::SaveMerges() {
@@ -248,12 +242,15 @@ public:
 private:
   TQdCustomGrid& FGrid;
   TQdWorkbook& FBook;
+  const TStyleRef& FDefault = DefaultStyle()->Ref();
   // The XF records decoded once; style record before and XF index -> style record
   // after. A new style (the default record before) looks its result up by XF index.
   std::vector<TQdXFData> FXFs;
   std::vector<bool> FXFPresent; // the list may hold gaps
   bool FXFsRead = false;
   std::vector<TStyleRef> FFromDefault;
+  // XF index -> the style that cells without one of their own show, shared by them all.
+  std::vector<TCellStyleShare> FCellShares;
   std::map<std::pair<const TStyleEntry*, uint16_t>, TStyleRef> FStyleCache;
   // Label text, converted in buffers that are reused from cell to cell.
   std::u16string FWide;
@@ -261,7 +258,8 @@ private:
 
   const TQdXFData* XFData(uint16_t Index);
   const TStyleRef& StyleFor(const TStyleRef& Before, uint16_t Index);
-  const std::string& LabelText(const TQdLabelRecord& Record);
+  const TCellStyleShare& CellShareFor(uint16_t Index);
+  const std::string& LabelText(const TQdCellData& Record);
 
   TQdWorkSheet* Sheet() const {
     return FBook.GetSheets().Count() ? FBook.GetSheets().Items(0) : nullptr;
@@ -313,10 +311,10 @@ void TGridLoader::CheckSheet(TQdWorkSheet& Sheet) const {
     if (Rows.Items(I)->GetAbsoluteRow() > MaxRow)
       QdFilerError(GridConsts::ErrWrongFileRecord, rtRow);
   TQdSheetCells& Cells = Sheet.GetCells();
-  for (int32_t I = 0; I < Cells.Count(); ++I)
-    if (TQdCellRecord* Cell = Cells.Items(I);
-        Cell->GetAbsoluteRow() > MaxRow || Cell->GetCol() > MaxCol)
-      QdFilerError(GridConsts::ErrWrongFileRecord, Cell->GetId());
+  Cells.ForEach([&](const TQdCellData& Cell) {
+    if (Cell.GetAbsoluteRow() > MaxRow || Cell.GetCol() > MaxCol)
+      QdFilerError(GridConsts::ErrWrongFileRecord, Cell.Id);
+  });
   TQdMergedCellsRecord* Merged = Cells.GetMergedCells();
   for (int32_t I = 0; I < Merged->GetCount(); ++I) {
     TCellRangeData R = Merged->GetItems(I);
@@ -364,7 +362,7 @@ const TQdXFData* TGridLoader::XFData(uint16_t Index) {
 // The style record that XF Index makes of a style holding Before.
 const TStyleRef& TGridLoader::StyleFor(const TStyleRef& Before, uint16_t Index) {
   const TStyleEntry* Entry = Before.Entry();
-  bool FromDefault = Entry == DefaultStyle()->Ref().Entry();
+  bool FromDefault = Before == FDefault;
   if (FromDefault && FFromDefault.size() > Index && FFromDefault[Index].Entry())
     return FFromDefault[Index];
   auto Key = std::make_pair(Entry, Index);
@@ -386,6 +384,13 @@ const TStyleRef& TGridLoader::StyleFor(const TStyleRef& Before, uint16_t Index) 
   if (!FromDefault) return FStyleCache.emplace(Key, TStyleRef(S)).first->second;
   if (FFromDefault.size() <= Index) FFromDefault.resize(FXFs.size());
   return FFromDefault[Index] = TStyleRef(S);
+}
+
+const TCellStyleShare& TGridLoader::CellShareFor(uint16_t Index) {
+  if (FCellShares.size() <= Index) FCellShares.resize(FXFs.size());
+  TCellStyleShare& Share = FCellShares[Index];
+  if (!Share.Style()) Share = TCellStyleShare(StyleFor(FDefault, Index));
+  return Share;
 }
 
 void TGridLoader::ApplyXF(TQdGridStyle& Style, TFont* Font, uint16_t Index) {
@@ -411,7 +416,11 @@ void TGridLoader::ApplyFont(TFont& Font, const TQdXFData& D) {
 void TGridLoader::ApplyXFToCell(TQdCell& Cell, uint16_t Index) {
   const TQdXFData* Found = XFData(Index);
   if (!Found) return;
-  Cell.ShareStyle(StyleFor(Cell.PeekStyle()->Ref(), Index));
+  const TStyleRef& Before = Cell.PeekStyle()->Ref();
+  if (Before == FDefault)
+    Cell.ShareStyle(CellShareFor(Index));
+  else
+    Cell.ShareStyle(StyleFor(Before, Index));
   const TQdXFData& D = *Found;
   const TFont* Shown = Cell.DisplayFont();
   bool OwnFont = D.FontIndex != 0 && FBook.GetGlobals().GetFontList().Items(D.FontIndex);
@@ -457,25 +466,23 @@ void TGridLoader::ApplyColumns(TQdWorkSheet& Sheet) {
 }
 
 void TGridLoader::ApplyCells(TQdWorkSheet& Sheet) {
-  TQdSheetCells& Cells = Sheet.GetCells();
-  for (int32_t I = 0; I < Cells.Count(); ++I) {
-    TQdCellRecord* Record = Cells.Items(I);
-    TQdCell* Cell = FGrid.GetCells(Record->GetCol(), Record->GetAbsoluteRow());
-    switch (Record->GetId()) {
+  Sheet.GetCells().ForEach([&](const TQdCellData& Record) {
+    TQdCell* Cell = FGrid.GetCells(Record.GetCol(), Record.GetAbsoluteRow());
+    switch (Record.Id) {
     case rtNumber:
-      Cell->SetAsFloat(static_cast<TQdNumberRecord*>(Record)->GetNumber());
+      Cell->SetAsFloat(Record.GetNumber());
       break;
     case rtLabel:
-      Cell->SetAsString(LabelText(*static_cast<TQdLabelRecord*>(Record)));
+      Cell->SetAsString(LabelText(Record));
       break;
     default:
       if (Cell->GetValueType() != zvtNull) Cell->SetAsString(std::string());
     }
-    ApplyXFToCell(*Cell, Record->GetXF());
-  }
+    ApplyXFToCell(*Cell, Record.GetXF());
+  });
 }
 
-const std::string& TGridLoader::LabelText(const TQdLabelRecord& Record) {
+const std::string& TGridLoader::LabelText(const TQdCellData& Record) {
   Record.GetLabel(FWide);
   UTF16ToUTF8(FWide, FText);
   return FText;

@@ -43,8 +43,6 @@ public:
   void Ensure(int32_t Index);
   TQdDataRecord* Get(int32_t Index) const;
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  // Room for Count records in all, so that adding millions moves nothing.
-  void Reserve(int64_t Count) { FItems.reserve(static_cast<size_t>(std::max<int64_t>(Count, 0))); }
   virtual void Save(TQdWriter& Writer) const;
   // The index of the first entry with the same payload (Record is then dropped), else
   // Record appended.
@@ -89,20 +87,77 @@ public:
   TQdRowRecord* Items(int32_t Index) const { return static_cast<TQdRowRecord*>(Get(Index)); }
 };
 
-// The cell records of a sheet in the order added, and its merged ranges.
-class TQdSheetCells : public TQdRecordList {
+// One cell record (blank, number or label) as a sheet keeps it: its identifier, the row
+// base it was read at or is to be written at, and its payload, already checked for the
+// kind's fields.
+struct TQdCellData {
+  uint16_t Id = 0;
+  uint16_t Size = 0;
+  int32_t RowBase = 0;
+  const uint8_t* Payload = nullptr;
+
+  int32_t GetAbsoluteRow() const { return RowBase + Word(0); }
+  uint16_t GetCol() const { return Word(2); }
+  uint16_t GetXF() const { return Word(4); }
+  // A number record's value; a label record's text.
+  double GetNumber() const { return TQdNumberRecord::NumberIn(Payload); }
+  void GetLabel(std::u16string& Text) const { TQdLabelRecord::LabelIn(Payload, Text); }
+
+private:
+  uint16_t Word(int32_t Offset) const {
+    return static_cast<uint16_t>(Payload[Offset] | Payload[Offset + 1] << 8);
+  }
+};
+
+// The cell records of a sheet in the order added, and its merged ranges. A sheet holds
+// millions of cells: they are kept as their bytes, one after another in chunks that are
+// reused from load to load, not as an object each.
+class TQdSheetCells : public TObject {
   ORVI_CLASS(TQdSheetCells)
 public:
   TQdSheetCells() : FMergedCells(std::make_unique<TQdMergedCellsRecord>(0)) {}
-  // Holds cell records only (blank, number and label).
-  TQdCellRecord* Items(int32_t Index) const { return static_cast<TQdCellRecord*>(Get(Index)); }
+  ~TQdSheetCells() override;
+  TQdSheetCells(const TQdSheetCells&) = delete;
+  TQdSheetCells& operator=(const TQdSheetCells&) = delete;
+
+  // A copy of Record's payload; ErrRecordTooLarge for a payload that a file cannot frame.
+  void Add(const TQdCellRecord& Record);
+  // The reader's pending cell record, its payload read straight into the sheet;
+  // ErrWrongFileRecord when it is too short for its kind.
+  void Read(TQdReader& Reader, std::string_view ErrorText);
+  int32_t Count() const { return FCount; }
+  // Every record in the order added.
+  template <class F> void ForEach(F&& Visit) const {
+    for (const TChunk& Chunk : FChunks)
+      for (size_t At = 0; At < Chunk.Used;) {
+        TQdCellData Data = DataAt(Chunk.Bytes + At);
+        Visit(static_cast<const TQdCellData&>(Data));
+        At += EntryHeader + Data.Size;
+      }
+  }
+  // Each record with the row base in force before it.
+  void Save(TQdWriter& Writer) const;
+
   TQdMergedCellsRecord* GetMergedCells() const { return FMergedCells.get(); }
   void SetMergedCells(std::unique_ptr<TQdMergedCellsRecord> Record) {
     FMergedCells = std::move(Record);
   }
 
 private:
+  // An entry: identifier and size words, the row base, then the payload.
+  static constexpr size_t EntryHeader = 8;
+  struct TChunk {
+    uint8_t* Bytes;
+    size_t Used;
+  };
+  std::vector<TChunk> FChunks;
+  int32_t FCount = 0;
   std::unique_ptr<TQdMergedCellsRecord> FMergedCells;
+
+  // Room for an entry of Size payload bytes at the end; Commit makes it count.
+  uint8_t* Reserve(uint16_t Size);
+  void Commit(uint8_t* Entry, uint16_t Id, uint16_t Size, int32_t RowBase);
+  static TQdCellData DataAt(const uint8_t* Entry);
 };
 
 // The cell records of one row at the index of their column.

@@ -4,9 +4,11 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Jpeg.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/PoolMemory.h"
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -197,7 +199,7 @@ public:
 private:
   void* FFree = nullptr;
   void Refill() {
-    auto* Chunk = static_cast<char*>(::operator new(BlockSize* BlocksPerChunk));
+    auto* Chunk = static_cast<char*>(AllocatePresentChunk(BlockSize * BlocksPerChunk));
     for (size_t I = BlocksPerChunk; I-- > 0;) Free(Chunk + I * BlockSize);
   }
 };
@@ -259,7 +261,12 @@ TQdNumberRecord::TQdNumberRecord(int32_t ARow, uint16_t ACol, uint16_t AXF, doub
 }
 
 double TQdNumberRecord::GetNumber() const {
-  uint64_t Bits = ReadCardinal(6) | (static_cast<uint64_t>(ReadCardinal(10)) << 32);
+  CheckRange(6, 8);
+  return NumberIn(GetData());
+}
+
+double TQdNumberRecord::NumberIn(const uint8_t* Payload) {
+  uint64_t Bits = GetCardinal(Payload + 6) | (static_cast<uint64_t>(GetCardinal(Payload + 10)) << 32);
   double V;
   std::memcpy(&V, &Bits, sizeof V);
   return V;
@@ -281,8 +288,11 @@ TQdLabelRecord::TQdLabelRecord(int32_t ARow, uint16_t ACol, uint16_t AXF, std::u
 }
 
 void TQdLabelRecord::CheckData() const {
-  RequireSize(8);
-  if (8 + 2 * static_cast<int32_t>(GetLength()) > GetDataSize()) Invalid();
+  if (!Fits(GetData(), GetDataSize())) Invalid();
+}
+
+bool TQdLabelRecord::Fits(const uint8_t* Payload, int32_t Size) {
+  return Size >= 8 && 8 + 2 * static_cast<int32_t>(GetWord(Payload + 6)) <= Size;
 }
 
 std::u16string TQdLabelRecord::GetLabel() const {
@@ -292,12 +302,20 @@ std::u16string TQdLabelRecord::GetLabel() const {
 }
 
 void TQdLabelRecord::GetLabel(std::u16string& Text) const {
-  int32_t N = GetLength();
-  CheckRange(8, 2 * N);
+  CheckRange(8, 2 * static_cast<int32_t>(GetLength()));
+  LabelIn(GetData(), Text);
+}
+
+void TQdLabelRecord::LabelIn(const uint8_t* Payload, std::u16string& Text) {
+  int32_t N = GetWord(Payload + 6);
   Text.resize(static_cast<size_t>(N));
-  const uint8_t* P = GetData() + 8;
-  for (int32_t I = 0; I < N; ++I)
-    Text[static_cast<size_t>(I)] = static_cast<char16_t>(GetWord(P + 2 * I));
+  const uint8_t* P = Payload + 8;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(Text.data(), P, 2 * static_cast<size_t>(N)); // the file's order already
+  } else {
+    for (int32_t I = 0; I < N; ++I)
+      Text[static_cast<size_t>(I)] = static_cast<char16_t>(GetWord(P + 2 * I));
+  }
 }
 
 void TQdLabelRecord::SetLabel(std::u16string_view Text) {
@@ -610,6 +628,7 @@ bool TQdReader::ReadHeader(std::string_view ErrorText) {
     FPending = false;
     Skip(FSize);
   }
+  if (ReadBufferedHeader()) return true;
   uint8_t Header[4];
   if (ReadBytes(Header, 4) != 4) {
     if (!ErrorText.empty()) QdFilerError(std::string(ErrorText));
@@ -624,16 +643,21 @@ bool TQdReader::ReadHeader(std::string_view ErrorText) {
 std::unique_ptr<TQdDataRecord> TQdReader::ReadRecord(std::string_view ErrorText) {
   if (!FPending && !ReadBufferedHeader() && !ReadHeader(ErrorText)) return nullptr;
   std::unique_ptr<TQdDataRecord> Record = CreateRecord();
-  FPending = false;
-  if (FBuffer.size() - FNext >= FSize) { // the common case: the payload is buffered
-    if (FSize) std::memcpy(Record->GetData(), FBuffer.data() + FNext, FSize);
-    FNext += FSize;
-  } else if (ReadBytes(Record->GetData(), FSize) != FSize && !ErrorText.empty()) {
-    QdFilerError(std::string(ErrorText));
-  }
+  ReadPayload(Record->GetData(), ErrorText);
   Record->CheckData();
   TrackRowBase(*Record);
   return Record;
+}
+
+void TQdReader::ReadPayload(uint8_t* Buffer, std::string_view ErrorText) {
+  FPending = false;
+  if (FBuffer.size() - FNext >= FSize) { // the common case: the payload is buffered
+    if (FSize) std::memcpy(Buffer, FBuffer.data() + FNext, FSize);
+    FNext += FSize;
+  } else if (int64_t Got = std::max<int64_t>(ReadBytes(Buffer, FSize), 0); Got != FSize) {
+    if (!ErrorText.empty()) QdFilerError(std::string(ErrorText));
+    std::memset(Buffer + Got, 0, static_cast<size_t>(FSize - Got)); // the missing bytes are zero
+  }
 }
 
 void TQdReader::TrackRowBase(TQdDataRecord& Record) {

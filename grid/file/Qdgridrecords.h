@@ -227,7 +227,9 @@ class TQdCellRecord : public TQdBaseRowColRecord {
   ORVI_CLASS(TQdCellRecord)
 public:
   explicit TQdCellRecord(const TQdRecordHeader& Header) : TQdBaseRowColRecord(Header) {}
-  void CheckData() const override { RequireSize(6); }
+  // Row, column and style index.
+  static constexpr int32_t MinSize = 6;
+  void CheckData() const override { RequireSize(MinSize); }
   uint16_t GetXF() const { return ReadWord(4); }
   void SetXF(uint16_t V) { WriteWord(4, V); }
   virtual void SetValue(const Variant& Value) {}
@@ -248,8 +250,11 @@ class TQdNumberRecord : public TQdCellRecord {
 public:
   explicit TQdNumberRecord(const TQdRecordHeader& Header) : TQdCellRecord(Header) {}
   TQdNumberRecord(int32_t ARow, uint16_t ACol, uint16_t AXF, double AValue);
-  void CheckData() const override { RequireSize(14); }
+  static constexpr int32_t MinSize = 14;
+  void CheckData() const override { RequireSize(MinSize); }
   double GetNumber() const;
+  // The value in a payload of at least MinSize bytes.
+  static double NumberIn(const uint8_t* Payload);
   void SetNumber(double V);
   void SetValue(const Variant& Value) override { SetNumber(Value.AsDouble()); }
   Variant GetValue() const override { return Variant(GetNumber()); }
@@ -262,10 +267,14 @@ public:
   TQdLabelRecord(int32_t ARow, uint16_t ACol, uint16_t AXF, std::u16string_view AText);
   // Also refuses a length word that claims more code units than the payload holds.
   void CheckData() const override;
+  // The test of CheckData on a payload of Size bytes.
+  static bool Fits(const uint8_t* Payload, int32_t Size);
   uint16_t GetLength() const { return ReadWord(6); }
   std::u16string GetLabel() const;
   // The same into Text, reusing its storage.
   void GetLabel(std::u16string& Text) const;
+  // The text of a payload that Fits.
+  static void LabelIn(const uint8_t* Payload, std::u16string& Text);
   // Resizes the payload to 8 + 2n and stores the length and the text; ErrRecordTooLarge
   // beyond MaxLabelLength code units.
   void SetLabel(std::u16string_view Text);
@@ -450,6 +459,11 @@ public:
   // ErrWrongFileRecord. Records with a row get the row base in force.
   std::unique_ptr<TQdDataRecord> ReadRecord(std::string_view ErrorText);
   void SkipRecord(std::string_view ErrorText);
+  // The pending record's payload (GetSize bytes) into Buffer without making a record; a
+  // payload cut short as in ReadRecord.
+  void ReadPayload(uint8_t* Buffer, std::string_view ErrorText);
+  // The row base in force: the base of a row or cell record read now.
+  int32_t GetRowBase() const { return FRowBase; }
   // The object for the pending header's identifier, with a zero-filled payload.
   std::unique_ptr<TQdDataRecord> CreateRecord() const;
   uint16_t GetId() const { return FId; }

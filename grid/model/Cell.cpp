@@ -4,11 +4,12 @@
 #include "grid/model/CellFormat.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumberFormat.h"
+#include "platform/rtl/PoolMemory.h"
 #include "platform/rtl/Rounding.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
+#include <memory>
 
 namespace orvi {
 
@@ -17,23 +18,87 @@ ORVI_IMPLEMENT_CLASS(TQdCell, TPersistent)
 // A grid holds millions of cells: keep the base cell at five words.
 static_assert(sizeof(TQdCell) == 40, "TQdCell grew");
 
+// --- the block pools of cells, their extras and their texts ---
+
+namespace {
+
+// A longer string's block: 4-byte length, the bytes, a terminating zero. Most texts of a
+// grid are short, so blocks of up to TextBlockSize bytes come from a pool too.
+constexpr size_t TextBlockSize = 32;
+
+char* NewTextBlock(std::string_view S) {
+  uint32_t Length = static_cast<uint32_t>(S.size());
+  size_t Size = sizeof Length + S.size() + 1;
+  void* Block = PoolBlocks && Size <= TextBlockSize ? TBlockPool<TextBlockSize>::Instance().Allocate()
+                                                    : std::malloc(Size);
+  if (!Block) throw EOutOfMemory("Out of memory");
+  auto* Text = static_cast<char*>(Block);
+  std::memcpy(Text, &Length, sizeof Length);
+  std::memcpy(Text + sizeof Length, S.data(), S.size());
+  Text[sizeof Length + S.size()] = '\0';
+  return Text;
+}
+
+void FreeTextBlock(char* Text) {
+  uint32_t Length;
+  std::memcpy(&Length, Text, sizeof Length);
+  if (PoolBlocks && sizeof Length + Length + 1 <= TextBlockSize)
+    TBlockPool<TextBlockSize>::Instance().Free(Text);
+  else
+    std::free(Text);
+}
+
+} // namespace
+
+// --- shared styles ---
+
+struct TCellStyleShare::TBlock {
+  explicit TBlock(const TStyleRef& Ref) : Style(Ref) {}
+  TQdGridStyle Style; // no change handler: nothing changes a shared style
+  uint32_t Count = 1; // counted on the cells' thread, as cells are used
+};
+
+TCellStyleShare::TCellStyleShare(const TStyleRef& Ref) : FBlock(new TBlock(Ref)) {}
+
+TCellStyleShare::TCellStyleShare(const TCellStyleShare& Other) : FBlock(Other.FBlock) {
+  if (FBlock) ++FBlock->Count;
+}
+
+TCellStyleShare::~TCellStyleShare() { Release(FBlock); }
+
+const TQdGridStyle* TCellStyleShare::Style() const { return FBlock ? &FBlock->Style : nullptr; }
+
+void TCellStyleShare::Release(TBlock* Block) {
+  if (Block && --Block->Count == 0) delete Block;
+}
+
 TQdCell::~TQdCell() {
   if (TQdCustomGrid* Grid = GetGrid()) Grid->CellDestroying(this);
   if (FRow) FRow->PutAt(FCol, nullptr);
   ReleaseValue();
-  if (FExtras) {
+  if (FStyleShared) {
+    TCellStyleShare::Release(FShared);
+  } else if (FExtras) {
     delete FExtras->Font;
     delete FExtras;
   }
 }
 
 TQdCell::TExtras& TQdCell::Extras() {
-  if (!FExtras) FExtras = new TExtras;
+  if (FStyleShared) {
+    auto Block = std::make_unique<TExtras>();
+    MakeOwnStyle(*Block, FShared->Style.Ref());
+    TCellStyleShare::Release(FShared);
+    FStyleShared = false;
+    FExtras = Block.release();
+  } else if (!FExtras) {
+    FExtras = new TExtras;
+  }
   return *FExtras;
 }
 
 void TQdCell::SetData(void* Value) {
-  if (Value || FExtras) Extras().Data = Value;
+  if (Value || OwnExtras()) Extras().Data = Value;
 }
 
 void TQdCell::Create(TVkGridRow* Row, int32_t Col) {
@@ -69,7 +134,7 @@ std::string_view TQdCell::StoredText() const {
 }
 
 void TQdCell::ReleaseValue() {
-  if (FValueType == zvtString && !FShortLength) std::free(FValue.Text);
+  if (FValueType == zvtString && !FShortLength) FreeTextBlock(FValue.Text);
   FValue.Number = 0.0;
   FShortLength = 0;
   FValueType = zvtNull;
@@ -93,12 +158,7 @@ void TQdCell::SetAsString(std::string_view S) {
     FShortLength = static_cast<uint8_t>(S.size());
     FValueType = zvtString;
   } else {
-    uint32_t Length = static_cast<uint32_t>(S.size());
-    char* Block = static_cast<char*>(std::malloc(sizeof Length + S.size() + 1));
-    if (!Block) throw EOutOfMemory("Out of memory");
-    std::memcpy(Block, &Length, sizeof Length);
-    std::memcpy(Block + sizeof Length, S.data(), S.size());
-    Block[sizeof Length + S.size()] = '\0';
+    char* Block = NewTextBlock(S);
     ReleaseValue();
     FValue.Text = Block;
     FValueType = zvtString;
@@ -163,8 +223,15 @@ void TQdCell::ValueChanged() {
 // --- style and font ---
 
 TQdGridStyle* TQdCell::GetStyle() {
-  if (!FExtras || !FExtras->Style) ShareStyle(DefaultStyle()->Ref());
-  return FExtras->Style;
+  TExtras& X = Extras();
+  if (!X.Style) ShareStyle(DefaultStyle()->Ref());
+  return X.Style;
+}
+
+TQdGridStyle& TQdCell::MakeOwnStyle(TExtras& X, const TStyleRef& Ref) {
+  X.Style = &X.OwnStyle.emplace(Ref);
+  X.Style->FOnChange = [this](TObject*) { StyleChanged(); };
+  return *X.Style;
 }
 
 void TQdCell::ShareStyle(const TStyleRef& Ref) {
@@ -173,12 +240,28 @@ void TQdCell::ShareStyle(const TStyleRef& Ref) {
     X.Style->ShareRef(Ref);
     return;
   }
-  X.Style = &X.OwnStyle.emplace(Ref);
-  X.Style->FOnChange = [this](TObject*) { StyleChanged(); };
+  MakeOwnStyle(X, Ref);
   if (!(Ref == DefaultStyle()->Ref())) StyleChanged();
 }
 
+void TQdCell::ShareStyle(const TCellStyleShare& Share) {
+  TCellStyleShare::TBlock* Block = Share.FBlock;
+  if (!Block) return;
+  if (OwnExtras()) {
+    ShareStyle(Block->Style.Ref());
+    return;
+  }
+  if (FStyleShared && FShared == Block) return;
+  bool Differs = !(Block->Style.Ref() == PeekStyle()->Ref());
+  ++Block->Count;
+  if (FStyleShared) TCellStyleShare::Release(FShared);
+  FShared = Block;
+  FStyleShared = true;
+  if (Differs) StyleChanged();
+}
+
 const TQdGridStyle* TQdCell::PeekStyle() const {
+  if (FStyleShared) return &FShared->Style;
   return FExtras && FExtras->Style ? FExtras->Style : DefaultStyle();
 }
 
@@ -220,76 +303,22 @@ TFont* TQdCell::GetFont() {
 }
 
 const TFont* TQdCell::DisplayFont() const {
-  if (FExtras && FExtras->Font) return FExtras->Font;
+  if (TExtras* X = OwnExtras(); X && X->Font) return X->Font;
   TQdCustomGrid* Grid = GetGrid();
   return Grid ? Grid->GetFont() : nullptr;
 }
 
 void TQdCell::ParentFontChanged() {
+  // Without an own font the grid's font is shown anyway (every new cell asks).
+  if (!FParentFont || !OwnExtras() || !FExtras->Font) return;
   TQdCustomGrid* Grid = GetGrid();
-  // Without an own font the grid's font is shown anyway.
-  if (!FParentFont || !FExtras || !FExtras->Font || !Grid) return;
+  if (!Grid) return;
   FFontUpdating = true;
   FExtras->Font->Assign(Grid->GetFont());
   FFontUpdating = false;
 }
 
-// --- the block pools of cells and their extras ---
 
-namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool PoolBlocks = false; // let the sanitizer see every block's life
-#else
-constexpr bool PoolBlocks = true;
-#endif
-
-template <size_t Size> class TBlockPool {
-public:
-  static constexpr size_t BlockSize = Size;
-  static constexpr size_t BlocksPerChunk = 4096;
-
-  static TBlockPool& Instance() {
-    static TBlockPool* Pool = new TBlockPool;
-    return *Pool;
-  }
-  void* Allocate() {
-    std::lock_guard Guard(FLock);
-    if (!FFree) Refill();
-    void* Block = FFree;
-    FFree = *static_cast<void**>(FFree);
-    return Block;
-  }
-  void Free(void* Block) {
-    std::lock_guard Guard(FLock);
-    *static_cast<void**>(Block) = FFree;
-    FFree = Block;
-  }
-
-private:
-  std::mutex FLock;
-  void* FFree = nullptr;
-  void Refill() {
-    // Chunks are kept for the life of the process and reused.
-    auto* Chunk = static_cast<char*>(::operator new(BlockSize * BlocksPerChunk));
-    for (size_t I = BlocksPerChunk; I-- > 0;) {
-      void* Block = Chunk + I * BlockSize;
-      *static_cast<void**>(Block) = FFree;
-      FFree = Block;
-    }
-  }
-};
-
-template <class T> void* PooledNew(size_t Size) {
-  if (PoolBlocks && Size == sizeof(T)) return TBlockPool<sizeof(T)>::Instance().Allocate();
-  return ::operator new(Size);
-}
-
-template <class T> void PooledDelete(void* P, size_t Size) {
-  if (!P) return;
-  if (PoolBlocks && Size == sizeof(T)) TBlockPool<sizeof(T)>::Instance().Free(P);
-  else ::operator delete(P);
-}
-} // namespace
 
 void* TQdCell::operator new(size_t Size) { return PooledNew<TQdCell>(Size); }
 void TQdCell::operator delete(void* P, size_t Size) { PooledDelete<TQdCell>(P, Size); }

@@ -35,6 +35,31 @@ class TWriter;
 
 enum TQdCellValueType : uint8_t { zvtNull, zvtNumber, zvtString, zvtFormula };
 
+// One style shown by many cells that have no style object of their own. Cells loaded
+// from a file share a few records by the million, and a style object per cell would be
+// most of their memory. A cell takes a style of its own (and lets go of the share) the
+// moment it needs one: GetStyle, a font or data. Like the cells, a share and the cells
+// that show it are used from one thread at a time (it is counted without atomics).
+class TCellStyleShare {
+public:
+  TCellStyleShare() = default;
+  explicit TCellStyleShare(const TStyleRef& Ref);
+  TCellStyleShare(const TCellStyleShare& Other);
+  TCellStyleShare& operator=(TCellStyleShare Other) noexcept {
+    std::swap(FBlock, Other.FBlock);
+    return *this;
+  }
+  ~TCellStyleShare();
+  // nullptr for an empty share.
+  const TQdGridStyle* Style() const;
+
+private:
+  friend class TQdCell;
+  struct TBlock;
+  TBlock* FBlock = nullptr;
+  static void Release(TBlock* Block);
+};
+
 class TQdCell : public TPersistent {
   ORVI_CLASS(TQdCell)
 public:
@@ -158,6 +183,9 @@ public:
   TQdGridStyle* GetStyle();
   // The cell's own style takes Ref's record (made straight from it when the cell has none).
   void ShareStyle(const TStyleRef& Ref);
+  // The cell shows Share's style without a style object of its own; a cell that has its
+  // own style block takes the record into it instead.
+  void ShareStyle(const TCellStyleShare& Share);
   // The style as it stands without creating one (DefaultStyle while the cell has none).
   const TQdGridStyle* PeekStyle() const;
   void SetStyle(TQdGridStyle* S) { GetStyle()->Assign(S); }
@@ -180,7 +208,7 @@ public:
   // The grid's font changed: a cell that follows it takes it.
   void ParentFontChanged();
 
-  void* GetData() const { return FExtras ? FExtras->Data : nullptr; }
+  void* GetData() const { return OwnExtras() ? FExtras->Data : nullptr; }
   void SetData(void* Value);
 
   virtual void Invalidate();
@@ -266,7 +294,10 @@ private:
     static void operator delete(void* P, size_t Size);
   };
   TVkGridRow* FRow = nullptr;
-  TExtras* FExtras = nullptr;
+  union {
+    TExtras* FExtras = nullptr;        // FStyleShared false: own block, or none yet
+    TCellStyleShare::TBlock* FShared; // FStyleShared true
+  };
   union {
     double Number;
     char* Text;    // a longer string: 4-byte length, the bytes, a terminating zero
@@ -275,10 +306,16 @@ private:
   int32_t FCol = 0;
   TQdCellValueType FValueType = zvtNull;
   uint8_t FShortLength = 0; // 1 .. 8 for a string stored in place
-  bool FParentFont = true;
-  bool FFontUpdating = false;
+  bool FParentFont : 1 = true;
+  bool FFontUpdating : 1 = false;
+  bool FStyleShared : 1 = false;
 
+  TExtras* OwnExtras() const { return FStyleShared ? nullptr : FExtras; }
+  // A style of its own or a shared one, rather than DefaultStyle.
+  bool HasStyle() const { return FStyleShared || (FExtras && FExtras->Style); }
+  // The own block, made on first use; a shared style becomes the block's own style.
   TExtras& Extras();
+  TQdGridStyle& MakeOwnStyle(TExtras& X, const TStyleRef& Ref);
   std::string_view StoredText() const;
   void ReleaseValue();
   // SetText and SetEditText after their own permission check.

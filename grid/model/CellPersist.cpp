@@ -38,18 +38,18 @@ Variant PropertyValue(const TPropInfo& Info, const Variant& Value) {
 
 void TQdCell::CopyStyle(TQdCell* Source) {
   if (!Source || Source == this) return;
-  if (Source->FExtras && Source->FExtras->Font) {
+  if (Source->OwnExtras() && Source->FExtras->Font) {
     GetFont()->Assign(Source->FExtras->Font);
     FParentFont = Source->FParentFont;
-  } else if (FExtras && FExtras->Font) {
+  } else if (OwnExtras() && FExtras->Font) {
     FreeAndNil(FExtras->Font); // show the grid's font, as Source does
     FParentFont = true;
   }
   SetWidth(Source->GetWidth());
   SetHeight(Source->GetHeight());
-  if (Source->FExtras && Source->FExtras->Style)
-    SetStyle(Source->FExtras->Style);
-  else if (FExtras && FExtras->Style)
+  if (Source->HasStyle())
+    GetStyle()->ShareRef(Source->PeekStyle()->Ref());
+  else if (HasStyle())
     SetStyle(DefaultStyle());
 }
 

@@ -1,6 +1,7 @@
 #include "grid/model/GridStorage.h"
 
 #include "grid/control/Vkgrid.h"
+#include "platform/rtl/PoolMemory.h"
 
 namespace orvi {
 
@@ -38,6 +39,9 @@ void TSizes::InsertSize(int32_t Index, int32_t Size) {
 // --- TVkGridRow ---
 
 TVkGridRow::TVkGridRow() : TObjectSList(false) {}
+
+void* TVkGridRow::operator new(size_t Size) { return PooledNew<TVkGridRow>(Size); }
+void TVkGridRow::operator delete(void* P, size_t Size) { PooledDelete<TVkGridRow>(P, Size); }
 
 TQdCell* TVkGridRow::GetCell(int32_t Col) const { return static_cast<TQdCell*>(GetObject(Col)); }
 

@@ -104,6 +104,9 @@ public:
   void Renumerate(int32_t From, int32_t To) override;
   void Clear() override;
   bool CanFree() const { return true; }
+  // A grid has a row object per row with cells: pooled like the cells.
+  static void* operator new(size_t Size);
+  static void operator delete(void* P, size_t Size);
 
 private:
   friend class TCells;

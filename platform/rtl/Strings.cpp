@@ -34,23 +34,26 @@ char32_t DecodeUTF8(std::string_view S, size_t& Pos) {
   return Code;
 }
 
-void EncodeUTF8(char32_t C, std::string& Out) {
+// Writes C's one to four bytes at P and returns the end.
+char* PutUTF8(char32_t C, char* P) {
   if (C < 0x80) {
-    Out += static_cast<char>(C);
+    *P++ = static_cast<char>(C);
   } else if (C < 0x800) {
-    Out += static_cast<char>(0xC0 | (C >> 6));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
+    *P++ = static_cast<char>(0xC0 | (C >> 6));
+    *P++ = static_cast<char>(0x80 | (C & 0x3F));
   } else if (C < 0x10000) {
-    Out += static_cast<char>(0xE0 | (C >> 12));
-    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
+    *P++ = static_cast<char>(0xE0 | (C >> 12));
+    *P++ = static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    *P++ = static_cast<char>(0x80 | (C & 0x3F));
   } else {
-    Out += static_cast<char>(0xF0 | (C >> 18));
-    Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
+    *P++ = static_cast<char>(0xF0 | (C >> 18));
+    *P++ = static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+    *P++ = static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    *P++ = static_cast<char>(0x80 | (C & 0x3F));
   }
+  return P;
 }
+
 
 std::string CodePageName(int CodePage) {
   if (CodePage == 65001) return "UTF-8";
@@ -128,8 +131,9 @@ std::string UTF16ToUTF8(std::u16string_view Text) {
 }
 
 void UTF16ToUTF8(std::u16string_view Text, std::string& Out) {
-  Out.clear();
-  Out.reserve(Text.size());
+  // A code unit makes at most three bytes (a surrogate pair four for its two units).
+  Out.resize(Text.size() * 3);
+  char* P = Out.data();
   for (size_t I = 0; I < Text.size(); ++I) {
     char32_t C = Text[I];
     if (C >= 0xD800 && C <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 &&
@@ -139,8 +143,9 @@ void UTF16ToUTF8(std::u16string_view Text, std::string& Out) {
     } else if (C >= 0xD800 && C <= 0xDFFF) {
       C = Replacement;
     }
-    EncodeUTF8(C, Out);
+    P = PutUTF8(C, P);
   }
+  Out.resize(static_cast<size_t>(P - Out.data()));
 }
 
 std::string UTF8ToAnsi(std::string_view Text, int CodePage) {

@@ -258,6 +258,37 @@ TEST_F(GridRoundTrip, RowsBeyondSixteenBits) {
   EXPECT_FALSE(Loaded.SeekCell(1, 69999 - 65536, Wrapped));
 }
 
+// A sheet keeps its cells as their bytes in chunks of a megabyte: cells filling several
+// chunks are read, applied and saved once each, in order.
+TEST_F(GridRoundTrip, CellsFillingSeveralChunksComeBackInOrder) {
+  constexpr int32_t Rows = 8000;
+  auto Text = [](int32_t Row) {
+    return std::string(static_cast<size_t>(100 + Row % 50), static_cast<char>('a' + Row % 26)) + "文" +
+           std::to_string(Row);
+  };
+  TOrviGrid Source;
+  Source.SetColCount(3);
+  Source.SetRowCount(Rows + 1);
+  for (int32_t Row = 1; Row <= Rows; ++Row) {
+    Source.SetTexts(1, Row, Text(Row));
+    Source.GetCells(2, Row)->SetAsFloat(Row * 0.5);
+  }
+  TMemoryStream Stream;
+  Source.SaveToStream(Stream, true);
+  ASSERT_GT(Stream.GetSize(), 2 << 20);
+  EXPECT_EQ(OfKind(ReadAll(Stream), rtLabel).size(), static_cast<size_t>(Rows));
+
+  TOrviGrid Loaded;
+  Stream.SetPosition(0);
+  Loaded.LoadFromStream(Stream);
+  int32_t Wrong = 0;
+  for (int32_t Row = 1; Row <= Rows; ++Row)
+    if (Loaded.GetTexts(1, Row) != Text(Row) || Loaded.GetCells(2, Row)->GetAsFloat() != Row * 0.5)
+      ++Wrong;
+  EXPECT_EQ(Wrong, 0);
+  EXPECT_EQ(Snapshot(Loaded), Snapshot(Source));
+}
+
 namespace {
 // A file of one sheet whose records are given as hex text.
 std::vector<uint8_t> SheetFile(const std::string& SheetRecords,
@@ -294,6 +325,9 @@ TEST_F(GridRoundTrip, MalformedInputLeavesTheGridAsItWas) {
       {"label claiming more than it holds",
        SheetFile("04 02 0C 00 01 00 01 00 00 00 09 00 41 00 42 00"), "0x204 记录无效"},
       {"blank too short", SheetFile("01 02 02 00 01 00"), "0x201 记录无效"},
+      {"number too short", SheetFile("03 02 0A 00 01 00 01 00 00 00 00 00 00 00"),
+       "0x203 记录无效"},
+      {"label without its length", SheetFile("04 02 06 00 01 00 01 00 00 00"), "0x204 记录无效"},
       {"negative fixed rows", SheetFile("00 02 0E 00 FF FF FF FF 04 00 00 00 01 00 04 00 00 00"),
        "0x200 记录无效"},
       {"rows beyond the grid", SheetFile("01 20 04 00 00 00 10 00 01 02 06 00 00 00 01 00 00 00"),

@@ -340,6 +340,28 @@ TEST_F(CellText, TypedAccessors) {
   EXPECT_TRUE(Cell->IsEmpty());
 }
 
+// Strings live in place up to 8 bytes, in pooled blocks up to 27 and on the heap beyond;
+// every length is replaced by every other, so each kind of block is freed by the kind
+// that follows it.
+TEST_F(CellText, StringsOfEveryLengthKeepTheirBytes) {
+  TOrviGrid G;
+  TQdCell* Cell = G.GetCells(1, 1);
+  std::vector<std::string> Texts;
+  for (size_t Length = 1; Length <= 40; ++Length) {
+    std::string Text;
+    while (Text.size() < Length) Text += Text.size() % 5 == 0 && Length - Text.size() >= 3 ? "文" : "x";
+    Texts.push_back(Text);
+  }
+  for (const std::string& First : Texts)
+    for (const std::string& Second : Texts) {
+      Cell->SetAsString(First);
+      Cell->SetAsString(Second);
+      ASSERT_EQ(Cell->GetAsString(), Second);
+    }
+  Cell->SetAsFloat(1); // a number frees the last block
+  EXPECT_EQ(Cell->GetAsString(), "1");
+}
+
 TEST_F(CellText, CompareSortsEmptyThenNumbersAndTextsByBytes) {
   TOrviGrid G;
   TQdCell* Empty = G.GetCells(1, 1);

@@ -173,3 +173,49 @@ TEST(StylePool, ACellSharesAGivenRecord) {
   EXPECT_TRUE(Cell->GetStyle()->GetIsDefault());
   EXPECT_EQ(TQdResourceManager::Instance().RefCount(Red.Data()), 1u);
 }
+
+TEST(StylePool, CellsShowASharedStyleUntilOneNeedsItsOwn) {
+  TOrviGrid G;
+  TQdGridStyle Red;
+  Red.SetBgColor(clRed);
+  auto Count = [&] { return TQdResourceManager::Instance().RefCount(Red.Data()); };
+  {
+    TCellStyleShare Share(Red.Ref());
+    EXPECT_EQ(Count(), 2u);
+    for (int32_t Col = 1; Col <= 4; ++Col) G.GetCells(Col, 1)->ShareStyle(Share);
+    TQdCell* A = G.GetCells(1, 1);
+    TQdCell* B = G.GetCells(2, 1);
+    TQdCell* C = G.GetCells(3, 1);
+    TQdCell* D = G.GetCells(4, 1);
+    EXPECT_EQ(A->PeekStyle(), Share.Style()); // one style object for them all
+    EXPECT_EQ(D->PeekStyle(), Share.Style());
+    EXPECT_EQ(A->GetColor(), clRed);
+    EXPECT_EQ(Count(), 2u);
+
+    // A style, a font or data of its own: the cell takes its own block with the record.
+    A->GetStyle()->SetHorzAlign(haRight);
+    EXPECT_EQ(A->PeekStyle()->GetBgColor(), clRed);
+    EXPECT_EQ(D->PeekStyle()->GetHorzAlign(), haGeneral); // the others keep the share
+    B->GetFont()->SetColor(clBlue);
+    C->SetData(&G);
+    for (TQdCell* Own : {B, C}) {
+      EXPECT_NE(Own->PeekStyle(), Share.Style());
+      EXPECT_EQ(Own->PeekStyle()->Ref(), Red.Ref());
+    }
+    EXPECT_EQ(C->GetData(), &G);
+    EXPECT_EQ(B->DisplayFont()->GetColor(), clBlue);
+    EXPECT_EQ(Count(), 4u); // the share, B's and C's own styles
+
+    TQdCell* E = G.GetCells(5, 1);
+    E->CopyStyle(D); // copies what D shows
+    EXPECT_EQ(E->PeekStyle()->Ref(), Red.Ref());
+    D->ShareStyle(DefaultStyle()->Ref()); // shown record replaced: D's own style now
+    EXPECT_TRUE(D->PeekStyle()->GetIsDefault());
+    EXPECT_EQ(Count(), 5u);
+    A->ShareStyle(Share); // a cell with its own block takes the record into it
+    EXPECT_EQ(A->PeekStyle()->Ref(), Red.Ref());
+    EXPECT_NE(A->PeekStyle(), Share.Style());
+  }
+  G.ClearAll(); // the cells let go of their styles and the share
+  EXPECT_EQ(Count(), 1u);
+}
