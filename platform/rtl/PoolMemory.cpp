@@ -50,11 +50,14 @@ void* TChunkCache::Take() {
 void TChunkCache::Give(void* Chunk) {
   TChunkList& List = Chunks();
   std::lock_guard Guard(List.Lock);
-  try {
-    List.Free.push_back(Chunk);
-  } catch (const std::bad_alloc&) {
-    ::operator delete(Chunk); // no room to keep it: it goes back to the heap
+  if (List.Free.size() < MaxKept) {
+    try {
+      List.Free.push_back(Chunk);
+      return;
+    } catch (const std::bad_alloc&) {
+    }
   }
+  ::operator delete(Chunk); // not kept: it goes back to the heap
 }
 
 } // namespace orvi

@@ -4,8 +4,9 @@
 // virtual machine a fault costs microseconds, so a grid of millions of cells can
 // spend more on faults than on its cells. Chunks are taken from the heap, which may
 // hand back memory freed earlier and present already; the pages that are not present
-// yet are made so in one call. Chunks are kept for the life of the process: memory
-// that held millions of cells once is likely to hold them again.
+// yet are made so in one call. Pool chunks are kept for the life of the process (memory
+// that held millions of cells once is likely to hold them again); record chunks up to
+// a limit.
 #pragma once
 
 #include <atomic>
@@ -19,10 +20,12 @@ namespace orvi {
 void* AllocatePresentChunk(size_t Bytes);
 
 // Chunks of ChunkBytes that go back to a process-wide list when given back, for stores
-// that are built and dropped again and again (a file loaded once more).
+// that are built and dropped again and again (a file loaded once more). The list keeps
+// at most MaxKept chunks; more go back to the heap.
 class TChunkCache {
 public:
   static constexpr size_t ChunkBytes = size_t(1) << 20;
+  static constexpr size_t MaxKept = 64;
   static void* Take();
   static void Give(void* Chunk);
 };
