@@ -260,8 +260,13 @@ void TSelection::SetRange(TRect Range) {
   FGrid->DoSelectionChange();
 }
 
-TRegion TSelection::ShownRegion(const TRect& Range) const {
-  return TRegion(HighlightRect(Range)).United(CreateFrameRgn(Range));
+// Where a range's highlight and frame may show, grown by the pixel InvalidateChange adds
+// around its parts: the frame reaches one pixel out, its handle three past the right
+// and bottom lines.
+TRect TSelection::ShownBounds(const TRect& Range) const {
+  TRect V;
+  FGrid->CalcView(Range, V);
+  return {V.Left - 2, V.Top - 2, V.Right + 4, V.Bottom + 4};
 }
 
 void TSelection::InvalidateChange(const TRect& Old, const TRect& New) {
@@ -273,9 +278,20 @@ void TSelection::InvalidateChange(const TRect& Old, const TRect& New) {
   } else if (Options.Contains(goColSelect)) {
     FGrid->InvalidateCol(Old.Left, Old.Width());
     FGrid->InvalidateCol(New.Left, New.Width());
+  } else if (TRect A = ShownBounds(Old), B = ShownBounds(New), Both; !IntersectRect(Both, A, B)) {
+    // Apart (the current cell moving on): both go whole, without region arithmetic.
+    FGrid->InvalidateView(A);
+    FGrid->InvalidateView(B);
   } else {
-    TRegion A = ShownRegion(Old), B = ShownRegion(New);
-    for (TRect R : A.Subtracted(B).United(B.Subtracted(A)).Rects()) {
+    // A pixel's look follows from being highlighted and being under the frame: it
+    // changes where either of the two changes (the frame inverts the highlight, so
+    // the union of both would miss a frame giving way to highlight).
+    auto Changed = [](const TRegion& A, const TRegion& B) {
+      return A.Subtracted(B).United(B.Subtracted(A));
+    };
+    TRegion Stale = Changed(TRegion(HighlightRect(Old)), TRegion(HighlightRect(New)))
+                        .United(Changed(CreateFrameRgn(Old), CreateFrameRgn(New)));
+    for (TRect R : Stale.Rects()) {
       InflateRect(R, 1, 1);
       FGrid->InvalidateView(R);
     }

@@ -226,7 +226,7 @@ private:
   void SetRange(TRect Range);
   void InvalidateChange(const TRect& Old, const TRect& New);
   void InvalidateHeaders(const TRect& Old, const TRect& New);
-  TRegion ShownRegion(const TRect& Range) const;
+  TRect ShownBounds(const TRect& Range) const;
   TRect HighlightRect(const TRect& Range) const;
   TRect CurrentCellRect() const;
   TQdCell* CurrentCell() const;

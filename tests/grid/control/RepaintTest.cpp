@@ -2,7 +2,13 @@
 // repaint requests in cell terms, the full-size options and scrolling a cell into view.
 #include "GridForm.h"
 
+#include "platform/graphics/GraphicsQt.h"
+
+#include <QImage>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace orvi;
 using namespace orvi::test;
@@ -124,4 +130,50 @@ TEST(Repaint, ScrollInViewMovesTheLeastAmount) {
   EXPECT_EQ(G.GetTopLeftCoord(), Point(3, 4));
   G.ScrollInView({1, 1}, true, true); // frozen and fixed cells never scroll
   EXPECT_EQ(G.GetTopLeftCoord(), Point(3, 4));
+}
+
+namespace {
+// The grid's picture of its client area as it is now.
+QImage Picture(TQdCustomGrid& G) {
+  FlushCanvas(*G.GetCanvas());
+  return CanvasImage(*G.GetCanvas())->copy();
+}
+} // namespace
+
+TEST(Repaint, ChangingTheSelectionLeavesWhatAFullRepaintShows) {
+  GridForm F;
+  TOrviGrid& G = *F.Grid;
+  G.SetColCount(10);
+  G.SetRowCount(30);
+  TSelection* S = G.GetSelection();
+  S->SetVisible(true);
+  G.Update();
+  struct Step {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  const Step Steps[] = {
+      {"the current cell moves on", [&] { S->SetCurrent({2, 1}); }},
+      {"and far away", [&] { S->SetCurrent({6, 9}); }},
+      {"a range grows from it", [&] { S->SetEndSel({8, 12}); }},
+      {"the range shrinks", [&] { S->SetEndSel({7, 10}); }},
+      {"a click next to it", [&] { S->SetCurrent({5, 9}); }},
+      {"a whole column", [&] { S->SelectCol(3, 3); }},
+      {"back to one cell inside it", [&] { S->SetCurrent({3, 5}); }},
+  };
+  for (const Step& Step : Steps) {
+    SCOPED_TRACE(Step.Name);
+    Step.Change();
+    G.Update();
+    QImage Now = Picture(G);
+    G.Invalidate();
+    G.Update();
+    QImage Full = Picture(G);
+    QRect Stale; // where the two pictures differ
+    for (int Y = 0; Y < Now.height(); ++Y)
+      for (int X = 0; X < Now.width(); ++X)
+        if (Now.pixel(X, Y) != Full.pixel(X, Y)) Stale |= QRect(X, Y, 1, 1);
+    EXPECT_TRUE(Stale.isEmpty()) << "stale pixels from (" << Stale.x() << ", " << Stale.y()
+                                 << "), " << Stale.width() << " x " << Stale.height();
+  }
 }
