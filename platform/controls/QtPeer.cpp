@@ -219,7 +219,6 @@ private:
   uint32_t FClassStyle;
   int FBorder = 0;
   bool FClientEdge = false;
-  bool FAllowBars;
   QScrollBar* FBars[2];
   TScrollInfo FInfo[2];
   QImage FSurface;
@@ -254,8 +253,7 @@ private:
 // --- construction ---
 
 TQtPeer::TQtPeer(TWinControl* Control, const TCreateParams& Params, TQtPeer* Parent)
-    : FControl(Control), FParent(Parent), FClassStyle(Params.WindowClassStyle),
-      FAllowBars((Params.Style & (WS_HSCROLL | WS_VSCROLL)) != 0) {
+    : FControl(Control), FParent(Parent), FClassStyle(Params.WindowClassStyle) {
   Qt::WindowFlags Flags = Parent ? Qt::Widget : Qt::Window;
   if (!Parent && (Params.ExStyle & WS_EX_NOACTIVATE))
     Flags = Qt::ToolTip | Qt::FramelessWindowHint;
