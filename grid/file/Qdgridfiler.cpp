@@ -22,8 +22,10 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 #include <unistd.h>
 
 namespace orvi {
@@ -147,8 +149,7 @@ void TGridSaver::SaveImages() {
   // Every image keeps its position, duplicates included: image cells refer by index.
   for (int32_t I = 0; I < FGrid.GetImageCount(); ++I) {
     auto Record = std::make_unique<TQdImageRecord>(FGrid.GetImageKey(I), FGrid.GetImages(I));
-    if (Record->GetDataSize() > MaxRecordDataSize)
-      QdFilerError(Format(GridConsts::ErrFileImageTooLarge, I));
+    if (!Record->FitsOneRecord()) QdFilerError(Format(GridConsts::ErrFileImageTooLarge, I));
     FBook->GetGlobals().GetImageList().Add(std::move(Record));
   }
 }
@@ -236,7 +237,8 @@ void TGridSaver::SaveColumns() {
 class TGridLoader {
 public:
   TGridLoader(TQdCustomGrid& Grid, TQdWorkbook& Book) : FGrid(Grid), FBook(Book) {}
-  void Check() const;
+  // Refuses what the grid cannot take, before anything changes; decodes the pictures.
+  void Check();
   void Apply(bool ClearGrid);
 
 private:
@@ -252,6 +254,8 @@ private:
   // XF index -> the style that cells without one of their own show, shared by them all.
   std::vector<TCellStyleShare> FCellShares;
   std::map<std::pair<const TStyleEntry*, uint16_t>, TStyleRef> FStyleCache;
+  // The pictures of the image records, decoded by Check (nullptr: an empty entry).
+  std::vector<std::unique_ptr<TGraphic>> FImages;
   // Label text, converted in buffers that are reused from cell to cell.
   std::u16string FWide;
   std::string FText;
@@ -266,6 +270,7 @@ private:
   }
   void CheckStyles() const;
   void CheckSheet(TQdWorkSheet& Sheet) const;
+  void DecodeImages();
   void ApplyXF(TQdGridStyle& Style, TFont* Font, uint16_t Index);
   void ApplyXFToCell(TQdCell& Cell, uint16_t Index);
   void ApplyFont(TFont& Font, const TQdXFData& D);
@@ -277,10 +282,24 @@ private:
   void ApplyMerges(TQdWorkSheet& Sheet);
 };
 
-// What the grid cannot take is refused here, before anything changes.
-void TGridLoader::Check() const {
+void TGridLoader::Check() {
   CheckStyles();
   if (TQdWorkSheet* S = Sheet()) CheckSheet(*S);
+  DecodeImages();
+}
+
+// A picture that decodes to more than an image record holds could be loaded but never
+// saved again: such a record is refused like any other the grid cannot take.
+void TGridLoader::DecodeImages() {
+  TQdImageRecordList& Images = FBook.GetGlobals().GetImageList();
+  FImages.clear();
+  for (int32_t I = 0; I < Images.Count(); ++I) {
+    TQdImageRecord* Record = Images.Items(I);
+    std::unique_ptr<TGraphic> Graphic = Record ? Record->CreateGraph() : nullptr;
+    if (Graphic && !TQdImageRecord(Record->GetKey(), Graphic.get()).FitsOneRecord())
+      QdFilerError(GridConsts::ErrWrongFileRecord, rtImage);
+    FImages.push_back(std::move(Graphic));
+  }
 }
 
 void TGridLoader::CheckStyles() const {
@@ -428,12 +447,7 @@ void TGridLoader::ApplyXFToCell(TQdCell& Cell, uint16_t Index) {
 }
 
 void TGridLoader::ApplyImages() {
-  TQdImageRecordList& Images = FBook.GetGlobals().GetImageList();
-  for (int32_t I = 0; I < Images.Count(); ++I) {
-    TQdImageRecord* Record = Images.Items(I);
-    std::unique_ptr<TGraphic> Graphic = Record ? Record->CreateGraph() : nullptr;
-    FGrid.AddImage(Graphic.get());
-  }
+  for (const std::unique_ptr<TGraphic>& Graphic : FImages) FGrid.AddImage(Graphic.get());
 }
 
 void TGridLoader::ApplyDimensions(TQdWorkSheet& Sheet) {
@@ -544,7 +558,9 @@ void TQdNativeFiler::CheckWorkbook(TQdWorkbook& Workbook) const {
 }
 
 void TQdNativeFiler::ApplyWorkbook(TQdWorkbook& Workbook) {
-  TGridLoader(*FGrid, Workbook).Apply(FClearGrid);
+  TGridLoader Loader(*FGrid, Workbook);
+  Loader.Check();
+  Loader.Apply(FClearGrid);
 }
 
 void TQdNativeFiler::LoadFromStream(TStream& Stream) {

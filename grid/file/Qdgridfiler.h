@@ -327,7 +327,8 @@ public:
   bool GetClearGrid() const { return FClearGrid; }
   void SetClearGrid(bool Value) { FClearGrid = Value; }
 
-  // The two halves of saving and loading, for callers that keep the workbook.
+  // The two halves of saving and loading, for callers that keep the workbook. Applying
+  // checks first: a workbook the grid cannot take changes nothing.
   std::unique_ptr<TQdWorkbook> BuildWorkbook();
   void CheckWorkbook(TQdWorkbook& Workbook) const;
   void ApplyWorkbook(TQdWorkbook& Workbook);

@@ -404,6 +404,8 @@ public:
   uint16_t GetKind() const { return GetDataSize() >= 2 ? ReadWord(0) : 0; }
   // UTF-8; empty when the key's length runs past the payload.
   std::string GetKey() const;
+  // Whether the payload fits the 16-bit length of one record.
+  bool FitsOneRecord() const { return GetDataSize() <= MaxRecordDataSize; }
   // A new picture owned by the caller, or nullptr when the record holds none (no
   // payload, an unknown kind, no picture data after the key, or data that does not
   // decode).

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -290,6 +292,54 @@ TEST_F(GridRoundTrip, CellsFillingSeveralChunksComeBackInOrder) {
 }
 
 namespace {
+std::string Hex(const std::vector<uint8_t>& Data) {
+  std::string Text;
+  char Byte[4];
+  for (uint8_t B : Data) {
+    std::snprintf(Byte, sizeof Byte, "%02X ", B);
+    Text += Byte;
+  }
+  return Text;
+}
+
+void PutLE(std::vector<uint8_t>& Data, uint32_t Value, int Bytes) {
+  for (int I = 0; I < Bytes; ++I) Data.push_back(static_cast<uint8_t>(Value >> (8 * I)));
+}
+
+// An image record with a run-length coded 8-bit BMP of Size x Size pixels of one
+// colour: a few bytes that decode to far more than one record holds.
+std::string LargeRleBitmapRecord(uint32_t Size) {
+  std::vector<uint8_t> Runs;
+  for (uint32_t Row = 0; Row < Size; ++Row) {
+    for (uint32_t Left = Size; Left > 0;) {
+      uint8_t Run = static_cast<uint8_t>(std::min<uint32_t>(Left, 255));
+      Runs.insert(Runs.end(), {Run, 0});
+      Left -= Run;
+    }
+    Runs.insert(Runs.end(), {0, 0}); // end of line
+  }
+  Runs.insert(Runs.end(), {0, 1}); // end of picture
+  std::vector<uint8_t> Bmp{'B', 'M'};
+  PutLE(Bmp, 14 + 40 + 4 + static_cast<uint32_t>(Runs.size()), 4);
+  PutLE(Bmp, 0, 4);
+  PutLE(Bmp, 14 + 40 + 4, 4);
+  for (uint32_t Field : {40u, Size, Size}) PutLE(Bmp, Field, 4);
+  PutLE(Bmp, 1, 2);  // planes
+  PutLE(Bmp, 8, 2);  // bits per pixel
+  PutLE(Bmp, 1, 4);  // run-length coded
+  PutLE(Bmp, static_cast<uint32_t>(Runs.size()), 4);
+  for (uint32_t Field : {0u, 0u, 1u, 0u}) PutLE(Bmp, Field, 4); // one palette colour
+  PutLE(Bmp, 0x00FF0000, 4);
+  Bmp.insert(Bmp.end(), Runs.begin(), Runs.end());
+  std::vector<uint8_t> Record;
+  PutLE(Record, rtImage, 2);
+  PutLE(Record, 4 + static_cast<uint32_t>(Bmp.size()), 2);
+  PutLE(Record, IMAGE_KIND_BITMAP, 2);
+  PutLE(Record, 0, 2); // no key
+  Record.insert(Record.end(), Bmp.begin(), Bmp.end());
+  return Hex(Record);
+}
+
 // A file of one sheet whose records are given as hex text.
 std::vector<uint8_t> SheetFile(const std::string& SheetRecords,
                                const std::string& GlobalRecords = "") {
@@ -335,6 +385,8 @@ TEST_F(GridRoundTrip, MalformedInputLeavesTheGridAsItWas) {
       {"inverted merged range", SheetFile("E5 00 0A 00 01 00 05 00 02 00 01 00 01 00"),
        "0xE5 记录无效"},
       {"alignment out of range", SheetFile("", BadXF), "0xE0 记录无效"},
+      {"a picture that could not be saved again", SheetFile("", LargeRleBitmapRecord(300)),
+       "0x2000 记录无效"},
   };
 
   for (const Case& C : Cases) {
