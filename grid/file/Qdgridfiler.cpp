@@ -321,8 +321,9 @@ void TGridLoader::CheckSheet(TQdWorkSheet& Sheet) const {
   if (TQdDimensionsRecord* D = Sheet.GetDimensions()) {
     int64_t RowCount = static_cast<int64_t>(D->GetLastRow()) + 1;
     int64_t ColCount = static_cast<int64_t>(D->GetLastCol()) + 1;
+    // More columns than a file holds would load, but never save again.
     if (D->GetFirstRow() < 0 || RowCount < D->GetFirstRow() || RowCount > MaxRow + 1 ||
-        ColCount < D->GetFirstCol() || ColCount > MaxCol + 1)
+        ColCount < D->GetFirstCol() || ColCount > MaxCol + 1 || ColCount > MaxFileColCount)
       QdFilerError(GridConsts::ErrWrongFileRecord, rtDimensions);
   }
   TQdRowRecordList& Rows = Sheet.GetRows();

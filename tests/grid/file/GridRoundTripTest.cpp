@@ -387,6 +387,8 @@ TEST_F(GridRoundTrip, MalformedInputLeavesTheGridAsItWas) {
       {"alignment out of range", SheetFile("", BadXF), "0xE0 记录无效"},
       {"a picture that could not be saved again", SheetFile("", LargeRleBitmapRecord(300)),
        "0x2000 记录无效"},
+      {"more columns than a file holds",
+       SheetFile("00 02 0E 00 01 00 00 00 04 00 00 00 01 00 FF FF 00 00"), "0x200 记录无效"},
   };
 
   for (const Case& C : Cases) {
