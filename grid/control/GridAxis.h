@@ -14,9 +14,6 @@
 
 namespace orvi {
 
-inline constexpr TGridAxis gaCol = TGridAxis::Cols;
-inline constexpr TGridAxis gaRow = TGridAxis::Rows;
-
 // A pixel position held in 32 bits; positions of far-away indexes saturate.
 inline int32_t PixelOf(int64_t V) {
   constexpr int64_t Lo = std::numeric_limits<int32_t>::min(),

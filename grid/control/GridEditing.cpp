@@ -40,11 +40,11 @@ void TQdCustomGrid::SetCurRow(int32_t Value) { FSelection->SetCurrent({GetCurCol
 void TQdCustomGrid::SetEditing(bool Value) {
   if (!FEditorHost) return;
   FEditorHost->FHideRefused = false;
-  if (Value != FEditing && FActiveCell) {
+  if (Value != FEditing && GetActiveCell()) {
     if (Value) {
-      FActiveCell->ShowEditor();
+      GetActiveCell()->ShowEditor();
     } else {
-      FActiveCell->HideEditor(true, false);
+      GetActiveCell()->HideEditor(true, false);
       if (FEditorHost->GetHideRefused()) return;
     }
   }

@@ -1,4 +1,4 @@
-// The types of the grid's events, and the hook a recalculation engine plugs in.
+// The types of the grid's events.
 #pragma once
 
 #include "grid/control/GridOptions.h"
@@ -35,14 +35,5 @@ using TCompleteEditEvent =
 using TFormatTextEvent = std::function<void(TObject* Sender, TQdCell* Cell, std::string& FmtStr)>;
 using TCellShowHintEvent =
     std::function<void(std::string& HintStr, bool& CanShow, THintInfo& HintInfo, TPoint Coord)>;
-
-// Told of every value change outside the fixed cells (a recalculation engine).
-class IVkRecalcHook {
-public:
-  virtual void CellValueChanged(TQdCell* Cell) = 0;
-
-protected:
-  ~IVkRecalcHook() = default;
-};
 
 } // namespace orvi

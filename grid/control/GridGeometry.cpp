@@ -59,15 +59,15 @@ TGridAxisView TQdCustomGrid::AxisLayout(TGridAxis Axis) const {
   TGridAxisView V;
   V.Axis = Axis;
   if (Axis == gaCol) {
-    V.Sizes = FColWidths.get();
-    V.Count = FColCount;
-    V.Fixed = FFixedColCount;
+    V.Sizes = &SizeList(gaCol);
+    V.Count = GetColCount();
+    V.Fixed = GetFixedColCount();
     V.Lock = GetViewLockCol();
     V.First = FTopLeft.X;
   } else {
-    V.Sizes = FRowHeights.get();
-    V.Count = FRowCount;
-    V.Fixed = FFixedRowCount;
+    V.Sizes = &SizeList(gaRow);
+    V.Count = GetRowCount();
+    V.Fixed = GetFixedRowCount();
     V.Lock = GetViewLockRow();
     V.First = FTopLeft.Y;
   }
@@ -94,7 +94,7 @@ void TQdCustomGrid::CalcView(const TRect& Range, TRect& View) const {
 
 void TQdCustomGrid::CalcView(const TRect& Range, TRect& View, bool Merged) const {
   TRect R = Range;
-  if (Merged) FUnions->ReCalcBounds(R);
+  if (Merged) GetUnions()->ReCalcBounds(R);
   CalcView(R, View);
 }
 
@@ -158,8 +158,8 @@ int32_t TQdCustomGrid::GetVisibleRowCount() const {
 void TQdCustomGrid::CropBounds(TRect& Range) const {
   Range.Left = std::max(Range.Left, 0);
   Range.Top = std::max(Range.Top, 0);
-  Range.Right = std::min(Range.Right, FColCount);
-  Range.Bottom = std::min(Range.Bottom, FRowCount);
+  Range.Right = std::min(Range.Right, GetColCount());
+  Range.Bottom = std::min(Range.Bottom, GetRowCount());
 }
 
 // --- hit testing ---
@@ -168,10 +168,10 @@ TGridRegion TQdCustomGrid::CoordHitTest(TPoint C) const {
   auto In = [&](int32_t L, int32_t T, int32_t R, int32_t B) {
     return TRect(L, T, R, B).Contains(C);
   };
-  if (In(FFixedColCount, FFixedRowCount, FColCount, FRowCount)) return grClient;
-  if (In(FFixedColCount, 0, FColCount, FFixedRowCount)) return grCol;
-  if (In(0, FFixedRowCount, FFixedColCount, FRowCount)) return grRow;
-  if (In(0, 0, FFixedColCount, FFixedRowCount)) return grTitle;
+  if (In(GetFixedColCount(), GetFixedRowCount(), GetColCount(), GetRowCount())) return grClient;
+  if (In(GetFixedColCount(), 0, GetColCount(), GetFixedRowCount())) return grCol;
+  if (In(0, GetFixedRowCount(), GetFixedColCount(), GetRowCount())) return grRow;
+  if (In(0, 0, GetFixedColCount(), GetFixedRowCount())) return grTitle;
   return grSpace;
 }
 
@@ -182,7 +182,7 @@ TPoint TQdCustomGrid::PtToCoord(TPoint P) const {
 TPoint TQdCustomGrid::MouseCoord(TPoint P, TPoint& Origin) const {
   Origin = P;
   TPoint C = PtToCoord(P);
-  if (!FUnions->ReCalcCoord(C)) return C;
+  if (!GetUnions()->ReCalcCoord(C)) return C;
   auto CornerOf = [](const TGridAxisView& A, int32_t Pixel, int32_t Index) {
     int32_t LockP = A.LockPos();
     return Pixel < LockP ? PixelOf(A.Sum(0, Index)) : PixelOf(A.Sum(A.First, Index) + LockP);
@@ -194,8 +194,8 @@ TPoint TQdCustomGrid::MouseCoord(TPoint P, TPoint& Origin) const {
 TQdCell* TQdCustomGrid::CellAtPt(int32_t X, int32_t Y) {
   TPoint C = PtToCoord({X, Y});
   // Beyond the last column or row there is no cell to make.
-  if (C.X < 0 || C.Y < 0 || C.X >= FColCount || C.Y >= FRowCount) return nullptr;
-  FUnions->ReCalcCoord(C);
+  if (C.X < 0 || C.Y < 0 || C.X >= GetColCount() || C.Y >= GetRowCount()) return nullptr;
+  GetUnions()->ReCalcCoord(C);
   return GetCells(C.X, C.Y);
 }
 
@@ -220,7 +220,7 @@ void TQdCustomGrid::InvalidateRange(const TRect& Range) {
   InvalidateBounds({Range.Left, Range.Top, Range.Right + 1, Range.Bottom + 1});
 }
 
-void TQdCustomGrid::InvalidateCell(int32_t Col, int32_t Row) {
+void TQdCustomGrid::InvalidateCellUnlessUpdating(int32_t Col, int32_t Row) {
   if (!IsUpdating()) InvlidateCell(Col, Row);
 }
 
@@ -235,7 +235,7 @@ void TQdCustomGrid::InvalidateCol(int32_t Col, int32_t Count) {
   int32_t Last = Col + Count - 1;
   int32_t Right = Count < 0 ? Client.Right : PixelOf(int64_t(X.Leading(Last)) + X.Size(Last));
   InvalidateRect({X.Leading(Col) - 1, 0, Right, Client.Bottom});
-  if (FUnions->Count() > 0) { // a merged range may reach back from beyond the column
+  if (GetUnions()->Count() > 0) { // a merged range may reach back from beyond the column
     TPoint BR = BottomRightCoord(false, false);
     InvalidateBounds({Col, 0, BR.X + 1, BR.Y + 1});
   }
@@ -248,7 +248,7 @@ void TQdCustomGrid::InvalidateRow(int32_t Row, int32_t Count) {
   int32_t Last = Row + Count - 1;
   int32_t Bottom = Count < 0 ? Client.Bottom : PixelOf(int64_t(Y.Leading(Last)) + Y.Size(Last));
   InvalidateRect({0, Y.Leading(Row) - 1, Client.Right, Bottom});
-  if (FUnions->Count() > 0) {
+  if (GetUnions()->Count() > 0) {
     TPoint BR = BottomRightCoord(false, false);
     InvalidateBounds({0, Row, BR.X + 1, BR.Y + 1});
   }

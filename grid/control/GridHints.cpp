@@ -51,7 +51,7 @@ bool TQdCustomGrid::CellHint(THintInfo& Info) {
   if (IsOnSelectionFrame(P.X, P.Y)) return false;
   TPoint Origin;
   TPoint C = MouseCoord(P, Origin);
-  if (C.X < 0 || C.Y < 0 || C.X >= FColCount || C.Y >= FRowCount) return false;
+  if (C.X < 0 || C.Y < 0 || C.X >= GetColCount() || C.Y >= GetRowCount()) return false;
   TRect View;
   CalcView({C.X, C.Y, C.X + 1, C.Y + 1}, View, true);
   Info.CursorRect = {View.Left + 1, View.Top + 1, View.Right, View.Bottom};

@@ -70,11 +70,11 @@ bool TQdCustomGrid::IsGridKeyMsg(const TMessage& Message) {
 
 bool TQdCustomGrid::WantCellKey(TQdCell* Cell, TMessage& Message) {
   if (!IsGridKeyMsg(Message)) return false;
-  if (!FActiveCell) return true;
+  if (!GetActiveCell()) return true;
   TMessage Query;
   Query.Msg = CM_WANTSPECIALKEY;
   Query.WParam = Message.WParam;
-  FActiveCell->WndProc(Query);
+  GetActiveCell()->WndProc(Query);
   return Query.Result == 0;
 }
 
@@ -88,16 +88,16 @@ void TQdCustomGrid::ChangeActiveCell(TQdCell* Cell) {
 }
 
 void TQdCustomGrid::ActivateCell(TQdCell* Cell) {
-  if (Cell == FActiveCell) return;
-  TQdCell* Old = FActiveCell;
-  FActiveCell = Cell;
+  if (Cell == GetActiveCell()) return;
+  TQdCell* Old = GetActiveCell();
+  SetActiveCell(Cell);
   if (Old) {
     TMessage M;
     M.Msg = CM_EXIT;
     Old->WndProc(M);
   }
   // The exit may have freed or replaced cells; enter only what is still active.
-  if (Cell && FActiveCell == Cell) {
+  if (Cell && GetActiveCell() == Cell) {
     TMessage M;
     M.Msg = CM_ENTER;
     Cell->WndProc(M);
@@ -105,12 +105,12 @@ void TQdCustomGrid::ActivateCell(TQdCell* Cell) {
 }
 
 void TQdCustomGrid::SendCancelMode(TQdCell* Cause, bool Discard) {
-  if (!FActiveCell) return;
+  if (!GetActiveCell()) return;
   TMessage M;
   M.Msg = CM_CANCELMODE;
   M.WParam = Discard ? 1 : 0;
   M.Object = Cause;
-  FActiveCell->WndProc(M);
+  GetActiveCell()->WndProc(M);
 }
 
 void TQdCustomGrid::CancelMode() {
@@ -121,15 +121,15 @@ void TQdCustomGrid::CancelMode() {
 // --- routing ---
 
 bool TQdCustomGrid::RouteKeyToCell(TMessage& Message) {
-  if (!FActiveCell || !IsCellKeyMsg(Message)) return false;
-  FActiveCell->WndProc(Message);
+  if (!GetActiveCell() || !IsCellKeyMsg(Message)) return false;
+  GetActiveCell()->WndProc(Message);
   return Message.Result == 1;
 }
 
 TQdCell* TQdCustomGrid::ExistingCellAt(TPoint P) const {
   TPoint Origin;
   TPoint C = MouseCoord(P, Origin);
-  if (C.X < 0 || C.Y < 0 || C.X >= FColCount || C.Y >= FRowCount) return nullptr;
+  if (C.X < 0 || C.Y < 0 || C.X >= GetColCount() || C.Y >= GetRowCount()) return nullptr;
   TQdCell* Cell = nullptr;
   return SeekCell(C.X, C.Y, Cell) ? Cell : nullptr;
 }
@@ -142,7 +142,7 @@ bool TQdCustomGrid::RouteMouseToCells(TMessage& Message) {
   if (IsButtonDown(Message.Msg)) {
     FCaptureCell = nullptr;
     TQdCell* Cell = CellAtPt(Message.Pos.X, Message.Pos.Y);
-    if (Cell != FActiveCell) {
+    if (Cell != GetActiveCell()) {
       SendCancelMode(Cell);
       SetEditing(false);
       // A refused save keeps the editor, and the click, where they are.
@@ -212,7 +212,7 @@ bool TQdCustomGrid::InputMessage(TMessage& Message) {
       *reinterpret_cast<uint32_t*>(Message.LParam) = static_cast<uint32_t>(std::max(FHintPause, 0));
     return true;
   case WM_IME_STARTCOMPOSITION:
-    if (FActiveCell) FActiveCell->WndProc(Message);
+    if (GetActiveCell()) GetActiveCell()->WndProc(Message);
     return true;
   default:
     return false;
@@ -231,7 +231,7 @@ void TQdCustomGrid::DoEnter() {
   if (FFocusWithin) return;
   FFocusWithin = true;
   TCustomControl::DoEnter();
-  if (!FActiveCell && CoordInClientRegion(FSelection->GetCurrent())) {
+  if (!GetActiveCell() && CoordInClientRegion(FSelection->GetCurrent())) {
     TPoint C = FSelection->GetCurrent();
     ActivateCell(GetCells(C.X, C.Y));
   }
@@ -246,7 +246,7 @@ void TQdCustomGrid::FocusLeaving(TObject* NewFocus) {
   if (!FFocusWithin || OwnsControl(NewFocus)) return;
   FFocusWithin = false;
   TCustomControl::DoExit();
-  if (FActiveCell) FActiveCell->HideEditor(true, false);
+  if (GetActiveCell()) GetActiveCell()->HideEditor(true, false);
   FSelection->SetActive(false);
 }
 

@@ -31,9 +31,9 @@ void TQdCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     break;
   case VK_HOME:
     if (Extend)
-      FSelection->SetEndSel({FFixedColCount, FSelection->GetEndSel().Y});
+      FSelection->SetEndSel({GetFixedColCount(), FSelection->GetEndSel().Y});
     else
-      SetCurCol(FFixedColCount);
+      SetCurCol(GetFixedColCount());
     break;
   case VK_NEXT:
   case VK_PRIOR:
@@ -61,7 +61,7 @@ void TQdCustomGrid::MovePage(int32_t Direction, bool Extend) {
   Page = std::max(Page, 1) * Direction;
   SetTopRow(GetTopRow() + Page);
   // The move stops at the first or last data row instead of being refused there.
-  auto Clamp = [this](int32_t Row) { return std::clamp(Row, FFixedRowCount, FRowCount - 1); };
+  auto Clamp = [this](int32_t Row) { return std::clamp(Row, GetFixedRowCount(), GetRowCount() - 1); };
   if (Extend) {
     TPoint End = FSelection->GetEndSel();
     FSelection->SetEndSel({End.X, Clamp(End.Y + Page)});
@@ -88,8 +88,8 @@ void TQdCustomGrid::KeyPress(char32_t& Key) {
 }
 
 void TQdCustomGrid::MoveSelection(TGridDir Direction, bool Extend) {
-  if (!Extend && FActiveCell) {
-    FActiveCell->HideEditor(true, false);
+  if (!Extend && GetActiveCell()) {
+    GetActiveCell()->HideEditor(true, false);
     if (FEditorHost->GetHideRefused()) return;
   }
   FSelection->Move(Direction, Extend);

@@ -156,7 +156,7 @@ void TQdCustomGrid::DoPaint(TCanvas* Canvas, const TQdPaintStruct& Paint) {
                   Paint.ViewLockPoint);
   TRect Corner{0, 0, Client.Left, Client.Top};
   if (Intersects(Corner, FPaintRect)) {
-    Canvas->GetBrush()->SetColor(FFixedCellStyle->GetBgColor());
+    Canvas->GetBrush()->SetColor(GetFixedCellStyle()->GetBgColor());
     Canvas->FillRect(Corner);
     PaintHeaderRegion(Canvas, Corner, {0, 0}, {0, 0});
   }

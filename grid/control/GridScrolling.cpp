@@ -23,13 +23,13 @@ int32_t ClampTo32(int64_t V) { return PixelOf(V); }
 
 void TQdCustomGrid::SetViewLockCoord(TPoint P) {
   if (P.X != GetViewLockCol()) {
-    FViewLock.X = std::max(P.X, FFixedColCount);
+    FViewLock.X = std::max(P.X, GetFixedColCount());
     FTopLeft.X = FViewLock.X;
     ModifyScrollBar(gaCol, true, static_cast<uint32_t>(FTopLeft.X));
     Invalidate();
   }
   if (P.Y != GetViewLockRow()) {
-    FViewLock.Y = std::max(P.Y, FFixedRowCount);
+    FViewLock.Y = std::max(P.Y, GetFixedRowCount());
     FTopLeft.Y = FViewLock.Y;
     ModifyScrollBar(gaRow, true, VertScrollPosition());
     Invalidate();
@@ -43,12 +43,12 @@ int32_t TQdCustomGrid::LargestTopRow() const {
   // frozen line; a last row taller than the room may still be scrolled to.
   TGridAxisView Y = AxisView(gaRow);
   int64_t Room = int64_t(Y.Client) - Y.Footer - Y.LockPos();
-  int32_t Largest = std::max(Y.Lock, FRowCount - 1);
+  int32_t Largest = std::max(Y.Lock, GetRowCount() - 1);
   if (Room <= 0) return Largest;
-  int64_t Total = FRowHeights->SummTo(FRowCount);
+  int64_t Total = SizeList(gaRow).SummTo(GetRowCount());
   int64_t Start = Total - Room; // the rows from the answer on span at least Room
-  if (Start < FRowHeights->SummTo(Y.Lock)) return Y.Lock;
-  int32_t Row = FRowHeights->ScanIndex(0, Start, 0); // the last row starting at or before
+  if (Start < SizeList(gaRow).SummTo(Y.Lock)) return Y.Lock;
+  int32_t Row = SizeList(gaRow).ScanIndex(0, Start, 0); // the last row starting at or before
   if (Total - Start != Room) ++Row;                  // it sticks out above the frozen line
   return std::clamp(Row, Y.Lock, Largest);
 }
@@ -58,16 +58,16 @@ int32_t TQdCustomGrid::SkipHiddenRows(int32_t Row, int32_t OldRow) const {
   if (GetRowVisible(Row)) return Row;
   int32_t Lock = GetViewLockRow();
   if (Row > OldRow) {
-    int32_t Next = FRowHeights->NextVisible(Row);
-    if (Next < FRowCount) return Next;
-    int32_t Prior = FRowHeights->PriorVisible(Row); // nothing visible below: stay above
+    int32_t Next = SizeList(gaRow).NextVisible(Row);
+    if (Next < GetRowCount()) return Next;
+    int32_t Prior = SizeList(gaRow).PriorVisible(Row); // nothing visible below: stay above
     return Prior >= Lock ? Prior : Lock;
   }
-  int32_t Prior = std::max(FRowHeights->PriorVisible(Row), FFixedRowCount);
+  int32_t Prior = std::max(SizeList(gaRow).PriorVisible(Row), GetFixedRowCount());
   if (Prior >= Lock) return Prior;
   // Nothing visible between the lock and Row: the first visible row below the lock.
-  int32_t Next = FRowHeights->NextVisible(Lock);
-  return Next < FRowCount ? Next : Lock;
+  int32_t Next = SizeList(gaRow).NextVisible(Lock);
+  return Next < GetRowCount() ? Next : Lock;
 }
 
 void TQdCustomGrid::SetTopLeftCoord(TPoint P) {
@@ -75,8 +75,8 @@ void TQdCustomGrid::SetTopLeftCoord(TPoint P) {
   int32_t LockCol = GetViewLockCol(), LockRow = GetViewLockRow();
   if (P.X < LockCol)
     P.X = LockCol;
-  else if (P.X >= FColCount)
-    P.X = std::max(LockCol, FColCount - 1);
+  else if (P.X >= GetColCount())
+    P.X = std::max(LockCol, GetColCount() - 1);
   P.Y = P.Y < LockRow ? LockRow : std::min(P.Y, LargestTopRow());
   if (P.Y != Old.Y) P.Y = SkipHiddenRows(P.Y, Old.Y);
   FTopLeft = P;
@@ -145,7 +145,7 @@ void TQdCustomGrid::Scrolled(int32_t Position, bool Horizontal) {
 uint32_t TQdCustomGrid::VertScrollPosition() const {
   int32_t Lock = GetViewLockRow();
   return static_cast<uint32_t>(
-      std::max(0, FRowHeights->VisibleTo(FTopLeft.Y) - FRowHeights->VisibleTo(Lock)));
+      std::max(0, SizeList(gaRow).VisibleTo(FTopLeft.Y) - SizeList(gaRow).VisibleTo(Lock)));
 }
 
 void TQdCustomGrid::ModifyScrollBar(TGridAxis Axis, bool SetPos, uint32_t Pos) {
@@ -160,15 +160,15 @@ void TQdCustomGrid::ModifyScrollBar(TGridAxis Axis, bool SetPos, uint32_t Pos) {
   if (Axis == gaCol) {
     if (!FOptionsEx.Contains(goxHideHorzScrollBar)) {
       Info.nMin = GetViewLockCol();
-      Info.nMax = FColCount - 1;
+      Info.nMax = GetColCount() - 1;
       Info.nPage = static_cast<uint32_t>(std::max(0, BR.X - FTopLeft.X + 1));
       Info.nPos = static_cast<int32_t>(Pos);
     }
   } else if (!FOptionsEx.Contains(goxHideVertScrollBar)) {
-    const TSizes& H = *FRowHeights;
+    const TSizes& H = RowHeightList();
     int32_t Lock = GetViewLockRow();
     Info.nMin = 0;
-    Info.nMax = H.VisibleTo(FRowCount) - H.VisibleTo(Lock) - 1;
+    Info.nMax = H.VisibleTo(GetRowCount()) - H.VisibleTo(Lock) - 1;
     Info.nPage =
         static_cast<uint32_t>(std::max(0, H.VisibleTo(BR.Y + 1) - H.VisibleTo(FTopLeft.Y)));
     Info.nPos = static_cast<int32_t>(Pos);
@@ -218,9 +218,9 @@ void TQdCustomGrid::ScrollMessage(TGridAxis Axis, TMessage& Message) {
     } else {
       // The bar counts visible rows from the lock: the row with that many visible rows
       // before it is the one at the bar's position, so the position maps back exactly.
-      int64_t Ordinal = int64_t(FRowHeights->VisibleTo(GetViewLockRow())) + std::max(Position, 0);
-      int32_t Row = FRowHeights->VisibleAt(ClampTo32(std::min<int64_t>(Ordinal, INT32_MAX - 1)));
-      SetTopRow(std::min(Row, FRowCount));
+      int64_t Ordinal = int64_t(SizeList(gaRow).VisibleTo(GetViewLockRow())) + std::max(Position, 0);
+      int32_t Row = SizeList(gaRow).VisibleAt(ClampTo32(std::min<int64_t>(Ordinal, INT32_MAX - 1)));
+      SetTopRow(std::min(Row, GetRowCount()));
     }
     break;
   default:
@@ -250,13 +250,13 @@ void TQdCustomGrid::EndUpdate(bool Redraw) {
 
 void TQdCustomGrid::FixedCountChanged(TGridAxis Axis, int32_t Old) {
   if (Axis == gaCol) {
-    int32_t D = FFixedColCount - Old;
+    int32_t D = GetFixedColCount() - Old;
     int32_t Lock = std::max(FViewLock.X, Old);
-    FViewLock.X = Lock <= Old ? FFixedColCount : Lock + D;
+    FViewLock.X = Lock <= Old ? GetFixedColCount() : Lock + D;
     SetTopLeftCoord({FTopLeft.X + D, FTopLeft.Y});
   } else {
-    int32_t D = FFixedRowCount - Old;
-    FViewLock.Y = FViewLock.Y <= Old ? FFixedRowCount : FViewLock.Y + D;
+    int32_t D = GetFixedRowCount() - Old;
+    FViewLock.Y = FViewLock.Y <= Old ? GetFixedRowCount() : FViewLock.Y + D;
     FTopLeft.Y = std::max(FTopLeft.Y + D, FViewLock.Y);
   }
 }
@@ -264,9 +264,9 @@ void TQdCustomGrid::FixedCountChanged(TGridAxis Axis, int32_t Old) {
 void TQdCustomGrid::CountChanged(TGridAxis Axis, int32_t Old) {
   if (Axis == gaCol) {
     // The left column stays on a column that exists.
-    if (FTopLeft.X >= FColCount) FTopLeft.X = std::max(GetViewLockCol(), FColCount - 1);
-  } else if (FTopLeft.Y >= FRowCount) {
-    FTopLeft.Y = std::max(FTopLeft.Y - (Old - FRowCount), GetViewLockRow());
+    if (FTopLeft.X >= GetColCount()) FTopLeft.X = std::max(GetViewLockCol(), GetColCount() - 1);
+  } else if (FTopLeft.Y >= GetRowCount()) {
+    FTopLeft.Y = std::max(FTopLeft.Y - (Old - GetRowCount()), GetViewLockRow());
   }
 }
 
@@ -301,7 +301,7 @@ void TQdCustomGrid::SizeChanged(TGridAxis Axis, int32_t Index, int32_t OldSize) 
 void TQdCustomGrid::ApplyFullSize(TGridAxis Axis) {
   bool Cols = Axis == gaCol;
   if (!FOptionsEx.Contains(Cols ? goxHorzFullSize : goxVertFullSize)) return;
-  int32_t Count = Cols ? FColCount : FRowCount;
+  int32_t Count = Cols ? GetColCount() : GetRowCount();
   if (Count < 1) return;
   TSizes& Sizes = SizeList(Axis);
   int64_t Before = Sizes.SummTo(Count - 1);

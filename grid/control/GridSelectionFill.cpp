@@ -92,7 +92,7 @@ TBlock ReadBlock(const TQdCustomGrid& Grid, const TRect& Sour, int32_t Cols, int
 } // namespace
 
 void TQdCustomGrid::CopyCells(const TRect& Sour, const TRect& Dest) {
-  if (!FAllowEdit) return;
+  if (!GetAllowEdit()) return;
   int32_t Cols = std::min(Sour.Width(), Dest.Width()) + 1;
   int32_t Rows = std::min(Sour.Height(), Dest.Height()) + 1;
   if (Cols <= 0 || Rows <= 0) return;
@@ -110,7 +110,7 @@ void TQdCustomGrid::CopyCells(const TRect& Sour, const TRect& Dest) {
 }
 
 void TQdCustomGrid::MoveCells(const TRect& Sour, const TRect& Dest) {
-  if (!FAllowEdit) return;
+  if (!GetAllowEdit()) return;
   int32_t Cols = Sour.Width() + 1, Rows = Sour.Height() + 1;
   if (Cols <= 0 || Rows <= 0) return;
   TBlock B = ReadBlock(*this, Sour, Cols, Rows);

@@ -104,7 +104,7 @@ void TQdCustomGrid::EndSizing() {
   if (FGridState != gsRowSizing && FGridState != gsColSizing) return;
   int32_t Index = FSizingIndex, First = 0, Count = 0;
   if (FGridState == gsRowSizing) {
-    if (Index >= FFixedRowCount && !FOptions.Contains(goUnequalRowHeight)) {
+    if (Index >= GetFixedRowCount() && !FOptions.Contains(goUnequalRowHeight)) {
       // Data rows share one height: the new height becomes the default of them all.
       if (GetRowHeights(Index) == 0) SetRowHeights(Index, FSizingOriginalSize);
       if (GetRowHeights(Index) != FSizingOriginalSize) SetDefaultRowHeight(GetRowHeights(Index));

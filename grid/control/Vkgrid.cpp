@@ -50,46 +50,20 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
 } // namespace
 
 TQdCustomGrid::TQdCustomGrid(TComponent* AOwner)
-    : TCustomControl(AOwner), FStyle(std::make_unique<TQdGridStyle>()),
-      FFixedCellStyle(std::make_unique<TQdFixedCellStyle>()),
-      FRowObjectClass(InitRowObjectClass()) {
-  FStyle->FOnChange = [this](TObject*) { GridStyleChanged(); };
-  FFixedCellStyle->SetOptions(TQdCellOptions());
-  FFixedCellStyle->FOnChange = [this](TObject*) { GridStyleChanged(); };
-  CreateStorage();
-  FColWidths = std::make_unique<TSizes>(false);
-  FRowHeights = std::make_unique<TSizes>(true);
-  FColumns = std::make_unique<TOrviGridColList>();
-  FColWidths->SetZero(73);
-  FRowHeights->SetZero(19);
-  FFixedColCount = 1;
-  FFixedRowCount = 1;
-  FColCount = 5;
-  FRowCount = 5;
-  FColWidths->SetCount(FColCount);
-  FRowHeights->SetCount(FRowCount);
-  SetFixedSizes(TGridAxis::Cols);
-  SetFixedSizes(TGridAxis::Rows);
+    : TCustomControl(AOwner), FStore(std::make_unique<TGridStore>(*this, this)) {
+  FStore->SetRowObjectClass(InitRowObjectClass());
+  GetStyle()->FOnChange = [this](TObject*) { GridStyleChanged(); };
+  GetFixedCellStyle()->FOnChange = [this](TObject*) { GridStyleChanged(); };
   FSelection = std::make_unique<TSelection>(this);
   FSelection->SetVisible(GetOptions().Contains(goAlwaysShowSelection));
   CreateEditors();
   SetBounds(0, 0, 300, 200);
 }
 
-void TQdCustomGrid::CreateStorage() {
-  FCells = std::make_unique<TCells>(this);
-  FCellClassManager = std::make_unique<TCellClassManager>(this);
-  FUnions = std::make_unique<TUnions>(this);
-}
-
 TQdCustomGrid::~TQdCustomGrid() {
   DestroyEditors();
-  SetModel(nullptr);
-  FActiveCell = nullptr;
-  FUnions.reset();
-  FCells.reset(); // frees every cell; cells still reach the grid while they go
-  FCellClassManager.reset();
-  FColumns.reset();
+  // Cells still reach the grid as their host while the store frees them.
+  FStore.reset();
 }
 
 void TQdCustomGrid::CheckError(bool Condition, const char* Message) {
@@ -102,13 +76,7 @@ void TQdCustomGrid::GridStyleChanged() {
 
 void TQdCustomGrid::FontChanged() {
   TCustomControl::FontChanged();
-  if (!FCells) return;
-  FCells->ForEachRow([](TVkGridRow* Row) {
-    Row->ForAll([](int32_t, Pointer Cell) {
-      static_cast<TQdCell*>(static_cast<TObject*>(Cell))->ParentFontChanged();
-      return 0;
-    });
-  });
+  if (FStore) FStore->ParentFontChanged();
 }
 
 } // namespace orvi

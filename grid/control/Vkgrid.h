@@ -10,10 +10,7 @@
 #include "grid/control/GridOptions.h"
 #include "grid/control/GridPaintTypes.h"
 #include "grid/model/Cell.h"
-#include "grid/model/CellClassManager.h"
-#include "grid/model/GridStorage.h"
-#include "grid/model/Qdgridstyle.h"
-#include "grid/model/Unions.h"
+#include "grid/model/GridStore.h"
 #include "platform/controls/Controls.h"
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/Region.h"
@@ -34,127 +31,133 @@ class TVkEditor;
 // millimetres and in pixels.
 std::string SizingHintText(bool Rows, int32_t Pixels, int32_t PixelsPerInch);
 
-class TQdCustomGrid : public TCustomControl {
+// The model (counts, sizes, cells, ranges, styles) lives in a TGridStore; the grid's
+// names for it are one-line forwarders, and the grid answers the store as its host.
+class TQdCustomGrid : public TCustomControl, public TGridHost {
   ORVI_CLASS(TQdCustomGrid)
 public:
   explicit TQdCustomGrid(TComponent* AOwner = nullptr);
   ~TQdCustomGrid() override;
 
+  // The grid's model.
+  TGridStore& Store() const { return *FStore; }
+
   // --- cells (reading a cell creates it) ---
-  TQdCell* GetCells(int32_t Col, int32_t Row);
+  TQdCell* GetCells(int32_t Col, int32_t Row) { return FStore->GetCells(Col, Row); }
   TQdCell* GetItems(TPoint P) { return GetCells(P.X, P.Y); }
   // nullptr removes the cell from its row without freeing it; a cell does nothing.
   void SetCells(int32_t Col, int32_t Row, TQdCell* Cell);
-  bool SeekCell(int32_t Col, int32_t Row, TQdCell*& Cell) const { return FCells->SeekCell(Col, Row, Cell); }
+  bool SeekCell(int32_t Col, int32_t Row, TQdCell*& Cell) const { return FStore->SeekCell(Col, Row, Cell); }
   std::string GetTexts(int32_t Col, int32_t Row) { return GetCells(Col, Row)->GetText(); }
   void SetTexts(int32_t Col, int32_t Row, const std::string& Text) { GetCells(Col, Row)->SetText(Text); }
-  TQdGridRow* GetRows(int32_t Row);
-  TQdGridColumn* GetCols(int32_t Col);
-  TQdGridColumn* FindCol(int32_t Col) const { return FColumns->GetColumn(Col); }
-  bool IsEmptyRow(int32_t Row) const;
-  TCells* GetCellTable() const { return FCells.get(); }
-  TUnions* GetUnions() const { return FUnions.get(); }
-  TCellClassManager* GetCellClassManager() const { return FCellClassManager.get(); }
+  TQdGridRow* GetRows(int32_t Row) { return FStore->GetRows(Row); }
+  TQdGridColumn* GetCols(int32_t Col) { return FStore->GetCols(Col); }
+  TQdGridColumn* FindCol(int32_t Col) const { return FStore->FindCol(Col); }
+  bool IsEmptyRow(int32_t Row) const { return FStore->IsEmptyRow(Row); }
+  TCells* GetCellTable() const { return FStore->GetCellTable(); }
+  TUnions* GetUnions() const { return FStore->GetUnions(); }
+  TCellClassManager* GetCellClassManager() const { return FStore->GetCellClassManager(); }
   // The cell currently handling input (the editor's cell), if any.
-  TQdCell* GetActiveCell() const { return FActiveCell; }
-  void SetActiveCell(TQdCell* Cell) { FActiveCell = Cell; }
+  TQdCell* GetActiveCell() const { return FStore->GetActiveCell(); }
+  void SetActiveCell(TQdCell* Cell) { FStore->SetActiveCell(Cell); }
 
   // --- editing permissions ---
-  bool GetAllowEdit() const { return FAllowEdit; }
-  void SetAllowEdit(bool Value) { FAllowEdit = Value; }
+  bool GetAllowEdit() const { return FStore->GetAllowEdit(); }
+  void SetAllowEdit(bool Value) { FStore->SetAllowEdit(Value); }
   // Rows are measured when a cell's text changes afterwards.
-  bool GetAutoRowHeight() const { return FAutoRowHeight; }
-  void SetAutoRowHeight(bool Value) { FAutoRowHeight = Value; }
+  bool GetAutoRowHeight() const { return FStore->GetAutoRowHeight(); }
+  void SetAutoRowHeight(bool Value) { FStore->SetAutoRowHeight(Value); }
 
   // --- merged ranges (public rectangles here are inclusive) ---
-  void Merge(const TRect& R);
+  void Merge(const TRect& R) { FStore->Merge(R); }
   void Merge(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) { Merge(TRect(Left, Top, Right, Bottom)); }
-  void Split(const TRect& R);
-  int32_t GetMergedCellCount() const { return FUnions->Count(); }
-  TRect GetMergedCellRanges(int32_t I) const { return FUnions->GetItems(I)->GetRangeRect(); }
+  void Split(const TRect& R) { FStore->Split(R); }
+  int32_t GetMergedCellCount() const { return GetUnions()->Count(); }
+  TRect GetMergedCellRanges(int32_t I) const { return GetUnions()->GetItems(I)->GetRangeRect(); }
   // Moves P to the anchor of the range covering it; false for an anchor or a free cell.
-  bool ReCaclCoord(TPoint& P) const { return FUnions->ReCalcCoord(P); }
+  bool ReCaclCoord(TPoint& P) const { return GetUnions()->ReCalcCoord(P); }
   // Raises a plain error with Message when Condition is false.
   static void CheckError(bool Condition, const char* Message);
 
   // --- sizes ---
-  int32_t GetColWidths(int32_t Col) const { return FColWidths->GetItems(Col); }
-  int32_t GetRowHeights(int32_t Row) const { return FRowHeights->GetItems(Row); }
-  void SetColWidths(int32_t Col, int32_t Width);
-  void SetRowHeights(int32_t Row, int32_t Height);
-  void SetMutiColWidth(int32_t Col, int32_t Count, int32_t Width);
-  void SetMutiRowHeight(int32_t Row, int32_t Count, int32_t Height);
-  int32_t GetDefaultColWidth() const { return FColWidths->GetDefaultSize(); }
-  void SetDefaultColWidth(int32_t Value);
-  int32_t GetDefaultRowHeight() const { return FRowHeights->GetDefaultSize(); }
-  void SetDefaultRowHeight(int32_t Value);
-  int32_t GetDefaultFixedColWidth() const { return FDefaultFixedColWidth; }
-  void SetDefaultFixedColWidth(int32_t Value);
-  int32_t GetDefaultFixedRowHeight() const { return FDefaultFixedRowHeight; }
-  void SetDefaultFixedRowHeight(int32_t Value);
+  int32_t GetColWidths(int32_t Col) const { return FStore->GetSize(gaCol, Col); }
+  int32_t GetRowHeights(int32_t Row) const { return FStore->GetSize(gaRow, Row); }
+  void SetColWidths(int32_t Col, int32_t Width) { FStore->SetSize(gaCol, Col, Width); }
+  void SetRowHeights(int32_t Row, int32_t Height) { FStore->SetSize(gaRow, Row, Height); }
+  void SetMutiColWidth(int32_t Col, int32_t Count, int32_t Width) { FStore->SetSizes(gaCol, Col, Count, Width); }
+  void SetMutiRowHeight(int32_t Row, int32_t Count, int32_t Height) { FStore->SetSizes(gaRow, Row, Count, Height); }
+  int32_t GetDefaultColWidth() const { return ColWidthList().GetDefaultSize(); }
+  void SetDefaultColWidth(int32_t Value) { FStore->SetDefaultSize(gaCol, Value); }
+  int32_t GetDefaultRowHeight() const { return RowHeightList().GetDefaultSize(); }
+  void SetDefaultRowHeight(int32_t Value) { FStore->SetDefaultSize(gaRow, Value); }
+  int32_t GetDefaultFixedColWidth() const { return FStore->GetDefaultFixedSize(gaCol); }
+  void SetDefaultFixedColWidth(int32_t Value) { FStore->SetDefaultFixedSize(gaCol, Value); }
+  int32_t GetDefaultFixedRowHeight() const { return FStore->GetDefaultFixedSize(gaRow); }
+  void SetDefaultFixedRowHeight(int32_t Value) { FStore->SetDefaultFixedSize(gaRow, Value); }
   bool GetColVisible(int32_t Col) const { return GetColWidths(Col) > 0; }
-  void SetColVisible(int32_t Col, bool Visible);
+  void SetColVisible(int32_t Col, bool Visible) { FStore->SetVisible(gaCol, Col, Visible); }
   bool GetRowVisible(int32_t Row) const { return GetRowHeights(Row) > 0; }
-  void SetRowVisible(int32_t Row, bool Visible);
-  int32_t GetHiddenRowCount() const { return FHiddenRowCount; }
-  int32_t GetHiddenColCount() const { return FHiddenColCount; }
-  const TSizes& ColWidthList() const { return *FColWidths; }
-  const TSizes& RowHeightList() const { return *FRowHeights; }
-  TSizes& SizeList(TGridAxis Axis) const { return Axis == TGridAxis::Cols ? *FColWidths : *FRowHeights; }
+  void SetRowVisible(int32_t Row, bool Visible) { FStore->SetVisible(gaRow, Row, Visible); }
+  int32_t GetHiddenRowCount() const { return FStore->GetHiddenCount(gaRow); }
+  int32_t GetHiddenColCount() const { return FStore->GetHiddenCount(gaCol); }
+  const TSizes& ColWidthList() const { return FStore->Sizes(gaCol); }
+  const TSizes& RowHeightList() const { return FStore->Sizes(gaRow); }
+  TSizes& SizeList(TGridAxis Axis) const { return FStore->Sizes(Axis); }
   // False makes the next InnerInsertRow insert hidden rows (a collapsed tree node).
-  bool InsertRowsVisible = true;
+  bool GetInsertRowsVisible() const { return FStore->InsertRowsVisible; }
+  void SetInsertRowsVisible(bool Value) { FStore->InsertRowsVisible = Value; }
 
   // --- counts ---
-  int32_t GetColCount() const { return FColCount; }
-  void SetColCount(int32_t Value);
-  int32_t GetRowCount() const { return FRowCount; }
-  void SetRowCount(int32_t Value);
-  int32_t GetFixedColCount() const { return FFixedColCount; }
-  void SetFixedColCount(int32_t Value);
-  int32_t GetFixedRowCount() const { return FFixedRowCount; }
-  void SetFixedRowCount(int32_t Value);
-  virtual int32_t GetDataRowCount() const;
-  virtual void SetDataRowCount(int32_t Value);
-  int32_t GetExtendDataRows() const { return FExtendDataRows; }
-  virtual void SetExtendDataRows(int32_t Value);
+  int32_t GetColCount() const { return FStore->Count(gaCol); }
+  void SetColCount(int32_t Value) { FStore->SetCount(gaCol, Value); }
+  int32_t GetRowCount() const { return FStore->Count(gaRow); }
+  void SetRowCount(int32_t Value) { FStore->SetCount(gaRow, Value); }
+  int32_t GetFixedColCount() const { return FStore->FixedCount(gaCol); }
+  void SetFixedColCount(int32_t Value) { FStore->SetFixedCount(gaCol, Value); }
+  int32_t GetFixedRowCount() const { return FStore->FixedCount(gaRow); }
+  void SetFixedRowCount(int32_t Value) { FStore->SetFixedCount(gaRow, Value); }
+  virtual int32_t GetDataRowCount() const { return FStore->GetDataRowCount(); }
+  virtual void SetDataRowCount(int32_t Value) { FStore->SetDataRowCount(Value); }
+  int32_t GetExtendDataRows() const { return FStore->GetExtendDataRows(); }
+  virtual void SetExtendDataRows(int32_t Value) { FStore->SetExtendDataRows(Value); }
 
   // --- structural edits (out-of-range edits do nothing) ---
   virtual void InsertRow(int32_t Row, int32_t Count);
-  virtual void InsertCol(int32_t Col, int32_t Count);
-  virtual void DeleteRow(int32_t Row, int32_t Count);
-  virtual void DeleteCol(int32_t Col, int32_t Count);
-  void MoveRow(int32_t From, int32_t To);
-  void MoveCol(int32_t From, int32_t To);
-  void ExchangeRow(int32_t A, int32_t B);
-  virtual void InnerInsertRow(int32_t Row, int32_t Count);
-  virtual void InnerInsertCol(int32_t Col, int32_t Count);
-  virtual void InnerDeleteRow(int32_t Row, int32_t Count);
-  virtual void InnerDeleteCol(int32_t Col, int32_t Count);
+  void InsertCol(int32_t Col, int32_t Count) override;
+  void DeleteRow(int32_t Row, int32_t Count) override;
+  void DeleteCol(int32_t Col, int32_t Count) override;
+  void MoveRow(int32_t From, int32_t To) override { FStore->MoveLine(gaRow, From, To); }
+  virtual void MoveCol(int32_t From, int32_t To) { FStore->MoveLine(gaCol, From, To); }
+  void ExchangeRow(int32_t A, int32_t B) override { FStore->ExchangeRows(A, B); }
+  void InnerInsertRow(int32_t Row, int32_t Count) override { FStore->InsertLines(gaRow, Row, Count); }
+  void InnerInsertCol(int32_t Col, int32_t Count) override { FStore->InsertLines(gaCol, Col, Count); }
+  void InnerDeleteRow(int32_t Row, int32_t Count) override { FStore->DeleteLines(gaRow, Row, Count); }
+  void InnerDeleteCol(int32_t Col, int32_t Count) override { FStore->DeleteLines(gaCol, Col, Count); }
 
   // --- clearing ---
   void Clear(const TRect& Rect); // right and bottom exclusive
   void Clear();
-  virtual void ClearAll();
+  void ClearAll() override;
   void Reset();
 
   // --- outside model ---
-  IVkGridModel* GetModel() const { return FModel; }
-  void SetModel(IVkGridModel* Model);
+  IVkGridModel* GetModel() const { return FStore->GetModel(); }
+  void SetModel(IVkGridModel* Model) { FStore->SetModel(Model); }
 
   // --- images (the pictures image cells show by index) ---
   // Appends a copy of Graphic (of its own class), or an empty entry for nullptr.
-  int32_t AddImage(TGraphic* Graphic);
-  int32_t GetImageCount() const { return static_cast<int32_t>(FImages.size()); }
+  int32_t AddImage(TGraphic* Graphic) { return FStore->AddImage(Graphic); }
+  int32_t GetImageCount() const { return FStore->GetImageCount(); }
   // nullptr for an empty entry or an index outside the list.
-  TGraphic* GetImages(int32_t Index) const;
+  TGraphic* GetImages(int32_t Index) const { return FStore->GetImages(Index); }
   bool ImageIndexValid(int32_t Index) const { return Index >= 0 && Index < GetImageCount(); }
-  void ClearImages() { FImages.clear(); }
+  void ClearImages() { FStore->ClearImages(); }
   // The key the native file stores with image Index; a hook for descendants.
-  virtual std::string GetImageKey(int32_t Index) const { return std::string(); }
+  std::string GetImageKey(int32_t Index) const override { return std::string(); }
 
   // --- the native file ---
   // Whether the native file keeps the cell's value; a descendant may keep it out.
-  virtual bool IsStoredCell(int32_t Col, int32_t Row) { return true; }
+  bool IsStoredCell(int32_t Col, int32_t Row) override { return true; }
   // Saving replaces the file only once the new one is complete. Loading reads the
   // whole file first: a missing, unreadable or malformed file leaves the grid as it was.
   virtual void SaveToFile(const std::string& FileName, bool SaveFixed = true);
@@ -168,10 +171,10 @@ public:
   void DefineProperties(TFiler* Filer) override;
 
   // --- styles ---
-  TQdGridStyle* GetStyle() const { return FStyle.get(); }
-  void SetStyle(TQdGridStyle* Value) { FStyle->Assign(Value); }
-  TQdFixedCellStyle* GetFixedCellStyle() const { return FFixedCellStyle.get(); }
-  void SetFixedCellStyle(TQdFixedCellStyle* Value) { FFixedCellStyle->Assign(Value); }
+  TQdGridStyle* GetStyle() const { return FStore->GetStyle(); }
+  void SetStyle(TQdGridStyle* Value) { GetStyle()->Assign(Value); }
+  TQdFixedCellStyle* GetFixedCellStyle() const { return FStore->GetFixedCellStyle(); }
+  void SetFixedCellStyle(TQdFixedCellStyle* Value) { GetFixedCellStyle()->Assign(Value); }
 
   // === painting (grid/control/GridPainting.cpp, CellPainting.cpp) ===
   // Color (the control's) fills the cell area; BgColor the area beyond the last cells.
@@ -190,7 +193,7 @@ public:
   virtual bool CustomDrawCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, TVkCustomDrawStage Stage);
   // Fires OnDrawCellText; true when the text should be drawn the usual way.
   bool CustomDrawCellText(TCanvas* Canvas, const TRect& Rect, TPoint Coord, const std::string& Text);
-  void DoCellGetColor(TPoint Coord, TColor& Color);
+  void DoCellGetColor(TPoint Coord, TColor& Color) override;
   // Lets OnCellGetFont change the font a cell draws with; true when the event is assigned.
   virtual bool GetCellFont(int32_t Col, int32_t Row, TFont* Font);
   // The floating shapes over the cells, drawn last.
@@ -288,51 +291,51 @@ public:
   // === end of selection and range commands ===
 
   // --- updating: scroll bars and repainting wait for the outermost EndUpdate ---
-  void BeginUpdate() { ++FUpdateCount; }
-  void EndUpdate() { EndUpdate(true); }
+  void BeginUpdate() override { ++FUpdateCount; }
+  void EndUpdate() override { EndUpdate(true); }
   void EndUpdate(bool Redraw);
-  bool IsUpdating() const { return FUpdateCount > 0; }
+  bool IsUpdating() const override { return FUpdateCount > 0; }
   bool GetUpdating() const { return IsUpdating(); }
 
   // --- repainting (nothing without a window) ---
   // A cell's own repaint request: skipped while updating.
-  void InvalidateCell(int32_t Col, int32_t Row);
+  void InvalidateCellUnlessUpdating(int32_t Col, int32_t Row) override;
   // From one pixel before the first index to the trailing edge of the last, across the
   // client area; Count -1 reaches the client edge. Skipped while updating.
-  void InvalidateRow(int32_t Row, int32_t Count = 1);
-  void InvalidateCol(int32_t Col, int32_t Count = 1);
-  void InvalidateGrid();
+  void InvalidateRow(int32_t Row, int32_t Count = 1) override;
+  void InvalidateCol(int32_t Col, int32_t Count = 1) override;
+  void InvalidateGrid() override;
 
   // --- hooks of later layers (selection, editing) ---
   // Repaints a size change: the area beyond the index moves with a blit.
-  virtual void SizeChanged(TGridAxis Axis, int32_t Index, int32_t OldSize);
+  void SizeChanged(TGridAxis Axis, int32_t Index, int32_t OldSize) override;
   // Both scroll bars, positions included (a hidden row above the top row moves the
   // vertical position).
-  void ModifyScrollBar() {
+  void ModifyScrollBar() override {
     ModifyScrollBar(gaCol, true, static_cast<uint32_t>(GetLeftCol()));
     ModifyScrollBar(gaRow, true, VertScrollPosition());
   }
-  virtual void EndEdit() {}
+  void EndEdit() override {}
   // Rows or columns went: the selection comes back inside the grid.
-  virtual void SelectionCorrect();
-  virtual void DoColCountChange(int32_t NewCount) {}
-  virtual void ColWidthChanged(int32_t Col, int32_t Width);
-  virtual void RowHeightChanged(int32_t Row, int32_t Height);
+  void SelectionCorrect() override;
+  void DoColCountChange(int32_t NewCount) override {}
+  void ColWidthChanged(int32_t Col, int32_t Width) override;
+  void RowHeightChanged(int32_t Row, int32_t Height) override;
   // A cell is being freed: drop every reference to it; raises OnCellFreeData when the
   // cell carried application data.
-  virtual void CellDestroying(TQdCell* Cell);
+  void CellDestroying(TQdCell* Cell) override;
   virtual void DoCellFreeData(int32_t Col, int32_t Row);
-  virtual void DoCellValueChanged(TQdCell* Cell);
+  void DoCellValueChanged(TQdCell* Cell) override;
   // The last steps of text in and out: raise OnSetCellText and OnGetCellText.
-  virtual void SetCellText(int32_t Col, int32_t Row, std::string& Text, bool ByCode);
-  virtual void GetCellText(int32_t Col, int32_t Row, std::string& Text, bool ForDisplay);
+  void SetCellText(int32_t Col, int32_t Row, std::string& Text, bool ByCode) override;
+  void GetCellText(int32_t Col, int32_t Row, std::string& Text, bool ForDisplay) override;
   // A cell's text changed while AutoRowHeight is on: the row commands measure the row.
-  virtual void NeedAjustRowHeight(int32_t Row) {}
+  void NeedAjustRowHeight(int32_t Row) override {}
   IVkRecalcHook* GetRecalcHook() const { return FRecalcHook; }
   void SetRecalcHook(IVkRecalcHook* Hook) { FRecalcHook = Hook; }
   // Replaces the existing cells of R (inclusive) whose class differs from the class
   // manager's choice, keeping value, style, font, data, anchorship and active state.
-  void ReplaceCellClasses(const TRect& R);
+  void ReplaceCellClasses(const TRect& R) { FStore->ReplaceCellClasses(R); }
 
 
   // === view geometry, scrolling, mouse sizing (grid/control/Grid*.cpp) ===
@@ -354,15 +357,15 @@ public:
   TGridAxisView AxisView(TGridAxis Axis) const;
   // The same without the client area's extent: enough for positions.
   TGridAxisView AxisLayout(TGridAxis Axis) const;
-  int32_t GetViewLockCol() const { return std::max(FViewLock.X, FFixedColCount); }
+  int32_t GetViewLockCol() const { return std::max(FViewLock.X, GetFixedColCount()); }
   int32_t GetViewLockRow() const { return FViewLock.Y; }
   void SetViewLockCol(int32_t Value) { SetViewLockCoord({Value, GetViewLockRow()}); }
   void SetViewLockRow(int32_t Value) { SetViewLockCoord({GetViewLockCol(), Value}); }
   TPoint GetViewLockCoord() const { return {GetViewLockCol(), GetViewLockRow()}; }
   // Setting a lock scrolls that axis back to its start.
   void SetViewLockCoord(TPoint P);
-  bool HasViewColLock() const { return GetViewLockCol() > FFixedColCount; }
-  bool HasViewRowLock() const { return GetViewLockRow() > FFixedRowCount; }
+  bool HasViewColLock() const { return GetViewLockCol() > GetFixedColCount(); }
+  bool HasViewRowLock() const { return GetViewLockRow() > GetFixedRowCount(); }
   // Where the scrolling area begins, and where the fixed bands end.
   TPoint ViewLockPoint() const { return {CalcViewLockX(), CalcViewLockY()}; }
   int32_t CalcViewLockX() const { return AxisLayout(gaCol).LockPos(); }
@@ -391,16 +394,16 @@ public:
   TPoint BottomRightCoord(bool ExcludePartialCol, bool ExcludePartialRow) const;
   int32_t GetVisibleRowCount() const;
   TRect GetClientRange() const {
-    return {FFixedColCount, FFixedRowCount, FColCount - 1, FRowCount - 1};
+    return {GetFixedColCount(), GetFixedRowCount(), GetColCount() - 1, GetRowCount() - 1};
   }
   bool CoordInClientRegion(TPoint C) const {
-    return C.X >= FFixedColCount && C.X < FColCount && C.Y >= FFixedRowCount && C.Y < FRowCount;
+    return C.X >= GetFixedColCount() && C.X < GetColCount() && C.Y >= GetFixedRowCount() && C.Y < GetRowCount();
   }
   void CropBounds(TRect& Range) const;
   int64_t SummRowHeight(int32_t FromRow, int32_t ToRow) const {
-    return FRowHeights->SummTo(FromRow, ToRow);
+    return SizeList(gaRow).SummTo(FromRow, ToRow);
   }
-  int64_t CalcGridWidth() const { return FColWidths->SummTo(0, FColCount); }
+  int64_t CalcGridWidth() const { return SizeList(gaCol).SummTo(0, GetColCount()); }
 
   // --- hit testing ---
   TGridRegion CoordHitTest(TPoint C) const;
@@ -556,42 +559,25 @@ protected:
   virtual void CellMouseEnter(TQdCell* Cell);
   virtual void CellMouseLeave(TQdCell* Cell);
   // The fixed or total count of an axis changed from Old: the view follows.
-  void FixedCountChanged(TGridAxis Axis, int32_t Old);
-  void CountChanged(TGridAxis Axis, int32_t Old);
+  void FixedCountChanged(TGridAxis Axis, int32_t Old) override;
+  void CountChanged(TGridAxis Axis, int32_t Old) override;
   // === end of window and input ===
-  virtual TQdGridColumn* CreateColumn();
+  TQdGridColumn* CreateColumn() override;
+  // The store's questions that the grid answers from its options, font and events.
+  bool IsLoadingGrid() const override { return IsLoading(); }
+  TFont* GridFont() const override { return GetFont(); }
+  bool WrapsAllText() const override;
+  bool CellsKeepData() const override;
+  bool KeepsTypedText() const override;
+  void CellCanEdit(TPoint Coord, bool& Allow) override;
+  void CellCanModify(TPoint Coord, bool& Allow) override;
+  void CellTextChanging(TPoint Coord, std::string& Text, bool& Accept) override;
   virtual TClass InitRowObjectClass() const { return TQdGridRow::StaticClass(); }
 
 private:
-  friend class TVkGridRow;
-  friend class TVkGridModelListener;
-
-  std::unique_ptr<TCells> FCells;
-  std::unique_ptr<TCellClassManager> FCellClassManager;
-  std::unique_ptr<TUnions> FUnions;
-  std::unique_ptr<TSizes> FColWidths;
-  std::unique_ptr<TSizes> FRowHeights;
-  std::unique_ptr<TSizes> FSavedRowHeights;
-  std::unique_ptr<TSizes> FSavedColWidths;
-  std::unique_ptr<TOrviGridColList> FColumns;
-  std::unique_ptr<TQdGridStyle> FStyle;
-  std::unique_ptr<TQdFixedCellStyle> FFixedCellStyle;
-  std::vector<std::unique_ptr<TGraphic>> FImages;
-  int32_t FColCount = 0;
-  int32_t FRowCount = 0;
-  int32_t FFixedRowCount = 0;
-  int32_t FFixedColCount = 0;
-  int32_t FDefaultFixedRowHeight = 19;
-  int32_t FDefaultFixedColWidth = 40;
-  int32_t FHiddenRowCount = 0;
-  int32_t FHiddenColCount = 0;
-  int32_t FDataRowCount = -1;
-  int32_t FExtendDataRows = 0;
+  std::unique_ptr<TGridStore> FStore;
   int32_t FUpdateCount = 0;
   bool FNotifyingChange = false;
-  bool FAllowEdit = true;
-  bool FAutoRowHeight = false;
-  TQdCell* FActiveCell = nullptr;
   IVkRecalcHook* FRecalcHook = nullptr;
   // painting (grid/control/GridPainting.cpp)
   TColor FBgColor = clWindow;
@@ -606,9 +592,6 @@ private:
   void PaintHeaderBand(TCanvas* Canvas, const TRect& Band, TGridAxis Axis, TPoint Lock);
   void PaintHeaderRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell, TPoint OriginPixel);
   void PaintParentBackground(TCanvas* Canvas);
-  TClass FRowObjectClass;
-  IVkGridModel* FModel = nullptr;
-  TInterfaceRef<TVkGridModelListener> FModelListener;
 
   // === view state (grid/control/Grid*.cpp) ===
   TGridOptions FOptions = DefaultGridOptions;
@@ -671,17 +654,7 @@ private:
   bool OwnsControl(const TObject* Control) const;
   // === end of input and editing state ===
 
-  void CreateStorage();
-  TSizes& SavedSizes(TGridAxis Axis);
-  void SetFixedSizes(TGridAxis Axis);
   void GridStyleChanged();
-  // Structural edits of one axis reach every per-index list of that axis.
-  void ModifySizes(TGridAxis Axis, int32_t Index, int32_t Delta);
-  // ERangeError, before anything changes, when inserting Count entries at Index would
-  // push a stored entry past the end of its list.
-  void CheckAddressableRows(int32_t Row, int32_t Count) const;
-  void CheckAddressableCols(int32_t Col, int32_t Count) const;
-  void ReplaceCellClass(int32_t Col, int32_t Row);
 };
 
 // The published grid component.

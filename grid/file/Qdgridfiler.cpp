@@ -12,7 +12,8 @@
 // merged ranges.
 #include "grid/file/Qdgridfiler.h"
 
-#include "grid/control/Vkgrid.h"
+#include "grid/model/Cell.h"
+#include "grid/model/GridStore.h"
 #include "grid/model/Qdgridconsts.h"
 #include "platform/graphics/Font.h"
 #include "platform/rtl/Format.h"
@@ -48,11 +49,11 @@ int32_t FromTwips(int32_t Twips) { return MulDiv(Twips, ScreenPixelsPerInch(), T
 
 class TGridSaver {
 public:
-  TGridSaver(TQdCustomGrid& Grid, bool SaveFixed) : FGrid(Grid), FSaveFixed(SaveFixed) {}
+  TGridSaver(TGridStore& Store, bool SaveFixed) : FStore(Store), FSaveFixed(SaveFixed) {}
   std::unique_ptr<TQdWorkbook> Build();
 
 private:
-  TQdCustomGrid& FGrid;
+  TGridStore& FStore;
   bool FSaveFixed;
   std::unique_ptr<TQdWorkbook> FBook;
   TQdWorkSheet* FSheet = nullptr;
@@ -85,19 +86,19 @@ private:
 };
 
 std::unique_ptr<TQdWorkbook> TGridSaver::Build() {
-  if (FGrid.GetColCount() > MaxFileColCount)
-    QdFilerError(Format(GridConsts::ErrFileTooManyCols, FGrid.GetColCount()));
+  if (FStore.Count(gaCol) > MaxFileColCount)
+    QdFilerError(Format(GridConsts::ErrFileTooManyCols, FStore.Count(gaCol)));
   FBook = std::make_unique<TQdWorkbook>();
   FSheet = FBook->GetSheets().Add();
-  int32_t FirstRow = FSaveFixed ? 0 : FGrid.GetFixedRowCount();
-  int32_t FirstCol = FSaveFixed ? 0 : FGrid.GetFixedColCount();
+  int32_t FirstRow = FSaveFixed ? 0 : FStore.FixedCount(gaRow);
+  int32_t FirstCol = FSaveFixed ? 0 : FStore.FixedCount(gaCol);
   FSheet->SetDimensions(
-      std::make_unique<TQdDimensionsRecord>(FGrid.GetFixedRowCount(), FGrid.GetRowCount() - 1,
-                                            static_cast<uint16_t>(FGrid.GetFixedColCount()),
-                                            static_cast<uint16_t>(FGrid.GetColCount() - 1)));
+      std::make_unique<TQdDimensionsRecord>(FStore.FixedCount(gaRow), FStore.Count(gaRow) - 1,
+                                            static_cast<uint16_t>(FStore.FixedCount(gaCol)),
+                                            static_cast<uint16_t>(FStore.Count(gaCol) - 1)));
   AddStyleXF(FDefault, 0, clWindowText);
   SaveImages();
-  AddFont(*FGrid.GetFont());
+  AddFont(*FStore.Host().GridFont());
   SaveRows(FirstRow, FirstCol);
   SaveMerges();
   SaveColumns();
@@ -147,25 +148,25 @@ uint16_t TGridSaver::TwipsOf(int32_t Pixels, int32_t Limit, const char* Error, i
 
 void TGridSaver::SaveImages() {
   // Every image keeps its position, duplicates included: image cells refer by index.
-  for (int32_t I = 0; I < FGrid.GetImageCount(); ++I) {
-    auto Record = std::make_unique<TQdImageRecord>(FGrid.GetImageKey(I), FGrid.GetImages(I));
+  for (int32_t I = 0; I < FStore.GetImageCount(); ++I) {
+    auto Record = std::make_unique<TQdImageRecord>(FStore.Host().GetImageKey(I), FStore.GetImages(I));
     if (!Record->FitsOneRecord()) QdFilerError(Format(GridConsts::ErrFileImageTooLarge, I));
     FBook->GetGlobals().GetImageList().Add(std::move(Record));
   }
 }
 
 void TGridSaver::SaveRows(int32_t FirstRow, int32_t FirstCol) {
-  TCells* Cells = FGrid.GetCellTable();
-  for (int32_t Row = FirstRow; Row < FGrid.GetRowCount(); ++Row) {
+  TCells* Cells = FStore.GetCellTable();
+  for (int32_t Row = FirstRow; Row < FStore.Count(gaRow); ++Row) {
     TVkGridRow* List = Cells->GetRow(Row);
     TQdGridRow* RowObject = List ? List->FindRowObject() : nullptr;
     TQdGridStyle* Style = RowObject ? RowObject->FindStyle() : nullptr;
-    int32_t Height = FGrid.GetRowHeights(Row);
-    if (Height != FGrid.GetDefaultRowHeight() || (Style && !Style->GetIsDefault())) {
+    int32_t Height = FStore.GetSize(gaRow, Row);
+    if (Height != FStore.Sizes(gaRow).GetDefaultSize() || (Style && !Style->GetIsDefault())) {
       uint16_t XF = AddStyleXF(Style ? *Style : FDefault, 0, clWindowText);
       if (XF > MaxRowStyleIndex) QdFilerError(Format(GridConsts::ErrFileRowStyle, Row, XF));
       FSheet->GetRows().Add(std::make_unique<TQdRowRecord>(
-          Row, static_cast<uint16_t>(FirstCol), static_cast<uint16_t>(FGrid.GetColCount()),
+          Row, static_cast<uint16_t>(FirstCol), static_cast<uint16_t>(FStore.Count(gaCol)),
           TwipsOf(Height, MaxRowTwips, GridConsts::ErrFileRowHeight, Row), XF));
     }
     if (List) SaveCells(*List, FirstCol);
@@ -175,16 +176,16 @@ void TGridSaver::SaveRows(int32_t FirstRow, int32_t FirstCol) {
 void TGridSaver::SaveCells(TVkGridRow& Row, int32_t FirstCol) {
   // Cells that were never created are empty, default-styled and in the grid's font:
   // they would write nothing, so only existing ones are visited.
-  int32_t LastCol = std::min(FGrid.GetColCount() - 1, Row.GetHighBound());
+  int32_t LastCol = std::min(FStore.Count(gaCol) - 1, Row.GetHighBound());
   for (int32_t Col = FirstCol; Col <= LastCol; ++Col)
     if (TQdCell* Cell = Row.GetCell(Col)) SaveCell(*Cell);
 }
 
 void TGridSaver::SaveCell(TQdCell& Cell) {
   const TFont* Font = Cell.DisplayFont();
-  int32_t FontIndex = Font == FGrid.GetFont() ? 0 : AddFont(*Font);
+  int32_t FontIndex = Font == FStore.Host().GridFont() ? 0 : AddFont(*Font);
   int32_t Col = Cell.GetCol(), Row = Cell.GetRow();
-  bool Stored = FGrid.IsStoredCell(Col, Row);
+  bool Stored = FStore.Host().IsStoredCell(Col, Row);
   const TQdGridStyle* Style = Cell.PeekStyle();
   if (!((Stored && !Cell.IsEmpty()) || !Style->GetIsDefault() || FontIndex != 0 ||
         Font->GetColor() != clWindowText))
@@ -208,9 +209,9 @@ void TGridSaver::SaveCell(TQdCell& Cell) {
 }
 
 void TGridSaver::SaveMerges() {
-  if (FGrid.GetMergedCellCount() > MaxMergedRanges) QdFilerError(GridConsts::ErrFileTooManyMerges);
-  for (int32_t I = 0; I < FGrid.GetMergedCellCount(); ++I) {
-    TRect R = FGrid.GetMergedCellRanges(I);
+  if (FStore.GetUnions()->Count() > MaxMergedRanges) QdFilerError(GridConsts::ErrFileTooManyMerges);
+  for (int32_t I = 0; I < FStore.GetUnions()->Count(); ++I) {
+    TRect R = FStore.GetUnions()->GetItems(I)->GetRangeRect();
     if (R.Left < 0 || R.Top < 0 || R.Right > 0xFFFF || R.Bottom > 0xFFFF)
       QdFilerError(Format(GridConsts::ErrFileMergeRange, R.Left, R.Top, R.Right, R.Bottom));
     FSheet->MergeCell(static_cast<uint16_t>(R.Left), static_cast<uint16_t>(R.Top),
@@ -219,13 +220,13 @@ void TGridSaver::SaveMerges() {
 }
 
 void TGridSaver::SaveColumns() {
-  for (int32_t Col = 0; Col < FGrid.GetColCount(); ++Col) {
-    TQdGridColumn* Column = FGrid.FindCol(Col);
-    const TFont& Font = Column ? *Column->GetFont() : *FGrid.GetFont();
+  for (int32_t Col = 0; Col < FStore.Count(gaCol); ++Col) {
+    TQdGridColumn* Column = FStore.FindCol(Col);
+    const TFont& Font = Column ? *Column->GetFont() : *FStore.Host().GridFont();
     int32_t FontIndex = AddFont(Font);
     const TQdGridStyle& Style = Column ? *Column->GetStyle() : FDefault;
-    int32_t Width = FGrid.GetColWidths(Col);
-    if (Width == FGrid.GetDefaultColWidth() && FontIndex == 0 && Style.GetIsDefault()) continue;
+    int32_t Width = FStore.GetSize(gaCol, Col);
+    if (Width == FStore.Sizes(gaCol).GetDefaultSize() && FontIndex == 0 && Style.GetIsDefault()) continue;
     TQdColInfo* Item = FSheet->GetColInfos().Add(static_cast<uint16_t>(Col));
     Item->Width = TwipsOf(Width, MaxColTwips, GridConsts::ErrFileColWidth, Col);
     Item->XF = AddStyleXF(Style, FontIndex, Font.GetColor());
@@ -236,13 +237,13 @@ void TGridSaver::SaveColumns() {
 
 class TGridLoader {
 public:
-  TGridLoader(TQdCustomGrid& Grid, TQdWorkbook& Book) : FGrid(Grid), FBook(Book) {}
+  TGridLoader(TGridStore& Store, TQdWorkbook& Book) : FStore(Store), FBook(Book) {}
   // Refuses what the grid cannot take, before anything changes; decodes the pictures.
   void Check();
   void Apply(bool ClearGrid);
 
 private:
-  TQdCustomGrid& FGrid;
+  TGridStore& FStore;
   TQdWorkbook& FBook;
   const TStyleRef& FDefault = DefaultStyle()->Ref();
   // The XF records decoded once; style record before and XF index -> style record
@@ -316,8 +317,8 @@ void TGridLoader::CheckStyles() const {
 }
 
 void TGridLoader::CheckSheet(TQdWorkSheet& Sheet) const {
-  int32_t MaxRow = FGrid.RowHeightList().MaxIndex();
-  int32_t MaxCol = FGrid.ColWidthList().MaxIndex();
+  int32_t MaxRow = FStore.Sizes(gaRow).MaxIndex();
+  int32_t MaxCol = FStore.Sizes(gaCol).MaxIndex();
   if (TQdDimensionsRecord* D = Sheet.GetDimensions()) {
     int64_t RowCount = static_cast<int64_t>(D->GetLastRow()) + 1;
     int64_t ColCount = static_cast<int64_t>(D->GetLastCol()) + 1;
@@ -344,11 +345,11 @@ void TGridLoader::CheckSheet(TQdWorkSheet& Sheet) const {
 }
 
 void TGridLoader::Apply(bool ClearGrid) {
-  FGrid.BeginUpdate();
-  bool AutoRowHeight = FGrid.GetAutoRowHeight();
-  FGrid.SetAutoRowHeight(false);
+  FStore.Host().BeginUpdate();
+  bool AutoRowHeight = FStore.GetAutoRowHeight();
+  FStore.SetAutoRowHeight(false);
   try {
-    if (ClearGrid) FGrid.ClearAll();
+    if (ClearGrid) FStore.Host().ClearAll();
     ApplyImages();
     if (TQdWorkSheet* S = Sheet()) {
       ApplyDimensions(*S);
@@ -358,12 +359,12 @@ void TGridLoader::Apply(bool ClearGrid) {
       ApplyMerges(*S);
     }
   } catch (...) {
-    FGrid.EndUpdate();
-    FGrid.SetAutoRowHeight(AutoRowHeight);
+    FStore.Host().EndUpdate();
+    FStore.SetAutoRowHeight(AutoRowHeight);
     throw;
   }
-  FGrid.EndUpdate();
-  FGrid.SetAutoRowHeight(AutoRowHeight);
+  FStore.Host().EndUpdate();
+  FStore.SetAutoRowHeight(AutoRowHeight);
 }
 
 const TQdXFData* TGridLoader::XFData(uint16_t Index) {
@@ -448,16 +449,16 @@ void TGridLoader::ApplyXFToCell(TQdCell& Cell, uint16_t Index) {
 }
 
 void TGridLoader::ApplyImages() {
-  for (const std::unique_ptr<TGraphic>& Graphic : FImages) FGrid.AddImage(Graphic.get());
+  for (const std::unique_ptr<TGraphic>& Graphic : FImages) FStore.AddImage(Graphic.get());
 }
 
 void TGridLoader::ApplyDimensions(TQdWorkSheet& Sheet) {
   TQdDimensionsRecord* D = Sheet.GetDimensions();
   if (!D) return;
-  FGrid.SetFixedRowCount(D->GetFirstRow());
-  FGrid.SetFixedColCount(D->GetFirstCol());
-  FGrid.SetRowCount(D->GetLastRow() + 1);
-  FGrid.SetColCount(D->GetLastCol() + 1);
+  FStore.SetFixedCount(gaRow, D->GetFirstRow());
+  FStore.SetFixedCount(gaCol, D->GetFirstCol());
+  FStore.SetCount(gaRow, D->GetLastRow() + 1);
+  FStore.SetCount(gaCol, D->GetLastCol() + 1);
 }
 
 void TGridLoader::ApplyRows(TQdWorkSheet& Sheet) {
@@ -465,8 +466,8 @@ void TGridLoader::ApplyRows(TQdWorkSheet& Sheet) {
   for (int32_t I = 0; I < Rows.Count(); ++I) {
     TQdRowRecord* Record = Rows.Items(I);
     int32_t Row = Record->GetAbsoluteRow();
-    FGrid.SetRowHeights(Row, FromTwips(Record->GetHeight()));
-    if (Record->GetXF()) ApplyXF(*FGrid.GetRows(Row)->GetStyle(), nullptr, Record->GetXF());
+    FStore.SetSize(gaRow, Row, FromTwips(Record->GetHeight()));
+    if (Record->GetXF()) ApplyXF(*FStore.GetRows(Row)->GetStyle(), nullptr, Record->GetXF());
   }
 }
 
@@ -474,7 +475,7 @@ void TGridLoader::ApplyColumns(TQdWorkSheet& Sheet) {
   TQdColInfoList& Infos = Sheet.GetColInfos();
   for (int32_t I = 0; I < Infos.Count(); ++I) {
     TQdColInfo* Item = Infos.Items(I);
-    TQdGridColumn* Column = FGrid.GetCols(Item->Column);
+    TQdGridColumn* Column = FStore.GetCols(Item->Column);
     if (Item->XF) ApplyXF(*Column->GetStyle(), Column->GetFont(), Item->XF);
     Column->SetWidth(FromTwips(Item->Width));
   }
@@ -482,7 +483,7 @@ void TGridLoader::ApplyColumns(TQdWorkSheet& Sheet) {
 
 void TGridLoader::ApplyCells(TQdWorkSheet& Sheet) {
   Sheet.GetCells().ForEach([&](const TQdCellData& Record) {
-    TQdCell* Cell = FGrid.GetCells(Record.GetCol(), Record.GetAbsoluteRow());
+    TQdCell* Cell = FStore.GetCells(Record.GetCol(), Record.GetAbsoluteRow());
     switch (Record.Id) {
     case rtNumber:
       Cell->SetAsFloat(Record.GetNumber());
@@ -507,13 +508,15 @@ void TGridLoader::ApplyMerges(TQdWorkSheet& Sheet) {
   TQdMergedCellsRecord* Merged = Sheet.GetCells().GetMergedCells();
   for (int32_t I = 0; I < Merged->GetCount(); ++I) {
     TCellRangeData R = Merged->GetItems(I);
-    FGrid.Merge(TRect(R.FirstCol, R.FirstRow, R.LastCol, R.LastRow));
+    FStore.Merge(TRect(R.FirstCol, R.FirstRow, R.LastCol, R.LastRow));
   }
 }
 
 } // namespace
 
 // --- the filers ---
+
+TQdCustomGrid* TQdBaseGridFiler::GetGrid() const { return FStore->OwnerGrid(); }
 
 void TQdBaseGridFiler::SaveToFile(const std::string& FileName) {
   namespace fs = std::filesystem;
@@ -546,7 +549,7 @@ void TQdBaseGridFiler::LoadFromFile(const std::string& FileName) {
 }
 
 std::unique_ptr<TQdWorkbook> TQdNativeFiler::BuildWorkbook() {
-  return TGridSaver(*FGrid, FSaveFixed).Build();
+  return TGridSaver(*FStore, FSaveFixed).Build();
 }
 
 void TQdNativeFiler::SaveToStream(TStream& Stream) {
@@ -555,11 +558,11 @@ void TQdNativeFiler::SaveToStream(TStream& Stream) {
 }
 
 void TQdNativeFiler::CheckWorkbook(TQdWorkbook& Workbook) const {
-  TGridLoader(*FGrid, Workbook).Check();
+  TGridLoader(*FStore, Workbook).Check();
 }
 
 void TQdNativeFiler::ApplyWorkbook(TQdWorkbook& Workbook) {
-  TGridLoader Loader(*FGrid, Workbook);
+  TGridLoader Loader(*FStore, Workbook);
   Loader.Check();
   Loader.Apply(FClearGrid);
 }
@@ -567,7 +570,7 @@ void TQdNativeFiler::ApplyWorkbook(TQdWorkbook& Workbook) {
 void TQdNativeFiler::LoadFromStream(TStream& Stream) {
   TQdWorkbook Book;
   Book.LoadFromStream(Stream);
-  TGridLoader Loader(*FGrid, Book);
+  TGridLoader Loader(*FStore, Book);
   Loader.Check();
   Loader.Apply(FClearGrid);
 }

@@ -23,6 +23,7 @@ namespace orvi {
 class TFont;
 class TGraphic;
 class TQdCustomGrid;
+class TGridStore;
 class TQdGridStyle;
 
 // Anything that is read and written as a sequence of records.
@@ -299,7 +300,9 @@ private:
 class TQdBaseGridFiler : public TObject {
   ORVI_CLASS(TQdBaseGridFiler)
 public:
-  explicit TQdBaseGridFiler(TQdCustomGrid* Grid) : FGrid(Grid) {}
+  explicit TQdBaseGridFiler(TGridStore* Store) : FStore(Store) {}
+  // A grid control's store (the control's class is not known at this layer).
+  template <class TGrid> explicit TQdBaseGridFiler(TGrid* Grid) : FStore(&Grid->Store()) {}
   virtual void SaveToStream(TStream& Stream) = 0;
   virtual void LoadFromStream(TStream& Stream) = 0;
   // Written beside the target and renamed over it once complete, so a failed save
@@ -307,12 +310,14 @@ public:
   virtual void SaveToFile(const std::string& FileName);
   virtual void LoadFromFile(const std::string& FileName);
 
-  TQdCustomGrid* GetGrid() const { return FGrid; }
+  // The control showing the store, if any.
+  TQdCustomGrid* GetGrid() const;
+  TGridStore* GetStore() const { return FStore; }
   bool GetSaveFixed() const { return FSaveFixed; }
   void SetSaveFixed(bool Value) { FSaveFixed = Value; }
 
 protected:
-  TQdCustomGrid* FGrid;
+  TGridStore* FStore;
   bool FSaveFixed = false;
 };
 

@@ -1,6 +1,6 @@
 #include "grid/model/Cell.h"
 
-#include "grid/control/Vkgrid.h"
+#include "grid/model/GridStore.h"
 #include "grid/model/CellFormat.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumberFormat.h"
@@ -73,7 +73,7 @@ void TCellStyleShare::Release(TBlock* Block) {
 }
 
 TQdCell::~TQdCell() {
-  if (TQdCustomGrid* Grid = GetGrid()) Grid->CellDestroying(this);
+  if (TGridStore* Store = GetStore()) Store->CellDestroying(this);
   if (FRow) FRow->PutAt(FCol, nullptr);
   ReleaseValue();
   if (FStyleShared) {
@@ -107,20 +107,25 @@ void TQdCell::Create(TVkGridRow* Row, int32_t Col) {
   Initialize();
 }
 
+TGridStore* TQdCell::GetStore() const {
+  return FRow && FRow->GetCells() ? FRow->GetCells()->GetStore() : nullptr;
+}
+
 TQdCustomGrid* TQdCell::GetGrid() const {
-  return FRow && FRow->GetCells() ? FRow->GetCells()->GetGrid() : nullptr;
+  TGridStore* Store = GetStore();
+  return Store ? Store->OwnerGrid() : nullptr;
 }
 
 int32_t TQdCell::GetRow() const { return FRow ? FRow->GetRow() : -1; }
 
 bool TQdCell::IsFixedColCell() const {
-  TQdCustomGrid* Grid = GetGrid();
-  return Grid && FCol < Grid->GetFixedColCount();
+  TGridStore* Store = GetStore();
+  return Store && FCol < Store->FixedCount(gaCol);
 }
 
 bool TQdCell::IsFixedRowCell() const {
-  TQdCustomGrid* Grid = GetGrid();
-  return Grid && GetRow() < Grid->GetFixedRowCount();
+  TGridStore* Store = GetStore();
+  return Store && GetRow() < Store->FixedCount(gaRow);
 }
 
 // --- value storage ---
@@ -217,7 +222,7 @@ Variant TQdCell::GetValueByType(TQdCellValueType Type) const {
 void TQdCell::SetValue(const Variant& V) { SetText(V.IsNull() || V.IsEmpty() ? std::string() : V.AsString()); }
 
 void TQdCell::ValueChanged() {
-  if (TQdCustomGrid* Grid = GetGrid()) Grid->DoCellValueChanged(this);
+  if (TGridStore* Store = GetStore()) Store->Host().DoCellValueChanged(this);
 }
 
 // --- style and font ---
@@ -269,22 +274,22 @@ void TQdCell::StyleChanged() { Invalidate(); }
 
 const TQdGridStyle* TQdCell::GetRealStyle(TQdStyleUsedAttrib Attrib) const {
   const TQdGridStyle* Own = PeekStyle();
-  TQdCustomGrid* Grid = GetGrid();
-  if (Own->Uses(Attrib) || !Grid || GetRow() < Grid->GetFixedRowCount()) return Own;
-  if (TQdGridColumn* Column = Grid->FindCol(FCol); Column && Column->GetStyle()->Uses(Attrib))
+  TGridStore* Store = GetStore();
+  if (Own->Uses(Attrib) || !Store || GetRow() < Store->FixedCount(gaRow)) return Own;
+  if (TQdGridColumn* Column = Store->FindCol(FCol); Column && Column->GetStyle()->Uses(Attrib))
     return Column->GetStyle();
-  return Grid->GetStyle();
+  return Store->GetStyle();
 }
 
 bool TQdCell::IsWrapText(const TQdGridStyle* Style) const {
-  TQdCustomGrid* Grid = GetGrid();
-  if (Grid && Grid->GetOptionsEx().Contains(goWrapText)) return true;
+  TGridStore* Store = GetStore();
+  if (Store && Store->Host().WrapsAllText()) return true;
   return (Style ? Style : GetRealStyle(uaAlignment))->GetWrapText();
 }
 
 TColor TQdCell::GetColor() const {
   TColor Color = GetRealStyle(uaBackground)->GetBgColor();
-  if (TQdCustomGrid* Grid = GetGrid()) Grid->DoCellGetColor(Coord(), Color);
+  if (TGridStore* Store = GetStore()) Store->Host().DoCellGetColor(Coord(), Color);
   return Color;
 }
 
@@ -292,7 +297,7 @@ TFont* TQdCell::GetFont() {
   TExtras& X = Extras();
   if (!X.Font) {
     X.Font = new TFont;
-    if (TQdCustomGrid* Grid = GetGrid()) X.Font->Assign(Grid->GetFont());
+    if (TGridStore* Store = GetStore()) X.Font->Assign(Store->Host().GridFont());
     X.Font->OnChange = [this](TObject*) {
       if (FFontUpdating) return;
       FParentFont = false;
@@ -304,17 +309,17 @@ TFont* TQdCell::GetFont() {
 
 const TFont* TQdCell::DisplayFont() const {
   if (TExtras* X = OwnExtras(); X && X->Font) return X->Font;
-  TQdCustomGrid* Grid = GetGrid();
-  return Grid ? Grid->GetFont() : nullptr;
+  TGridStore* Store = GetStore();
+  return Store ? Store->Host().GridFont() : nullptr;
 }
 
 void TQdCell::ParentFontChanged() {
   // Without an own font the grid's font is shown anyway (every new cell asks).
   if (!FParentFont || !OwnExtras() || !FExtras->Font) return;
-  TQdCustomGrid* Grid = GetGrid();
-  if (!Grid) return;
+  TGridStore* Store = GetStore();
+  if (!Store) return;
   FFontUpdating = true;
-  FExtras->Font->Assign(Grid->GetFont());
+  FExtras->Font->Assign(Store->Host().GridFont());
   FFontUpdating = false;
 }
 
@@ -326,7 +331,7 @@ void* TQdCell::TExtras::operator new(size_t Size) { return PooledNew<TExtras>(Si
 void TQdCell::TExtras::operator delete(void* P, size_t Size) { PooledDelete<TExtras>(P, Size); }
 
 void TQdCell::Invalidate() {
-  if (TQdCustomGrid* Grid = GetGrid()) Grid->InvalidateCell(FCol, GetRow());
+  if (TGridStore* Store = GetStore()) Store->Host().InvalidateCellUnlessUpdating(FCol, GetRow());
 }
 
 } // namespace orvi

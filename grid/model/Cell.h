@@ -28,6 +28,7 @@ namespace orvi {
 
 class TCanvas;
 class TQdCustomGrid;
+class TGridStore;
 class TVkGridRow;
 class TWinControl;
 class TReader;
@@ -71,7 +72,10 @@ public:
   // Called once by the grid right after the class's factory made the cell.
   void Create(TVkGridRow* Row, int32_t Col);
 
+  // The control showing the cell, if any.
   TQdCustomGrid* GetGrid() const;
+  // The grid's model the cell belongs to, if any.
+  TGridStore* GetStore() const;
   TVkGridRow* GetRowList() const { return FRow; }
   int32_t GetCol() const { return FCol; }
   int32_t GetRow() const;
@@ -281,7 +285,7 @@ protected:
 
 private:
   friend class TVkGridRow;
-  friend class TQdCustomGrid;
+  friend class TGridStore;
   // What most cells never need, allocated on first use. The cell's own style lives
   // inside (Style points at OwnStyle once made): a loaded grid gives millions of cells
   // a style, and one block is cheaper than two.

@@ -1,6 +1,7 @@
 #include "grid/model/CellClassManager.h"
 
-#include "grid/control/Vkgrid.h"
+#include "grid/model/Cell.h"
+#include "grid/model/GridStore.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace orvi {
@@ -15,8 +16,8 @@ Pointer ClassSlot(TClass C) { return const_cast<TMetaClass*>(C); }
 
 // --- TCellInfos ---
 
-TCellInfos::TCellInfos(TQdCustomGrid* Grid, TClass DefInfo)
-    : TListSList(TQdSparseList::StaticClass(), true), FGrid(Grid), FDefInfo(DefInfo) {}
+TCellInfos::TCellInfos(TGridStore* Store, TClass DefInfo)
+    : TListSList(TQdSparseList::StaticClass(), true), FStore(Store), FDefInfo(DefInfo) {}
 
 TQdSparseList& TCellInfos::RowData() {
   if (!FRowData) FRowData = std::make_unique<TQdSparseList>(true);
@@ -31,9 +32,9 @@ TQdSparseList& TCellInfos::ColData() {
 TClass TCellInfos::GetItems(int32_t Col, int32_t Row) const {
   if (TQdSparseList* Cells = GetList(Row))
     if (Pointer P = Cells->GetAt(Col)) return SlotClass(P);
-  if (FColData && Row >= FGrid->GetFixedRowCount())
+  if (FColData && Row >= FStore->FixedCount(gaRow))
     if (Pointer P = FColData->GetAt(Col)) return SlotClass(P);
-  if (FRowData && Col >= FGrid->GetFixedColCount())
+  if (FRowData && Col >= FStore->FixedCount(gaCol))
     if (Pointer P = FRowData->GetAt(Row)) return SlotClass(P);
   return FDefInfo;
 }
@@ -133,14 +134,14 @@ void TCellClassManager::SetStandardCellClass(TClass CellClass) {
 }
 TClass TCellClassManager::StandardFixedCellClass() { return TQdCell::StaticClass(); }
 
-TCellClassManager::TCellClassManager(TQdCustomGrid* Grid)
-    : FGrid(Grid), FDefaultFixedCellClass(StandardFixedCellClass()),
-      FCellInfos(Grid, StandardCellClass()) {}
+TCellClassManager::TCellClassManager(TGridStore* Store)
+    : FStore(Store), FDefaultFixedCellClass(StandardFixedCellClass()),
+      FCellInfos(Store, StandardCellClass()) {}
 
 TClass TCellClassManager::GetItem(int32_t Col, int32_t Row) const {
   TClass C = FCellInfos.GetItems(Col, Row);
   if (C != FCellInfos.GetDefInfo()) return C;
-  if (Col >= FGrid->GetFixedColCount() && Row >= FGrid->GetFixedRowCount()) return GetClassForCol(Col);
+  if (Col >= FStore->FixedCount(gaCol) && Row >= FStore->FixedCount(gaRow)) return GetClassForCol(Col);
   return FDefaultFixedCellClass;
 }
 
@@ -151,12 +152,12 @@ void TCellClassManager::SetItem(int32_t Col, int32_t Row, TClass CellClass) {
 
 void TCellClassManager::SetClassForCol(int32_t Col, TClass CellClass) {
   FCellInfos.SetColData(Col, CellClass);
-  CheckCellClass(TRect(Col, FGrid->GetFixedRowCount(), Col, FGrid->GetRowCount() - 1));
+  CheckCellClass(TRect(Col, FStore->FixedCount(gaRow), Col, FStore->Count(gaRow) - 1));
 }
 
 void TCellClassManager::SetClassForRow(int32_t Row, TClass CellClass) {
   FCellInfos.SetRowData(Row, CellClass);
-  CheckCellClass(TRect(FGrid->GetFixedColCount(), Row, FGrid->GetColCount() - 1, Row));
+  CheckCellClass(TRect(FStore->FixedCount(gaCol), Row, FStore->Count(gaCol) - 1, Row));
 }
 
 void TCellClassManager::SetDefaultCellClass(TClass CellClass) {
@@ -166,15 +167,15 @@ void TCellClassManager::SetDefaultCellClass(TClass CellClass) {
 void TCellClassManager::SetDefaultFixedCellClass(TClass CellClass) {
   FDefaultFixedCellClass = CellClass ? CellClass : StandardFixedCellClass();
   // Both header areas repaint once.
-  FGrid->BeginUpdate();
+  FStore->Host().BeginUpdate();
   try {
-    CheckCellClass(TRect(0, 0, FGrid->GetColCount() - 1, FGrid->GetFixedRowCount() - 1));
-    CheckCellClass(TRect(0, 0, FGrid->GetFixedColCount() - 1, FGrid->GetRowCount() - 1));
+    CheckCellClass(TRect(0, 0, FStore->Count(gaCol) - 1, FStore->FixedCount(gaRow) - 1));
+    CheckCellClass(TRect(0, 0, FStore->FixedCount(gaCol) - 1, FStore->Count(gaRow) - 1));
   } catch (...) {
-    FGrid->EndUpdate();
+    FStore->Host().EndUpdate();
     throw;
   }
-  FGrid->EndUpdate();
+  FStore->Host().EndUpdate();
 }
 
 void TCellClassManager::SetClassName(int32_t Col, int32_t Row, const std::string& Name) {
@@ -186,7 +187,7 @@ void TCellClassManager::SetClassName(int32_t Col, int32_t Row, const std::string
 }
 
 void TCellClassManager::CheckCellClass(const TRect& R) {
-  FGrid->ReplaceCellClasses(R);
+  FStore->ReplaceCellClasses(R);
 }
 
 } // namespace orvi

@@ -10,14 +10,14 @@
 
 namespace orvi {
 
-class TQdCustomGrid;
+class TGridStore;
 
 // A table of one value per cell, per row and per column, with a default. The values are
 // class references; an empty slot means "not set".
 class TCellInfos : public TListSList {
   ORVI_CLASS(TCellInfos)
 public:
-  TCellInfos(TQdCustomGrid* Grid, TClass DefInfo);
+  TCellInfos(TGridStore* Store, TClass DefInfo);
 
   TClass GetItems(int32_t Col, int32_t Row) const;
   void SetItems(int32_t Col, int32_t Row, TClass Value);
@@ -42,7 +42,7 @@ public:
   std::function<void(TObject* Sender, int32_t Col, int32_t Row)> FOnChanged;
 
 private:
-  TQdCustomGrid* FGrid;
+  TGridStore* FStore;
   TClass FDefInfo;
   std::unique_ptr<TQdSparseList> FRowData;
   std::unique_ptr<TQdSparseList> FColData;
@@ -56,7 +56,7 @@ private:
 class TCellClassManager : public TObject {
   ORVI_CLASS(TCellClassManager)
 public:
-  explicit TCellClassManager(TQdCustomGrid* Grid);
+  explicit TCellClassManager(TGridStore* Store);
 
   virtual TClass GetItem(int32_t Col, int32_t Row) const;
   virtual void SetItem(int32_t Col, int32_t Row, TClass CellClass);
@@ -93,7 +93,7 @@ protected:
   virtual void CheckCellClass(const TRect& R);
 
 private:
-  TQdCustomGrid* FGrid;
+  TGridStore* FStore;
   TClass FDefaultFixedCellClass;
   TCellInfos FCellInfos;
 };

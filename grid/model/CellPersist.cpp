@@ -1,5 +1,6 @@
 // Copying cells and storing them as name/value pairs; the cell's published properties.
-#include "grid/control/Vkgrid.h"
+#include "grid/model/Cell.h"
+#include "grid/model/GridStore.h"
 #include "platform/rtl/Filer.h"
 
 #include <utility>

@@ -1,26 +1,27 @@
 // A cell's merged span and its neighbours across merged ranges.
-#include "grid/control/Vkgrid.h"
+#include "grid/model/Cell.h"
+#include "grid/model/GridStore.h"
 
 #include <algorithm>
 
 namespace orvi {
 
 TRect TQdCell::GetBounds() const {
-  TQdCustomGrid* Grid = GetGrid();
-  if (TUnion* U = Grid ? Grid->GetUnions()->SeekUnion(this) : nullptr) return U->GetBounds();
+  TGridStore* Store = GetStore();
+  if (TUnion* U = Store ? Store->GetUnions()->SeekUnion(this) : nullptr) return U->GetBounds();
   int32_t Row = GetRow();
   return TRect(FCol, Row, FCol + 1, Row + 1);
 }
 
 bool TQdCell::GetUnited() const {
-  TQdCustomGrid* Grid = GetGrid();
-  return Grid && Grid->GetUnions()->SeekUnion(this);
+  TGridStore* Store = GetStore();
+  return Store && Store->GetUnions()->SeekUnion(this);
 }
 
 void TQdCell::SetBounds(const TRect& R) {
-  TQdCustomGrid* Grid = GetGrid();
-  if (!Grid) return;
-  TUnions* Unions = Grid->GetUnions();
+  TGridStore* Store = GetStore();
+  if (!Store) return;
+  TUnions* Unions = Store->GetUnions();
   TPoint At = Coord();
   TUnion* U = Unions->TestUnion(At);
   if (U && U->GetCell() != this) return; // covered by a range anchored elsewhere
@@ -28,15 +29,15 @@ void TQdCell::SetBounds(const TRect& R) {
   auto Edge = [](int32_t From, int32_t Extent, int32_t Limit) {
     return static_cast<int32_t>(std::min<int64_t>(int64_t{From} + std::max(Extent, 1), Limit));
   };
-  TRect Target(At.X, At.Y, Edge(At.X, R.Width(), Grid->GetColCount()),
-               Edge(At.Y, R.Height(), Grid->GetRowCount()));
+  TRect Target(At.X, At.Y, Edge(At.X, R.Width(), Store->Count(gaCol)),
+               Edge(At.Y, R.Height(), Store->Count(gaRow)));
   if (Target.IsEmpty()) return; // the cell lies outside the grid
   if (U)
     U->SetBounds(Target);
   else if (Target.Width() > 1 || Target.Height() > 1)
     Unions->AddUnion(Target, this);
   // Absorbing a range that reaches further up or left may have freed this cell.
-  Grid->InvalidateCell(At.X, At.Y);
+  Store->Host().InvalidateCellUnlessUpdating(At.X, At.Y);
 }
 
 void TQdCell::SetWidth(int32_t W) {
@@ -52,34 +53,34 @@ void TQdCell::SetHeight(int32_t H) {
 // --- neighbours ---
 
 TQdCell* TQdCell::AnchorAt(TPoint P) const {
-  TQdCustomGrid* Grid = GetGrid();
-  Grid->ReCaclCoord(P);
-  return Grid->GetCells(P.X, P.Y);
+  TGridStore* Store = GetStore();
+  Store->GetUnions()->ReCalcCoord(P);
+  return Store->GetCells(P.X, P.Y);
 }
 
 TQdCell* TQdCell::GetLeftCell() const {
-  if (!GetGrid() || FCol == 0) return nullptr;
+  if (!GetStore() || FCol == 0) return nullptr;
   return AnchorAt({FCol - 1, GetRow()});
 }
 
 TQdCell* TQdCell::GetRightCell() const {
-  TQdCustomGrid* Grid = GetGrid();
-  if (!Grid) return nullptr;
+  TGridStore* Store = GetStore();
+  if (!Store) return nullptr;
   int32_t Col = GetBounds().Right;
-  return Col < Grid->GetColCount() ? AnchorAt({Col, GetRow()}) : nullptr;
+  return Col < Store->Count(gaCol) ? AnchorAt({Col, GetRow()}) : nullptr;
 }
 
 TQdCell* TQdCell::GetUpsideCell() const {
   int32_t Row = GetRow();
-  if (!GetGrid() || Row == 0) return nullptr;
+  if (!GetStore() || Row == 0) return nullptr;
   return AnchorAt({FCol, Row - 1});
 }
 
 TQdCell* TQdCell::GetUndersideCell() const {
-  TQdCustomGrid* Grid = GetGrid();
-  if (!Grid) return nullptr;
+  TGridStore* Store = GetStore();
+  if (!Store) return nullptr;
   int32_t Row = GetBounds().Bottom;
-  return Row < Grid->GetRowCount() ? AnchorAt({FCol, Row}) : nullptr;
+  return Row < Store->Count(gaRow) ? AnchorAt({FCol, Row}) : nullptr;
 }
 
 } // namespace orvi

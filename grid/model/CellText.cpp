@@ -1,6 +1,7 @@
 // Text in and out of a cell: permissions, the grid's text events, parsing typed text
 // into a value, formatting a value into display and edit text, and the sort order.
-#include "grid/control/Vkgrid.h"
+#include "grid/model/Cell.h"
+#include "grid/model/GridStore.h"
 #include "grid/model/CellFormat.h"
 #include "grid/model/Qdgridconsts.h"
 #include "platform/rtl/DateTime.h"
@@ -30,21 +31,21 @@ int CompareTexts(const std::string& A, const std::string& B) {
 // --- permissions ---
 
 bool TQdCell::CanEdit() {
-  TQdCustomGrid* Grid = GetGrid();
+  TGridStore* Store = GetStore();
   bool Allow = !GetRealStyle(uaOptions)->GetOptions().Contains(gcoLocked);
-  if (!Grid) return Allow;
-  Allow = Allow && Grid->GetAllowEdit();
-  if (Allow && Grid->OnCellCanEdit) Grid->OnCellCanEdit(Grid, Coord(), Allow);
-  if (IVkGridModel* Model = Grid->GetModel()) Model->QueryCell(FCol, GetRow());
+  if (!Store) return Allow;
+  Allow = Allow && Store->GetAllowEdit();
+  if (Allow) Store->Host().CellCanEdit(Coord(), Allow);
+  if (IVkGridModel* Model = Store->GetModel()) Model->QueryCell(FCol, GetRow());
   return Allow;
 }
 
 bool TQdCell::CanModify() {
-  TQdCustomGrid* Grid = GetGrid();
+  TGridStore* Store = GetStore();
   bool Allow = true;
-  if (!Grid) return Allow;
-  if (Grid->OnCellCanModify) Grid->OnCellCanModify(Grid, Coord(), Allow);
-  if (IVkGridModel* Model = Grid->GetModel()) Model->QueryCell(FCol, GetRow());
+  if (!Store) return Allow;
+  Store->Host().CellCanModify(Coord(), Allow);
+  if (IVkGridModel* Model = Store->GetModel()) Model->QueryCell(FCol, GetRow());
   return Allow;
 }
 
@@ -58,10 +59,10 @@ void TQdCell::SetEditText(const std::string& S) {
 
 void TQdCell::WriteText(const std::string& S, bool ByCode) {
   if (!CanModify()) return;
-  TQdCustomGrid* Grid = GetGrid();
-  if (Grid && Grid->GetModel()) {
+  TGridStore* Store = GetStore();
+  if (Store && Store->GetModel()) {
     // The model owns the data and reports the change back through its listener.
-    Grid->GetModel()->SetValue(FCol, GetRow(), S.empty() ? Variant::Null() : Variant(S));
+    Store->GetModel()->SetValue(FCol, GetRow(), S.empty() ? Variant::Null() : Variant(S));
     return;
   }
   UpdateText(S, ByCode);
@@ -70,23 +71,22 @@ void TQdCell::WriteText(const std::string& S, bool ByCode) {
 void TQdCell::Clear() { SetEditText(std::string()); }
 
 bool TQdCell::AcceptTextChanging(std::string& Text) {
-  TQdCustomGrid* Grid = GetGrid();
+  TGridStore* Store = GetStore();
   bool Accept = true;
-  if (Grid && !Grid->IsUpdating() && Grid->OnCellTextChanging)
-    Grid->OnCellTextChanging(Grid, Coord(), Text, Accept);
+  if (Store && !Store->Host().IsUpdating()) Store->Host().CellTextChanging(Coord(), Text, Accept);
   return Accept;
 }
 
 void TQdCell::UpdateText(const std::string& S, bool ByCode) {
   std::string Text = S;
   if (!AcceptTextChanging(Text)) return;
-  TQdCustomGrid* Grid = GetGrid();
-  if (Grid && !Grid->IsLoading() && !Grid->IsUpdating())
-    Grid->SetCellText(FCol, GetRow(), Text, ByCode);
+  TGridStore* Store = GetStore();
+  if (Store && !Store->Host().IsLoadingGrid() && !Store->Host().IsUpdating())
+    Store->Host().SetCellText(FCol, GetRow(), Text, ByCode);
   if (!ByCode && Text.find_first_of("\r\n") != std::string::npos) TakeLineBreakLayout();
   InnerSetText(Text);
-  if (Grid && Grid->GetAutoRowHeight() && !Grid->GetUnions()->TestUnion(Coord()))
-    Grid->NeedAjustRowHeight(GetRow());
+  if (Store && Store->GetAutoRowHeight() && !Store->GetUnions()->TestUnion(Coord()))
+    Store->Host().NeedAjustRowHeight(GetRow());
   Invalidate();
 }
 
@@ -96,15 +96,15 @@ void TQdCell::TakeLineBreakLayout() {
   TQdGridStyle* Style = GetStyle();
   Style->SetWrapText(true);
   if (Style->GetHorzAlign() != haGeneral) return;
-  TQdCustomGrid* Grid = GetGrid();
-  TQdGridColumn* Column = Grid ? Grid->FindCol(FCol) : nullptr;
+  TGridStore* Store = GetStore();
+  TQdGridColumn* Column = Store ? Store->FindCol(FCol) : nullptr;
   Style->SetHorzAlign(Column ? Column->GetStyle()->GetHorzAlign() : haGeneral);
 }
 
 void TQdCell::InnerSetText(const std::string& S) {
-  TQdCustomGrid* Grid = GetGrid();
+  TGridStore* Store = GetStore();
   // The application keeps the data of such grids through the text events.
-  if (Grid && Grid->GetOptions().Contains(goCellNotMaintainData) && !IsFixedRowCell()) return;
+  if (Store && !Store->Host().CellsKeepData() && !IsFixedRowCell()) return;
   if (S.empty()) {
     if (!IsEmpty()) {
       DisposeValue();
@@ -112,7 +112,7 @@ void TQdCell::InnerSetText(const std::string& S) {
     }
     return;
   }
-  if ((Grid && Grid->GetOptionsEx().Contains(goxStringGrid)) ||
+  if ((Store && Store->Host().KeepsTypedText()) ||
       GetFormatIndex() == TextFormatIndex) {
     SetAsString(S);
     return;
@@ -160,7 +160,7 @@ std::string TQdCell::InnerGetText(bool ForDisplay) const {
   default:
     break;
   }
-  if (TQdCustomGrid* Grid = GetGrid()) Grid->GetCellText(FCol, GetRow(), Text, ForDisplay);
+  if (TGridStore* Store = GetStore()) Store->Host().GetCellText(FCol, GetRow(), Text, ForDisplay);
   return Text;
 }
 
@@ -201,14 +201,14 @@ void TQdCell::ClearItems() { throw Exception(GridConsts::SNotSupportMethod); }
 // --- the column's name lives in its header cell ---
 
 std::string TQdCell::GetColName() const {
-  TQdCustomGrid* Grid = GetGrid();
-  if (!Grid || GetRow() == 0) return std::string();
-  return Grid->GetCells(FCol, 0)->GetColName();
+  TGridStore* Store = GetStore();
+  if (!Store || GetRow() == 0) return std::string();
+  return Store->GetCells(FCol, 0)->GetColName();
 }
 
 void TQdCell::SetColName(const std::string& Name) {
-  TQdCustomGrid* Grid = GetGrid();
-  if (Grid && GetRow() != 0) Grid->GetCells(FCol, 0)->SetColName(Name);
+  TGridStore* Store = GetStore();
+  if (Store && GetRow() != 0) Store->GetCells(FCol, 0)->SetColName(Name);
 }
 
 } // namespace orvi

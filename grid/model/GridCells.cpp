@@ -1,10 +1,12 @@
-// Cell access, clearing and cell life of the grid.
-#include "grid/control/Vkgrid.h"
-#include "grid/control/VkEditor.h"
+// Cell access, clearing, merging and cell life of the store.
+#include "grid/model/Cell.h"
+#include "grid/model/GridStore.h"
+
+#include <algorithm>
 
 namespace orvi {
 
-TQdCell* TQdCustomGrid::GetCells(int32_t Col, int32_t Row) {
+TQdCell* TGridStore::GetCells(int32_t Col, int32_t Row) {
   TVkGridRow* List = FCells->EnsureRow(Row);
   if (TQdCell* Cell = List->GetCell(Col)) return Cell;
   if (Col < 0) throw ERangeError(RtlConsts::SRangeError);
@@ -26,129 +28,112 @@ TQdCell* TQdCustomGrid::GetCells(int32_t Col, int32_t Row) {
   return Cell;
 }
 
-void TQdCustomGrid::SetCells(int32_t Col, int32_t Row, TQdCell* Cell) {
-  if (Cell) return;
-  if (TVkGridRow* List = FCells->GetRow(Row)) List->PutAt(Col, nullptr);
-}
+TQdGridRow* TGridStore::GetRows(int32_t Row) { return FCells->EnsureRow(Row)->GetRowObject(); }
 
-TQdGridRow* TQdCustomGrid::GetRows(int32_t Row) { return FCells->EnsureRow(Row)->GetRowObject(); }
-
-TQdGridColumn* TQdCustomGrid::GetCols(int32_t Col) {
+TQdGridColumn* TGridStore::GetCols(int32_t Col) {
   if (TQdGridColumn* C = FColumns->GetColumn(Col)) return C;
   if (Col < 0) throw ERangeError(RtlConsts::SRangeError);
-  TQdGridColumn* C = CreateColumn();
-  C->FIndex = Col;
-  C->FVisible = GetColVisible(Col);
+  TQdGridColumn* C = FHost->CreateColumn();
+  C->Attach(this, Col);
   FColumns->PutObject(Col, C);
   return C;
 }
 
-TQdGridColumn* TQdCustomGrid::CreateColumn() { return new TQdGridColumn(this); }
-
-bool TQdCustomGrid::IsEmptyRow(int32_t Row) const {
+bool TGridStore::IsEmptyRow(int32_t Row) const {
   TVkGridRow* List = FCells->GetRow(Row);
   if (!List) return true;
-  for (int32_t Col = FFixedColCount; Col <= List->GetHighBound(); ++Col)
+  for (int32_t Col = FixedCount(TGridAxis::Cols); Col <= List->GetHighBound(); ++Col)
     if (TQdCell* Cell = List->GetCell(Col); Cell && !Cell->IsEmpty()) return false;
   return true;
 }
 
+// --- merged ranges ---
+
+namespace {
+// The exclusive edge after an inclusive one, clipped to Limit.
+int32_t EdgeAfter(int32_t Last, int32_t Limit) {
+  return static_cast<int32_t>(std::min<int64_t>(int64_t{Last} + 1, Limit));
+}
+} // namespace
+
+void TGridStore::Merge(const TRect& R) {
+  TRect Area(std::max(R.Left, 0), std::max(R.Top, 0), EdgeAfter(R.Right, Count(TGridAxis::Cols)),
+             EdgeAfter(R.Bottom, Count(TGridAxis::Rows)));
+  if (Area.IsEmpty()) return;
+  GetCells(Area.Left, Area.Top)->SetBounds(Area);
+  FHost->InvalidateGrid();
+  FHost->SelectionCorrect();
+}
+
+void TGridStore::Split(const TRect& R) {
+  FUnions->KillUnion(TRect(R.Left, R.Top, EdgeAfter(R.Right, INT32_MAX), EdgeAfter(R.Bottom, INT32_MAX)));
+  FHost->InvalidateGrid();
+}
+
 // --- clearing ---
 
-void TQdCustomGrid::Clear(const TRect& Rect) {
-  bool Allow = true;
-  if (OnBeforeClear) OnBeforeClear(this, Rect, Allow);
-  if (!Allow) return;
-  BeginUpdate();
+void TGridStore::ClearCells(const TRect& R) {
+  FHost->BeginUpdate();
   try {
     // Only cells that exist: a missing cell is empty already, and a huge range (a
     // select-all) must not create a cell for every position. Positions are taken first,
     // as clearing may free cells.
     std::vector<TPoint> Positions;
-    for (TQdCell* Cell : FCells->CellsIn(Rect)) Positions.push_back(Cell->Coord());
+    for (TQdCell* Cell : FCells->CellsIn(R)) Positions.push_back(Cell->Coord());
     for (TPoint P : Positions) {
       TQdCell* Cell;
       if (SeekCell(P.X, P.Y, Cell)) Cell->Clear();
     }
   } catch (...) {
-    EndUpdate();
+    FHost->EndUpdate();
     throw;
   }
-  EndUpdate();
-  if (OnAfterClear) OnAfterClear(this, Rect);
+  FHost->EndUpdate();
 }
 
-void TQdCustomGrid::Clear() {
-  Clear(TRect(FFixedColCount, FFixedRowCount, FColCount, FRowCount));
+void TGridStore::ClearRowObjects() {
   FCells->ForEachRow([](TVkGridRow* Row) { Row->FreeRowObject(); });
   FDataRowCount = -1;
 }
 
-void TQdCustomGrid::Reset() {
+void TGridStore::Reset() {
   FActiveCell = nullptr;
-  FHoverCell = nullptr;
   // Ranges first: they refer to cells of the table.
   FUnions = std::make_unique<TUnions>(this);
   FCells = std::make_unique<TCells>(this);
   FCellClassManager = std::make_unique<TCellClassManager>(this);
   ClearImages();
-  InvalidateGrid();
+  FHost->InvalidateGrid();
 }
 
-void TQdCustomGrid::ClearAll() {
-  BeginUpdate();
+void TGridStore::ClearAll() {
+  FHost->BeginUpdate();
   Reset();
-  int32_t ColCount = FColCount, RowCount = FRowCount;
-  FColWidths->Clear();
-  FRowHeights->Clear();
-  FColWidths->SetCount(ColCount);
-  FRowHeights->SetCount(RowCount);
-  FHiddenRowCount = 0;
-  FHiddenColCount = 0;
+  for (TGridAxis Axis : {TGridAxis::Cols, TGridAxis::Rows}) {
+    Sizes(Axis).Clear();
+    Sizes(Axis).SetCount(Count(Axis));
+    FHiddenCount[Slot(Axis)] = 0;
+  }
   SetFixedSizes(TGridAxis::Cols);
   SetFixedSizes(TGridAxis::Rows);
-  EndUpdate();
+  FHost->EndUpdate();
 }
 
 // --- cell life ---
 
-void TQdCustomGrid::CellDestroying(TQdCell* Cell) {
+void TGridStore::CellDestroying(TQdCell* Cell) {
   if (FActiveCell == Cell) FActiveCell = nullptr;
   if (FUnions) FUnions->CellDestroying(Cell);
-  if (FHoverCell == Cell) FHoverCell = nullptr;
-  if (FCaptureCell == Cell) FCaptureCell = nullptr;
-  if (FEditorHost) FEditorHost->CellDestroying(Cell);
-  if (Cell->GetData()) DoCellFreeData(Cell->GetCol(), Cell->GetRow());
+  FHost->CellDestroying(Cell);
 }
 
-void TQdCustomGrid::DoCellFreeData(int32_t Col, int32_t Row) {
-  if (OnCellFreeData) OnCellFreeData(this, Col, Row);
-}
-
-void TQdCustomGrid::DoCellValueChanged(TQdCell* Cell) {
-  if (IsUpdating()) return;
-  bool Fixed = Cell->GetCol() < FFixedColCount || Cell->GetRow() < FFixedRowCount;
-  if (!FNotifyingChange && !Fixed) {
-    FNotifyingChange = true;
-    try {
-      if (OnCellTextChanged) OnCellTextChanged(this, Cell->GetCol(), Cell->GetRow());
-      else if (OnCellValueChanged) OnCellValueChanged(this);
-      if (FRecalcHook) FRecalcHook->CellValueChanged(Cell);
-    } catch (...) {
-      FNotifyingChange = false;
-      throw;
-    }
-    FNotifyingChange = false;
-  }
-  Cell->Invalidate();
-}
-
-void TQdCustomGrid::SetCellText(int32_t Col, int32_t Row, std::string& Text, bool ByCode) {
-  if (OnSetCellText) OnSetCellText(this, TPoint{Col, Row}, Text, ByCode);
-}
-
-void TQdCustomGrid::GetCellText(int32_t Col, int32_t Row, std::string& Text, bool ForDisplay) {
-  if (OnGetCellText) OnGetCellText(this, TPoint{Col, Row}, Text, ForDisplay);
+void TGridStore::ParentFontChanged() {
+  FCells->ForEachRow([](TVkGridRow* Row) {
+    Row->ForAll([](int32_t, Pointer Cell) {
+      static_cast<TQdCell*>(static_cast<TObject*>(Cell))->ParentFontChanged();
+      return 0;
+    });
+  });
 }
 
 namespace {
@@ -180,19 +165,19 @@ struct TCarriedCell {
 };
 } // namespace
 
-void TQdCustomGrid::ReplaceCellClasses(const TRect& R) {
-  BeginUpdate();
+void TGridStore::ReplaceCellClasses(const TRect& R) {
+  FHost->BeginUpdate();
   try {
     for (int32_t Row = R.Top; Row <= R.Bottom; ++Row)
       for (int32_t Col = R.Left; Col <= R.Right; ++Col) ReplaceCellClass(Col, Row);
   } catch (...) {
-    EndUpdate();
+    FHost->EndUpdate();
     throw;
   }
-  EndUpdate();
+  FHost->EndUpdate();
 }
 
-void TQdCustomGrid::ReplaceCellClass(int32_t Col, int32_t Row) {
+void TGridStore::ReplaceCellClass(int32_t Col, int32_t Row) {
   TQdCell* Old;
   if (!SeekCell(Col, Row, Old) || Old->ClassType() == FCellClassManager->GetItem(Col, Row)) return;
   bool WasActive = Old == FActiveCell;

@@ -1,16 +1,19 @@
-// The grid's image list: pictures that image cells show by index.
-#include "grid/control/Vkgrid.h"
+// The store's image list: pictures that image cells show by index.
+#include "grid/model/Cell.h"
+#include "grid/model/GridStore.h"
 #include "platform/graphics/Picture.h"
 
 namespace orvi {
 
-int32_t TQdCustomGrid::AddImage(TGraphic* Graphic) {
+int32_t TGridStore::AddImage(TGraphic* Graphic) {
   FImages.push_back(CopyGraphic(Graphic));
   return GetImageCount() - 1;
 }
 
-TGraphic* TQdCustomGrid::GetImages(int32_t Index) const {
-  return ImageIndexValid(Index) ? FImages[static_cast<size_t>(Index)].get() : nullptr;
+TGraphic* TGridStore::GetImages(int32_t Index) const {
+  return Index >= 0 && Index < GetImageCount() ? FImages[static_cast<size_t>(Index)].get() : nullptr;
 }
+
+void TGridStore::ClearImages() { FImages.clear(); }
 
 } // namespace orvi

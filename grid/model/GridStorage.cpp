@@ -1,6 +1,7 @@
 #include "grid/model/GridStorage.h"
 
-#include "grid/control/Vkgrid.h"
+#include "grid/model/Cell.h"
+#include "grid/model/GridStore.h"
 #include "platform/rtl/PoolMemory.h"
 
 namespace orvi {
@@ -52,7 +53,7 @@ TVkGridRow::~TVkGridRow() {
 
 TQdGridRow* TVkGridRow::GetRowObject() {
   if (!FRowObject) {
-    TClass C = FCells && FCells->GetGrid() ? FCells->GetGrid()->FRowObjectClass : TQdGridRow::StaticClass();
+    TClass C = FCells && FCells->GetStore() ? FCells->GetStore()->GetRowObjectClass() : TQdGridRow::StaticClass();
     FRowObject.reset(As<TQdGridRow>(C->Create()));
     FRowObject->Attach(this);
   }
@@ -84,8 +85,10 @@ void TVkGridRow::Clear() {
 // --- TCells ---
 
 TCells::TCells() : TListSList(TVkGridRow::StaticClass(), true) {}
-TCells::TCells(TQdCustomGrid* Grid) : TListSList(TVkGridRow::StaticClass(), true), FGrid(Grid) {}
+TCells::TCells(TGridStore* Store) : TListSList(TVkGridRow::StaticClass(), true), FStore(Store) {}
 TCells::~TCells() { Clear(); }
+
+TQdCustomGrid* TCells::GetGrid() const { return FStore ? FStore->OwnerGrid() : nullptr; }
 
 TQdSparseList* TCells::Ensure(int32_t Row) {
   auto* List = static_cast<TVkGridRow*>(TListSList::Ensure(Row));
@@ -147,10 +150,10 @@ TQdCustomGrid* TQdGridRow::Grid() const {
   return FRow && FRow->GetCells() ? FRow->GetCells()->GetGrid() : nullptr;
 }
 
-int32_t TQdGridRow::GetHeight() const { return Grid()->GetRowHeights(RowIndex()); }
-void TQdGridRow::SetHeight(int32_t Value) { Grid()->SetRowHeights(RowIndex(), Value); }
-bool TQdGridRow::GetVisible() const { return Grid()->GetRowVisible(RowIndex()); }
-void TQdGridRow::SetVisible(bool Value) { Grid()->SetRowVisible(RowIndex(), Value); }
+int32_t TQdGridRow::GetHeight() const { return Store()->GetSize(gaRow, RowIndex()); }
+void TQdGridRow::SetHeight(int32_t Value) { Store()->SetSize(gaRow, RowIndex(), Value); }
+bool TQdGridRow::GetVisible() const { return GetHeight() > 0; }
+void TQdGridRow::SetVisible(bool Value) { Store()->SetVisible(gaRow, RowIndex(), Value); }
 
 void TQdGridRow::SetCustomHeight(bool Value) {
   if (Value) FOptions.Include(roCustomHeight);
@@ -166,36 +169,41 @@ TQdGridStyle* TQdGridRow::GetStyle() {
   if (!FStyle) {
     FStyle = std::make_unique<TQdGridStyle>();
     FStyle->FOnChange = [this](TObject*) {
-      if (TQdCustomGrid* G = Grid()) G->InvalidateRow(RowIndex());
+      if (TGridStore* S = Store()) S->Host().InvalidateRow(RowIndex());
     };
   }
   return FStyle.get();
 }
 
-TQdCell* TQdGridRow::GetCells(int32_t Col) const { return Grid()->GetCells(Col, RowIndex()); }
-void TQdGridRow::Exchange(int32_t Index) { Grid()->ExchangeRow(RowIndex(), Index); }
-void TQdGridRow::MoveTo(int32_t Index) { Grid()->MoveRow(RowIndex(), Index); }
-void TQdGridRow::Delete() { Grid()->DeleteRow(RowIndex(), 1); }
+TQdCell* TQdGridRow::GetCells(int32_t Col) const { return Store()->GetCells(Col, RowIndex()); }
+void TQdGridRow::Exchange(int32_t Index) { Store()->Host().ExchangeRow(RowIndex(), Index); }
+void TQdGridRow::MoveTo(int32_t Index) { Store()->Host().MoveRow(RowIndex(), Index); }
+void TQdGridRow::Delete() { Store()->Host().DeleteRow(RowIndex(), 1); }
 
 // --- TQdGridColumn ---
 
 TQdGridColumn::TQdGridColumn(TQdCustomGrid* Grid)
-    : FGrid(Grid), FFont(std::make_unique<TFont>()), FStyle(std::make_unique<TQdGridStyle>()) {
-  FFont->Assign(Grid->GetFont());
+    : FGrid(Grid), FFont(std::make_unique<TFont>()), FStyle(std::make_unique<TQdGridStyle>()) {}
+
+void TQdGridColumn::Attach(TGridStore* Store, int32_t Col) {
+  FStore = Store;
+  FIndex = Col;
+  FVisible = Store->GetSize(gaCol, Col) > 0;
+  FFont->Assign(Store->Host().GridFont());
   FStyle->FOnChange = [this](TObject*) {
-    if (!FGrid->IsUpdating()) FGrid->InvalidateCol(FIndex);
+    if (!FStore->Host().IsUpdating()) FStore->Host().InvalidateCol(FIndex);
   };
 }
 
 TQdGridColumn::~TQdGridColumn() = default;
 
-int32_t TQdGridColumn::GetWidth() const { return FGrid->GetColWidths(FIndex); }
-void TQdGridColumn::SetWidth(int32_t Value) { FGrid->SetColWidths(FIndex, Value); }
+int32_t TQdGridColumn::GetWidth() const { return FStore->GetSize(gaCol, FIndex); }
+void TQdGridColumn::SetWidth(int32_t Value) { FStore->SetSize(gaCol, FIndex, Value); }
 
 void TQdGridColumn::SetVisible(bool Value) {
   if (Value == FVisible) return;
   FVisible = Value;
-  FGrid->SetColVisible(FIndex, Value);
+  FStore->SetVisible(gaCol, FIndex, Value);
 }
 
 void TOrviGridColList::Renumerate(int32_t From, int32_t To) {
@@ -207,40 +215,40 @@ void TOrviGridColList::Renumerate(int32_t From, int32_t To) {
 
 void TVkGridModelListener::ValueChanged(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom,
                                         IVkGridModel* Model) {
-  if (!FGrid) return;
+  if (!FStore) return;
   for (int32_t Row = Top; Row <= Bottom; ++Row)
     for (int32_t Col = Left; Col <= Right; ++Col) {
       std::string Text = Model->GetText(Col, Row);
       Variant Value = Model->GetValue(Col, Row);
       TQdCell* Cell;
-      if (FGrid->SeekCell(Col, Row, Cell)) {
+      if (FStore->SeekCell(Col, Row, Cell)) {
         Cell->UpdateText(Text, false);
         Cell->UpdateValue(Value);
       } else if (!Text.empty()) {
-        FGrid->GetCells(Col, Row)->UpdateText(Text, false);
+        FStore->GetCells(Col, Row)->UpdateText(Text, false);
       } else if (!VarIsNull(Value)) {
-        FGrid->GetCells(Col, Row)->UpdateValue(Value);
+        FStore->GetCells(Col, Row)->UpdateValue(Value);
       }
     }
 }
 
 void TVkGridModelListener::RowChanged(int32_t Row, int32_t Count, bool Inserted, IVkGridModel* Model) {
-  if (!FGrid) return;
+  if (!FStore) return;
   if (!Inserted) {
-    FGrid->InnerDeleteRow(Row, Count);
+    FStore->Host().InnerDeleteRow(Row, Count);
     return;
   }
-  FGrid->InnerInsertRow(Row, Count);
+  FStore->Host().InnerInsertRow(Row, Count);
   ValueChanged(0, Row, Model->GetColCount() - 1, Row + Count - 1, Model);
 }
 
 void TVkGridModelListener::ColChanged(int32_t Col, int32_t Count, bool Inserted, IVkGridModel* Model) {
-  if (!FGrid) return;
+  if (!FStore) return;
   if (!Inserted) {
-    FGrid->InnerDeleteCol(Col, Count);
+    FStore->Host().InnerDeleteCol(Col, Count);
     return;
   }
-  FGrid->InnerInsertCol(Col, Count);
+  FStore->Host().InnerInsertCol(Col, Count);
   ValueChanged(Col, 0, Col + Count - 1, Model->GetRowCount() - 1, Model);
 }
 

@@ -16,12 +16,15 @@
 namespace orvi {
 
 class TQdCustomGrid;
+class TGridStore;
 class TQdCell;
 class TCells;
 class TQdGridRow;
 
 // Row or column: geometry code is written once with the axis as a parameter.
 enum class TGridAxis : uint8_t { Cols, Rows };
+inline constexpr TGridAxis gaCol = TGridAxis::Cols;
+inline constexpr TGridAxis gaRow = TGridAxis::Rows;
 
 // A size per index stored relative to the default size: a size equal to the default
 // costs no slot.
@@ -121,9 +124,11 @@ class TCells : public TListSList {
   ORVI_CLASS(TCells)
 public:
   TCells();
-  explicit TCells(TQdCustomGrid* Grid);
+  explicit TCells(TGridStore* Store);
   ~TCells() override;
-  TQdCustomGrid* GetGrid() const { return FGrid; }
+  // The control showing the cells, if any.
+  TQdCustomGrid* GetGrid() const;
+  TGridStore* GetStore() const { return FStore; }
   TVkGridRow* GetRow(int32_t Row) const { return static_cast<TVkGridRow*>(GetList(Row)); }
   // Visits every existing row in ascending order.
   template <class F> void ForEachRow(F&& Visit) const {
@@ -151,7 +156,7 @@ public:
   void ExchangeRow(int32_t A, int32_t B) { Exchange(A, B); }
 
 private:
-  TQdCustomGrid* FGrid = nullptr;
+  TGridStore* FStore = nullptr;
 };
 
 enum TQdGridRowOption : uint8_t { roCustomHeight, roPageBreak };
@@ -165,6 +170,7 @@ public:
   ~TQdGridRow() override;
   void Attach(TVkGridRow* Row) { FRow = Row; }
   TQdCustomGrid* Grid() const;
+  TGridStore* Store() const { return FRow ? FRow->GetCells()->GetStore() : nullptr; }
   int32_t RowIndex() const { return FRow ? FRow->GetRow() : -1; }
 
   int32_t GetHeight() const;
@@ -196,9 +202,12 @@ private:
 class TQdGridColumn : public TPersistent {
   ORVI_CLASS(TQdGridColumn)
 public:
+  // The column takes its grid's font once the grid places it.
   explicit TQdGridColumn(TQdCustomGrid* Grid);
   ~TQdGridColumn() override;
   TQdCustomGrid* Grid() const { return FGrid; }
+  // Placed at Col of Store (by the store, when Cols[Col] is first asked for).
+  void Attach(TGridStore* Store, int32_t Col);
   int32_t Index() const { return FIndex; }
 
   int32_t GetWidth() const;
@@ -214,8 +223,9 @@ public:
 
 private:
   friend class TOrviGridColList;
-  friend class TQdCustomGrid;
+  friend class TGridStore;
   TQdCustomGrid* FGrid;
+  TGridStore* FStore = nullptr;
   int32_t FIndex = 0;
   void* FData = nullptr;
   std::unique_ptr<TFont> FFont;
@@ -272,14 +282,14 @@ protected:
 class TVkGridModelListener : public TInterfacedObject, public IVkGridModelListener {
   ORVI_CLASS(TVkGridModelListener)
 public:
-  explicit TVkGridModelListener(TQdCustomGrid* Grid) : FGrid(Grid) {}
+  explicit TVkGridModelListener(TGridStore* Store) : FStore(Store) {}
   void ValueChanged(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, IVkGridModel* Model) override;
   void RowChanged(int32_t Row, int32_t Count, bool Inserted, IVkGridModel* Model) override;
   void ColChanged(int32_t Col, int32_t Count, bool Inserted, IVkGridModel* Model) override;
-  void Detach() { FGrid = nullptr; }
+  void Detach() { FStore = nullptr; }
 
 private:
-  TQdCustomGrid* FGrid;
+  TGridStore* FStore;
 };
 
 } // namespace orvi

@@ -1,18 +1,15 @@
 // Counts, fixed counts and the structural edits of rows and columns: every container
-// that holds something per row or per column follows each edit.
-#include "grid/control/Vkgrid.h"
+// that holds something per row or per column follows each edit, written once per axis.
+#include "grid/model/Cell.h"
+#include "grid/model/GridStore.h"
 
 #include <algorithm>
 
 namespace orvi {
 
-void TQdCustomGrid::ModifySizes(TGridAxis Axis, int32_t Index, int32_t Delta) {
-  SizeList(Axis).Modify(Index, Delta);
-  std::unique_ptr<TSizes>& Saved = Axis == TGridAxis::Cols ? FSavedColWidths : FSavedRowHeights;
-  if (Saved) Saved->Modify(Index, Delta);
-}
-
 namespace {
+constexpr TGridAxis Cols = TGridAxis::Cols, Rows = TGridAxis::Rows;
+
 void CheckRoom(const TQdSparseList* List, int32_t Index, int32_t Count) {
   if (List && List->GetHighBound() >= Index &&
       static_cast<int64_t>(List->GetHighBound()) + Count > List->MaxIndex())
@@ -20,243 +17,206 @@ void CheckRoom(const TQdSparseList* List, int32_t Index, int32_t Count) {
 }
 } // namespace
 
-void TQdCustomGrid::CheckAddressableRows(int32_t Row, int32_t Count) const {
-  CheckRoom(FCells.get(), Row, Count);
-  CheckRoom(FRowHeights.get(), Row, Count);
-  CheckRoom(FSavedRowHeights.get(), Row, Count);
+void TGridStore::ModifySizes(TGridAxis Axis, int32_t Index, int32_t Delta) {
+  Sizes(Axis).Modify(Index, Delta);
+  if (TSizes* Saved = FSavedSizes[Slot(Axis)].get()) Saved->Modify(Index, Delta);
 }
 
-void TQdCustomGrid::CheckAddressableCols(int32_t Col, int32_t Count) const {
-  CheckRoom(FColWidths.get(), Col, Count);
-  CheckRoom(FSavedColWidths.get(), Col, Count);
-  CheckRoom(FColumns.get(), Col, Count);
-  FCells->ForEachRow([&](TVkGridRow* Row) { CheckRoom(Row, Col, Count); });
+void TGridStore::CheckAddressable(TGridAxis Axis, int32_t At, int32_t Count) const {
+  CheckRoom(&Sizes(Axis), At, Count);
+  CheckRoom(FSavedSizes[Slot(Axis)].get(), At, Count);
+  if (Axis == Rows) {
+    CheckRoom(FCells.get(), At, Count);
+  } else {
+    CheckRoom(FColumns.get(), At, Count);
+    FCells->ForEachRow([&](TVkGridRow* Row) { CheckRoom(Row, At, Count); });
+  }
+}
+
+int32_t TGridStore::CountHidden(TGridAxis Axis) const {
+  int32_t Hidden = 0, Default = Sizes(Axis).GetDefaultSize();
+  Sizes(Axis).ForAll([&](int32_t, Pointer Slot) {
+    Hidden += static_cast<int32_t>(reinterpret_cast<intptr_t>(Slot)) + Default == 0;
+    return 0;
+  });
+  return Hidden;
 }
 
 // --- counts ---
 
-void TQdCustomGrid::SetColCount(int32_t Value) {
-  if (Value == FColCount || Value < 0) return;
-  EndEdit();
-  int32_t Old = FColCount;
+void TGridStore::SetCount(TGridAxis Axis, int32_t Value) {
+  int32_t Old = Count(Axis);
+  if (Value == Old || Value < 0) return;
+  FHost->EndEdit();
   if (Value < Old) {
-    FCells->DeleteCol(Value, Old - Value);
-    FCellClassManager->DeleteCol(Value, Old - Value);
-    FColumns->SetCount(Value);
+    if (Axis == Rows) {
+      FCells->DeleteRow(Value, Old - Value);
+      FCellClassManager->DeleteRow(Value, Old - Value);
+    } else {
+      FCells->DeleteCol(Value, Old - Value);
+      FCellClassManager->DeleteCol(Value, Old - Value);
+      FColumns->SetCount(Value);
+    }
   }
-  FColCount = Value;
-  FColWidths->SetCount(Value);
-  FUnions->CutTo(FColCount, FRowCount);
-  CountChanged(gaCol, Old);
-  SelectionCorrect();
-  DoColCountChange(Value);
-  ModifyScrollBar();
-  InvalidateCol(std::min(Old, Value), -1);
+  FCount[Slot(Axis)] = Value;
+  Sizes(Axis).SetCount(Value);
+  // Hidden rows beyond the new end no longer count.
+  if (Axis == Rows && Value < Old) FHiddenCount[Slot(Rows)] = CountHidden(Rows);
+  FUnions->CutTo(Count(Cols), Count(Rows));
+  FHost->CountChanged(Axis, Old);
+  FHost->SelectionCorrect();
+  if (Axis == Cols) FHost->DoColCountChange(Value);
+  FHost->ModifyScrollBar();
+  if (Axis == Cols) FHost->InvalidateCol(std::min(Old, Value), -1);
+  else if (!FHost->IsUpdating()) FHost->InvalidateGrid();
 }
 
-void TQdCustomGrid::SetRowCount(int32_t Value) {
-  if (Value == FRowCount || Value < 0) return;
-  EndEdit();
-  int32_t Old = FRowCount;
-  if (Value < Old) {
-    FCells->DeleteRow(Value, Old - Value);
-    FCellClassManager->DeleteRow(Value, Old - Value);
-  }
-  FRowCount = Value;
-  FRowHeights->SetCount(Value);
-  if (Value < Old) {
-    // Hidden rows beyond the new end no longer count.
-    int32_t Hidden = 0;
-    FRowHeights->ForAll([&](int32_t, Pointer Slot) {
-      Hidden += static_cast<int32_t>(reinterpret_cast<intptr_t>(Slot)) + GetDefaultRowHeight() == 0;
-      return 0;
-    });
-    FHiddenRowCount = Hidden;
-  }
-  FUnions->CutTo(FColCount, FRowCount);
-  CountChanged(gaRow, Old);
-  SelectionCorrect();
-  ModifyScrollBar();
-  if (!IsUpdating()) InvalidateGrid();
-}
-
-void TQdCustomGrid::SetFixedColCount(int32_t Value) {
-  if (Value < 0 || Value == FFixedColCount) return;
-  EndEdit();
-  int32_t Old = FFixedColCount, D = Value - Old;
-  if (D > 0) {
+void TGridStore::SetFixedCount(TGridAxis Axis, int32_t Value) {
+  int32_t Old = FixedCount(Axis);
+  if (Value < 0 || Value == Old) return;
+  FHost->EndEdit();
+  int32_t D = Value - Old;
+  if (Axis == Cols) {
     // The new header columns go in before the first data column.
-    if (Old < FColCount) InsertCol(Old, D);
-    else SetColCount(FColCount + D);
-    FFixedColCount = Value;
-    for (int32_t Col = Old; Col < Value; ++Col) SetColWidths(Col, FDefaultFixedColWidth);
-  } else {
-    DeleteCol(Value, -D);
-    FFixedColCount = Value;
+    if (D > 0) {
+      if (Old < Count(Cols)) FHost->InsertCol(Old, D);
+      else SetCount(Cols, Count(Cols) + D);
+    } else {
+      FHost->DeleteCol(Value, -D);
+    }
+    FFixedCount[Slot(Cols)] = Value;
+    if (D > 0) SetSizes(Cols, Old, D, GetDefaultFixedSize(Cols));
+    FHost->FixedCountChanged(Cols, Old);
+    FHost->SelectionCorrect();
+    FHost->InvalidateGrid();
+    return;
   }
-  FixedCountChanged(gaCol, Old);
-  SelectionCorrect();
-  InvalidateGrid();
-}
-
-void TQdCustomGrid::SetFixedRowCount(int32_t Value) {
-  if (Value < 0 || Value == FFixedRowCount) return;
-  EndEdit();
-  int32_t Old = FFixedRowCount, D = Value - Old;
   // Every per-row container moves with the cells (InnerInsertRow / InnerDeleteRow), so
   // heights, ranges and cell classes stay on their rows.
-  BeginUpdate();
+  FHost->BeginUpdate();
   if (D > 0) {
-    InnerInsertRow(std::min(Old, FRowCount), D);
-    FFixedRowCount = Value;
+    FHost->InnerInsertRow(std::min(Old, Count(Rows)), D);
+    FFixedCount[Slot(Rows)] = Value;
     for (int32_t Row = Old; Row < Value; ++Row) {
-      SetRowHeights(Row, FDefaultFixedRowHeight);
+      SetSize(Rows, Row, GetDefaultFixedSize(Rows));
       GetRows(Row)->GetStyle()->SetBgColor(clBtnFace);
     }
   } else {
-    InnerDeleteRow(Value, -D);
-    FFixedRowCount = Value;
+    FHost->InnerDeleteRow(Value, -D);
+    FFixedCount[Slot(Rows)] = Value;
   }
-  FixedCountChanged(gaRow, Old);
-  EndUpdate();
-  SelectionCorrect();
+  FHost->FixedCountChanged(Rows, Old);
+  FHost->EndUpdate();
+  FHost->SelectionCorrect();
 }
 
-int32_t TQdCustomGrid::GetDataRowCount() const {
-  return FDataRowCount != -1 ? FDataRowCount : FRowCount - FFixedRowCount;
+int32_t TGridStore::GetDataRowCount() const {
+  return FDataRowCount != -1 ? FDataRowCount : Count(Rows) - FixedCount(Rows);
 }
 
-void TQdCustomGrid::SetDataRowCount(int32_t Value) {
+void TGridStore::SetDataRowCount(int32_t Value) {
   FDataRowCount = Value;
   if (Value == -1) return;
-  int32_t Rows = Value + FFixedRowCount + FExtendDataRows;
-  SetRowCount(Rows == FFixedRowCount ? 5 : Rows);
+  int32_t Total = Value + FixedCount(Rows) + FExtendDataRows;
+  SetCount(Rows, Total == FixedCount(Rows) ? 5 : Total);
 }
 
-void TQdCustomGrid::SetExtendDataRows(int32_t Value) {
+void TGridStore::SetExtendDataRows(int32_t Value) {
   FExtendDataRows = Value;
   if (FDataRowCount != -1) SetDataRowCount(FDataRowCount);
 }
 
 // --- structural edits ---
 
-void TQdCustomGrid::InsertRow(int32_t Row, int32_t Count) {
-  if (FModel) FModel->InsertRow(Row, Count);
-  else InnerInsertRow(Row, Count);
-}
-
-void TQdCustomGrid::InsertCol(int32_t Col, int32_t Count) {
-  if (FModel) FModel->InsertCol(Col, Count);
-  else InnerInsertCol(Col, Count);
-}
-
-void TQdCustomGrid::DeleteRow(int32_t Row, int32_t Count) {
-  if (FModel) FModel->DeleteRow(Row, Count);
-  else InnerDeleteRow(Row, Count);
-  SelectionCorrect();
-}
-
-void TQdCustomGrid::DeleteCol(int32_t Col, int32_t Count) {
-  if (FModel) FModel->DeleteCol(Col, Count);
-  else InnerDeleteCol(Col, Count);
-  SelectionCorrect();
-}
-
-void TQdCustomGrid::InnerInsertRow(int32_t Row, int32_t Count) {
-  if (Row < 0 || Row > FRowCount || Count < 1) return;
-  CheckAddressableRows(Row, Count);
-  FCells->InsertRow(Row, Count);
-  ModifySizes(TGridAxis::Rows, Row, Count);
-  FUnions->ModifyRow(Row, Count);
-  FCellClassManager->InsertRow(Row, Count);
-  FRowCount += Count;
-  FRowHeights->SetCount(FRowCount);
-  if (!InsertRowsVisible) {
-    for (int32_t R = Row; R < Row + Count; ++R) FRowHeights->SetItems(R, 0);
-    FHiddenRowCount += Count;
+void TGridStore::InsertLines(TGridAxis Axis, int32_t At, int32_t Count) {
+  // Rows may be appended at the end; columns go in before an existing one.
+  int32_t Last = Axis == Rows ? this->Count(Rows) : this->Count(Cols) - 1;
+  if (At < 0 || At > Last || Count < 1) return;
+  CheckAddressable(Axis, At, Count);
+  if (Axis == Rows) FCells->InsertRow(At, Count);
+  else FCells->InsertCol(At, Count);
+  ModifySizes(Axis, At, Count);
+  if (Axis == Rows) {
+    FUnions->ModifyRow(At, Count);
+    FCellClassManager->InsertRow(At, Count);
+  } else {
+    FUnions->ModifyCol(At, Count);
+    FCellClassManager->InsertCol(At, Count);
+    FColumns->Insert(At, Count);
   }
-  InsertRowsVisible = true;
-  ModifyScrollBar();
-  InvalidateRow(Row, -1);
+  FCount[Slot(Axis)] += Count;
+  Sizes(Axis).SetCount(this->Count(Axis));
+  if (Axis == Rows) {
+    if (!InsertRowsVisible) {
+      for (int32_t R = At; R < At + Count; ++R) FRowHeights->SetItems(R, 0);
+      FHiddenCount[Slot(Rows)] += Count;
+    }
+    InsertRowsVisible = true;
+  } else {
+    FHost->DoColCountChange(this->Count(Cols));
+  }
+  FHost->ModifyScrollBar();
+  if (Axis == Rows) FHost->InvalidateRow(At, -1);
+  else FHost->InvalidateGrid();
 }
 
-void TQdCustomGrid::InnerInsertCol(int32_t Col, int32_t Count) {
-  if (Col < 0 || Col >= FColCount || Count < 1) return;
-  CheckAddressableCols(Col, Count);
-  FCells->InsertCol(Col, Count);
-  ModifySizes(TGridAxis::Cols, Col, Count);
-  FUnions->ModifyCol(Col, Count);
-  FCellClassManager->InsertCol(Col, Count);
-  FColumns->Insert(Col, Count);
-  FColCount += Count;
-  FColWidths->SetCount(FColCount);
-  DoColCountChange(FColCount);
-  ModifyScrollBar();
-  InvalidateGrid();
+void TGridStore::DeleteLines(TGridAxis Axis, int32_t At, int32_t Count) {
+  if (At < 0 || At >= this->Count(Axis) || Count < 1) return;
+  Count = std::min(Count, this->Count(Axis) - At);
+  if (Axis == Rows) {
+    for (int32_t R = At; R < At + Count; ++R)
+      if (GetSize(Rows, R) == 0) --FHiddenCount[Slot(Rows)];
+    FCells->DeleteRow(At, Count);
+  } else {
+    FCells->DeleteCol(At, Count);
+  }
+  ModifySizes(Axis, At, -Count);
+  if (Axis == Rows) {
+    FUnions->ModifyRow(At, -Count);
+    FCellClassManager->DeleteRow(At, Count);
+  } else {
+    FUnions->ModifyCol(At, -Count);
+    FCellClassManager->DeleteCol(At, Count);
+    FColumns->Delete(At, Count);
+  }
+  FCount[Slot(Axis)] -= Count;
+  Sizes(Axis).SetCount(this->Count(Axis));
+  if (Axis == Cols) FHost->DoColCountChange(this->Count(Cols));
+  FHost->ModifyScrollBar();
+  FHost->InvalidateGrid();
 }
 
-void TQdCustomGrid::InnerDeleteRow(int32_t Row, int32_t Count) {
-  if (Row < 0 || Row >= FRowCount || Count < 1) return;
-  Count = std::min(Count, FRowCount - Row);
-  for (int32_t R = Row; R < Row + Count; ++R)
-    if (GetRowHeights(R) == 0) --FHiddenRowCount;
-  FCells->DeleteRow(Row, Count);
-  ModifySizes(TGridAxis::Rows, Row, -Count);
-  FUnions->ModifyRow(Row, -Count);
-  FCellClassManager->DeleteRow(Row, Count);
-  FRowCount -= Count;
-  FRowHeights->SetCount(FRowCount);
-  ModifyScrollBar();
-  InvalidateGrid();
+void TGridStore::MoveLine(TGridAxis Axis, int32_t From, int32_t To) {
+  int32_t N = Count(Axis);
+  if (From == To || From < 0 || To < 0 || From >= N || To >= N) return;
+  if (Axis == Rows) FCells->MoveRow(From, To);
+  else FCells->MoveCol(From, To);
+  Sizes(Axis).Move(From, To);
+  if (TSizes* Saved = FSavedSizes[Slot(Axis)].get()) Saved->Move(From, To);
+  if (Axis == Rows) {
+    FCellClassManager->MoveRow(From, To);
+    FHost->InvalidateRow(From);
+    FHost->InvalidateRow(To);
+  } else {
+    FCellClassManager->MoveCol(From, To);
+    FColumns->Move(From, To);
+    FHost->InvalidateGrid();
+  }
 }
 
-void TQdCustomGrid::InnerDeleteCol(int32_t Col, int32_t Count) {
-  if (Col < 0 || Col >= FColCount || Count < 1) return;
-  Count = std::min(Count, FColCount - Col);
-  FCells->DeleteCol(Col, Count);
-  ModifySizes(TGridAxis::Cols, Col, -Count);
-  FUnions->ModifyCol(Col, -Count);
-  FCellClassManager->DeleteCol(Col, Count);
-  FColumns->Delete(Col, Count);
-  FColCount -= Count;
-  FColWidths->SetCount(FColCount);
-  DoColCountChange(FColCount);
-  ModifyScrollBar();
-  InvalidateGrid();
-}
-
-void TQdCustomGrid::MoveRow(int32_t From, int32_t To) {
-  if (From == To || From < 0 || To < 0 || From >= FRowCount || To >= FRowCount) return;
-  FCells->MoveRow(From, To);
-  FRowHeights->Move(From, To);
-  if (FSavedRowHeights) FSavedRowHeights->Move(From, To);
-  FCellClassManager->MoveRow(From, To);
-  InvalidateRow(From);
-  InvalidateRow(To);
-}
-
-void TQdCustomGrid::MoveCol(int32_t From, int32_t To) {
-  if (From == To || From < 0 || To < 0 || From >= FColCount || To >= FColCount) return;
-  FCells->MoveCol(From, To);
-  FColWidths->Move(From, To);
-  if (FSavedColWidths) FSavedColWidths->Move(From, To);
-  FCellClassManager->MoveCol(From, To);
-  FColumns->Move(From, To);
-  InvalidateGrid();
-}
-
-void TQdCustomGrid::ExchangeRow(int32_t A, int32_t B) {
-  if (A == B || A < 0 || B < 0 || A >= FRowCount || B >= FRowCount) return;
+void TGridStore::ExchangeRows(int32_t A, int32_t B) {
+  int32_t N = Count(Rows);
+  if (A == B || A < 0 || B < 0 || A >= N || B >= N) return;
   FCells->ExchangeRow(A, B);
   FRowHeights->Exchange(A, B);
-  if (FSavedRowHeights) FSavedRowHeights->Exchange(A, B);
+  if (TSizes* Saved = FSavedSizes[Slot(Rows)].get()) Saved->Exchange(A, B);
   FCellClassManager->ExchangeRow(A, B);
-  if (!IsUpdating()) InvalidateGrid();
+  if (!FHost->IsUpdating()) FHost->InvalidateGrid();
 }
 
 // --- the outside model ---
 
-void TQdCustomGrid::SetModel(IVkGridModel* Model) {
+void TGridStore::SetModel(IVkGridModel* Model) {
   if (Model == FModel) return;
   if (FModel && FModelListener) FModel->RemoveListener(FModelListener.Get());
   FModel = Model;

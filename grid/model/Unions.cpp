@@ -1,6 +1,7 @@
 #include "grid/model/Unions.h"
 
-#include "grid/control/Vkgrid.h"
+#include "grid/model/Cell.h"
+#include "grid/model/GridStore.h"
 
 #include <algorithm>
 #include <vector>
@@ -29,11 +30,13 @@ void TUnion::SetBounds(const TRect& R) {
   Index.Insert(this);
   // Before the covered cells go, so that the anchor is never one of them.
   if (!FCell || FCell->Coord() != Cur.TopLeft())
-    FCell = FUnions->FGrid->GetCells(Cur.Left, Cur.Top);
+    FCell = FUnions->FStore->GetCells(Cur.Left, Cur.Top);
   FUnions->ClearCells(Cur);
 }
 
-TUnions::TUnions(TQdCustomGrid* Grid) : FGrid(Grid) {}
+TUnions::TUnions(TGridStore* Store) : FStore(Store) {}
+
+TQdCustomGrid* TUnions::GetGrid() const { return FStore->OwnerGrid(); }
 
 void TUnions::Clear() {
   FIndex.Clear();
@@ -50,7 +53,7 @@ void TUnions::Remove(TUnion* U) {
 }
 
 TUnion* TUnions::AddUnion(const TRect& R, TQdCell* Cell) {
-  if (!Cell) Cell = FGrid->GetCells(R.Left, R.Top);
+  if (!Cell) Cell = FStore->GetCells(R.Left, R.Top);
   auto* U = new TUnion(this, R, Cell);
   FList.PutAt(Count(), U);
   U->SetBounds(R);
@@ -97,9 +100,9 @@ bool TUnions::ReCalcCoord(TPoint& P) const {
 }
 
 void TUnions::ClearCells(const TRect& R) {
-  for (TQdCell* Cell : FGrid->GetCellTable()->CellsIn(R)) {
+  for (TQdCell* Cell : FStore->GetCellTable()->CellsIn(R)) {
     if (Cell->GetCol() == R.Left && Cell->GetRow() == R.Top) continue;
-    if (Cell == FGrid->GetActiveCell())
+    if (Cell == FStore->GetActiveCell())
       Cell->Clear();
     else
       delete Cell; // the cell removes itself from its row
@@ -141,7 +144,7 @@ void TUnions::Reanchor() {
   for (int32_t I = 0; I < Count(); ++I) {
     TUnion* U = GetItems(I);
     FIndex.Insert(U);
-    U->FCell = FGrid->GetCells(U->FBounds.Left, U->FBounds.Top);
+    U->FCell = FStore->GetCells(U->FBounds.Left, U->FBounds.Top);
   }
 }
 
@@ -170,7 +173,7 @@ std::string TUnions::CheckConsistency() const {
   for (TUnion* U : Ranges) {
     const TRect& B = U->FBounds;
     TQdCell* Found = nullptr;
-    if (!U->FCell || U->FCell->Coord() != B.TopLeft() || !FGrid->SeekCell(B.Left, B.Top, Found) ||
+    if (!U->FCell || U->FCell->Coord() != B.TopLeft() || !FStore->SeekCell(B.Left, B.Top, Found) ||
         Found != U->FCell) {
       std::string Problem = "the anchor of the range at column ";
       Problem += std::to_string(B.Left);

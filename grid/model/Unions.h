@@ -17,6 +17,7 @@
 namespace orvi {
 
 class TQdCustomGrid;
+class TGridStore;
 class TQdCell;
 class TUnions;
 
@@ -52,12 +53,12 @@ private:
 class TUnions : public TObject {
   ORVI_CLASS(TUnions)
 public:
-  explicit TUnions(TQdCustomGrid* Grid);
+  explicit TUnions(TGridStore* Store);
   ~TUnions() override { Clear(); }
 
   int32_t Count() const { return FList.Count(); }
   TUnion* GetItems(int32_t I) const { return static_cast<TUnion*>(FList.GetAt(I)); }
-  TQdCustomGrid* GetGrid() const { return FGrid; }
+  TQdCustomGrid* GetGrid() const;
 
   // Cell nil means the cell at R's top-left corner (created when needed).
   TUnion* AddUnion(const TRect& R, TQdCell* Cell);
@@ -96,7 +97,7 @@ public:
 
 private:
   friend class TUnion;
-  TQdCustomGrid* FGrid;
+  TGridStore* FStore;
   TQdObjectList FList;
   TUnionIndex FIndex;
   void Remove(TUnion* U);

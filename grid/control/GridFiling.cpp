@@ -7,39 +7,39 @@ namespace orvi {
 
 void TQdCustomGrid::SaveToFile(const std::string& FileName, bool SaveFixed) {
   EndEdit();
-  TQdNativeFiler Filer(this);
+  TQdNativeFiler Filer(FStore.get());
   Filer.SetSaveFixed(SaveFixed);
   Filer.SaveToFile(FileName);
 }
 
 void TQdCustomGrid::SaveToStream(TStream& Stream, bool SaveFixed) {
   EndEdit();
-  TQdNativeFiler Filer(this);
+  TQdNativeFiler Filer(FStore.get());
   Filer.SetSaveFixed(SaveFixed);
   Filer.SaveToStream(Stream);
 }
 
 void TQdCustomGrid::LoadFromFile(const std::string& FileName) {
-  TQdNativeFiler Filer(this);
+  TQdNativeFiler Filer(FStore.get());
   Filer.SetClearGrid(true);
   Filer.LoadFromFile(FileName);
 }
 
 void TQdCustomGrid::LoadFromStream(TStream& Stream) {
-  TQdNativeFiler Filer(this);
+  TQdNativeFiler Filer(FStore.get());
   Filer.SetClearGrid(true);
   Filer.LoadFromStream(Stream);
 }
 
 void TQdCustomGrid::SaveGridData(TStream& Stream) {
   EndEdit();
-  TQdNativeFiler Filer(this);
+  TQdNativeFiler Filer(FStore.get());
   Filer.SetSaveFixed(true);
   Filer.SaveToStream(Stream);
 }
 
 void TQdCustomGrid::LoadGridData(TStream& Stream) {
-  TQdNativeFiler Filer(this);
+  TQdNativeFiler Filer(FStore.get());
   Filer.SetSaveFixed(true);
   Filer.LoadFromStream(Stream);
 }
