@@ -35,10 +35,11 @@ function(orvi_add_library name)
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
-# orvi_add_test(Name DIRS dir... LINK lib...): one GoogleTest binary for a layer.
+# orvi_add_test(Name DIRS dir... | FILES file... LINK lib...): one GoogleTest binary for a
+# layer, from every source of the folders or from the files given.
 function(orvi_add_test name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LINK" ${ARGN})
-  set(sources)
+  cmake_parse_arguments(ARG "" "" "DIRS;FILES;LINK" ${ARGN})
+  set(sources ${ARG_FILES})
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${dir_sources})

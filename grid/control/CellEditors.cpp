@@ -2,7 +2,7 @@
 // grid, and the line breaks of multi-line cells.
 #include "grid/control/CellEditors.h"
 
-#include "grid/control/Qdgridclasses.h"
+#include "grid/model/Qdgridclasses.h"
 #include "grid/control/Vkgrid.h"
 #include "grid/control/VkEditor.h"
 #include "platform/rtl/Strings.h"

@@ -1,7 +1,7 @@
 // The grid's hints: the size of a row or column while it is dragged, and otherwise the
 // text of a cell too wide to show, placed over the cell. The grid's hint window stays
 // while the mouse moves inside the grid and goes with the keyboard.
-#include "grid/control/Qdgridclasses.h"
+#include "grid/model/Qdgridclasses.h"
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 #include "platform/controls/Forms.h"

@@ -124,4 +124,35 @@ bool TQdCustomGrid::WrapsAllText() const { return GetOptionsEx().Contains(goWrap
 bool TQdCustomGrid::CellsKeepData() const { return !GetOptions().Contains(goCellNotMaintainData); }
 bool TQdCustomGrid::KeepsTypedText() const { return GetOptionsEx().Contains(goxStringGrid); }
 
+// --- what cells ask while they take input ---
+
+void TQdCustomGrid::CellHovered(TPoint Coord, bool Entered) {
+  const TCellNotify& Event = Entered ? OnCellMouseEnter : OnCellMouseLeave;
+  if (Event) Event(this, Coord.X, Coord.Y);
+}
+
+void TQdCustomGrid::CellButtonClicked(TQdCell* Cell) {
+  if (OnCellButtonClick) OnCellButtonClick(Cell, Cell->GetCol(), Cell->GetRow());
+}
+
+TWinControl* TQdCustomGrid::CellEditorAt(int32_t Col, int32_t Row) {
+  TWinControl* Control = GetCellEditor(Col, Row);
+  return Control ? Control : GetDefaultEditor();
+}
+
+TRect TQdCustomGrid::CellRangeView(const TRect& Range) const {
+  TRect View;
+  CalcView(Range, View);
+  return View;
+}
+
+void TQdCustomGrid::CaptureMouseFor(TQdCell* Cell, bool Capture) {
+  if (Capture) {
+    SetMouseCapture(true);
+    SetCaptureCell(Cell);
+  } else if (GetCaptureCell() == Cell) {
+    SetCaptureCell(nullptr);
+  }
+}
+
 } // namespace orvi

@@ -11,7 +11,7 @@
 // PrintCell draws one cell the same way onto a printer's canvas.
 // The same pass draws on any canvas: the window's, or another one given to PaintTo.
 #include "grid/control/GridRegionPainter.h"
-#include "grid/control/Qdgridclasses.h"
+#include "grid/model/Qdgridclasses.h"
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 

@@ -14,7 +14,7 @@
 // canvas's drawing state, also when a cell fails.
 #include "grid/control/GridRegionPainter.h"
 
-#include "grid/control/Qdgridclasses.h"
+#include "grid/model/Qdgridclasses.h"
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 

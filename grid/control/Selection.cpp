@@ -7,7 +7,7 @@
 // to whole merged ranges; current cell and end point lie in the data cells.
 #include "grid/control/Selection.h"
 
-#include "grid/control/Qdgridclasses.h"
+#include "grid/model/Qdgridclasses.h"
 #include "grid/control/Vkgrid.h"
 #include "platform/controls/ExtCtrls.h"
 

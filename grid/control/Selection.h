@@ -7,7 +7,7 @@
 
 #include "grid/control/GridOptions.h"
 #include "grid/control/GridRange.h"
-#include "grid/control/Qdgridclasses.h"
+#include "grid/model/Qdgridclasses.h"
 #include "platform/controls/Messages.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Region.h"

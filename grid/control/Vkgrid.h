@@ -192,10 +192,10 @@ public:
   // Fires OnDrawCell; true when the cell should draw itself.
   virtual bool CustomDrawCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, TVkCustomDrawStage Stage);
   // Fires OnDrawCellText; true when the text should be drawn the usual way.
-  bool CustomDrawCellText(TCanvas* Canvas, const TRect& Rect, TPoint Coord, const std::string& Text);
+  bool CustomDrawCellText(TCanvas* Canvas, const TRect& Rect, TPoint Coord, const std::string& Text) override;
   void DoCellGetColor(TPoint Coord, TColor& Color) override;
   // Lets OnCellGetFont change the font a cell draws with; true when the event is assigned.
-  virtual bool GetCellFont(int32_t Col, int32_t Row, TFont* Font);
+  bool GetCellFont(int32_t Col, int32_t Row, TFont* Font) override;
   // The floating shapes over the cells, drawn last.
   virtual void PaintShapes(TCanvas* Canvas) {}
   // The background beyond the cells (the parent's picture when transparent).
@@ -471,7 +471,7 @@ public:
   int32_t GetCurRow() const;
   void SetCurRow(int32_t Value);
   // True when the grid keeps a key message that the active cell would otherwise get.
-  virtual bool WantCellKey(TQdCell* Cell, TMessage& Message);
+  bool WantCellKey(TQdCell* Cell, TMessage& Message) override;
   static bool IsCellKeyMsg(const TMessage& Message);
   static bool IsGridKeyMsg(const TMessage& Message);
 
@@ -480,7 +480,7 @@ public:
   // notification.
   void ActivateCell(TQdCell* Cell);
   // The cell that receives the mouse while the grid holds the capture for it.
-  TQdCell* GetCaptureCell() const { return FCaptureCell; }
+  TQdCell* GetCaptureCell() const override { return FCaptureCell; }
   void SetCaptureCell(TQdCell* Cell) { FCaptureCell = Cell; }
   // Sends the active cell the cancel notification (see TQdCell::CancelMode).
   void SendCancelMode(TQdCell* Cause, bool Discard = false);
@@ -569,6 +569,11 @@ protected:
   bool WrapsAllText() const override;
   bool CellsKeepData() const override;
   bool KeepsTypedText() const override;
+  void CellHovered(TPoint Coord, bool Entered) override;
+  void CellButtonClicked(TQdCell* Cell) override;
+  TWinControl* CellEditorAt(int32_t Col, int32_t Row) override;
+  TRect CellRangeView(const TRect& Range) const override;
+  void CaptureMouseFor(TQdCell* Cell, bool Capture) override;
   void CellCanEdit(TPoint Coord, bool& Allow) override;
   void CellCanModify(TPoint Coord, bool& Allow) override;
   void CellTextChanging(TPoint Coord, std::string& Text, bool& Accept) override;

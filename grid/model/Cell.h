@@ -217,7 +217,7 @@ public:
 
   virtual void Invalidate();
 
-  // --- drawing (grid/control/CellPainting.cpp) ---
+  // --- drawing (grid/model/CellDrawing.cpp) ---
   // Rect is the cell's area inside its grid lines, Coord its position in the grid.
   // DoDraw prepares the canvas (the cell's font, as the grid's GetCellFont may change it;
   // transparent text) and calls Draw, which kinds override; the base draws the caption.
@@ -237,7 +237,7 @@ public:
   virtual int32_t GetTextWidth() const;
   virtual int32_t GetTextHeight() const;
 
-  // --- input (grid/control/CellInput.cpp) ---
+  // --- input (grid/model/CellInput.cpp) ---
   // The grid hands the active cell its key messages first, and a cell under the pointer
   // its mouse messages; WndProc turns them into the hooks below. Result 1 tells the
   // grid that the cell took the message.

@@ -15,8 +15,11 @@
 
 namespace orvi {
 
+class TCanvas;
 class TFont;
 class TQdCell;
+class TWinControl;
+struct TMessage;
 class TQdGridColumn;
 
 // Told of every value change outside the fixed cells (a recalculation engine).
@@ -98,6 +101,24 @@ public:
   virtual bool IsStoredCell(int32_t Col, int32_t Row) = 0;
   // The key the native file stores with image Index.
   virtual std::string GetImageKey(int32_t Index) const = 0;
+
+  // --- what cells ask while they draw and take input ---
+  // OnCellGetFont may change the font a cell draws with; true when it is assigned.
+  virtual bool GetCellFont(int32_t Col, int32_t Row, TFont* Font) = 0;
+  // OnDrawCellText; true when the text should be drawn the usual way.
+  virtual bool CustomDrawCellText(TCanvas* Canvas, const TRect& Rect, TPoint Coord, const std::string& Text) = 0;
+  // True when the grid keeps a key message that the cell would otherwise get.
+  virtual bool WantCellKey(TQdCell* Cell, TMessage& Message) = 0;
+  // The pointer entered or left the cell at Coord.
+  virtual void CellHovered(TPoint Coord, bool Entered) = 0;
+  virtual void CellButtonClicked(TQdCell* Cell) = 0;
+  // The control that edits the cell at (Col, Row): the application's choice, else the default editor.
+  virtual TWinControl* CellEditorAt(int32_t Col, int32_t Row) = 0;
+  // The pixel rectangle of a cell range (right and bottom exclusive) in the client area.
+  virtual TRect CellRangeView(const TRect& Range) const = 0;
+  // The mouse goes to Cell while captured (nullptr: to nobody).
+  virtual void CaptureMouseFor(TQdCell* Cell, bool Capture) = 0;
+  virtual TQdCell* GetCaptureCell() const = 0;
 };
 
 } // namespace orvi

@@ -58,6 +58,15 @@ public:
   bool KeepsTypedText() const override { return false; }
   bool IsStoredCell(int32_t, int32_t) override { return true; }
   std::string GetImageKey(int32_t) const override { return std::string(); }
+  bool GetCellFont(int32_t, int32_t, TFont*) override { return false; }
+  bool CustomDrawCellText(TCanvas*, const TRect&, TPoint, const std::string&) override { return true; }
+  bool WantCellKey(TQdCell*, TMessage&) override { return false; }
+  void CellHovered(TPoint, bool) override {}
+  void CellButtonClicked(TQdCell*) override {}
+  TWinControl* CellEditorAt(int32_t, int32_t) override { return nullptr; }
+  TRect CellRangeView(const TRect&) const override { return TRect(); }
+  void CaptureMouseFor(TQdCell*, bool) override {}
+  TQdCell* GetCaptureCell() const override { return nullptr; }
 
 private:
   int32_t FUpdateCount = 0;

@@ -1,7 +1,7 @@
 // A cell drawing itself onto a bitmap, and the events through which the grid's owner
 // takes part.
 #include "PixelProbe.h"
-#include "grid/control/Qdgridclasses.h"
+#include "grid/model/Qdgridclasses.h"
 #include "grid/control/Vkgrid.h"
 
 #include <gtest/gtest.h>

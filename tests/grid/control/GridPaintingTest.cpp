@@ -1,7 +1,7 @@
 // The grid's paint pass on an off-screen bitmap, checked at pixels computed from the
 // grid's geometry; and, through a real window, that only the invalid area is repainted.
 #include "PixelProbe.h"
-#include "grid/control/Qdgridclasses.h"
+#include "grid/model/Qdgridclasses.h"
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 #include "platform/controls/Forms.h"

@@ -1,6 +1,6 @@
 // The drawing helpers on an off-screen bitmap: colours, gradients, borders and text.
 #include "PixelProbe.h"
-#include "grid/control/Qdgridclasses.h"
+#include "grid/model/Qdgridclasses.h"
 
 #include <gtest/gtest.h>
 

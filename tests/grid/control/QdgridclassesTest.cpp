@@ -1,4 +1,4 @@
-#include "grid/control/Qdgridclasses.h"
+#include "grid/model/Qdgridclasses.h"
 
 #include <gtest/gtest.h>
 

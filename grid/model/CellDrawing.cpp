@@ -1,8 +1,8 @@
 // How a plain cell draws itself: DoDraw (canvas font and text mode) -> Draw (kinds
 // override it) -> DrawCaption (the display text in the cell's alignment).
-#include "grid/control/Qdgridclasses.h"
-#include "grid/control/Vkgrid.h"
 #include "grid/model/Cell.h"
+#include "grid/model/GridStore.h"
+#include "grid/model/Qdgridclasses.h"
 
 namespace orvi {
 
@@ -17,7 +17,7 @@ TFont& SharedCellFont() {
 void TQdCell::DoDraw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
   TFont& Font = SharedCellFont();
   if (const TFont* Own = DisplayFont()) Font.Assign(const_cast<TFont*>(Own));
-  if (TQdCustomGrid* Grid = GetGrid()) Grid->GetCellFont(Coord.X, Coord.Y, &Font);
+  if (TGridStore* Store = GetStore()) Store->Host().GetCellFont(Coord.X, Coord.Y, &Font);
   // Re-creating the device font costs more than comparing.
   if (!Canvas->GetFont()->SameAs(Font)) Canvas->SetFont(&Font);
   Canvas->SetBkMode(TRANSPARENT);
@@ -30,8 +30,8 @@ void TQdCell::Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
 
 void TQdCell::DrawCaption(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
   std::string Text = GetText();
-  TQdCustomGrid* Grid = GetGrid();
-  if (Text.empty() || (Grid && !Grid->CustomDrawCellText(Canvas, Rect, Coord, Text))) return;
+  TGridStore* Store = GetStore();
+  if (Text.empty() || (Store && !Store->Host().CustomDrawCellText(Canvas, Rect, Coord, Text))) return;
   const TQdGridStyle* Style = GetRealStyle(uaAlignment);
   TQdGridHorzAlign Horz = Style->GetHorzAlign();
   // Header captions keep the general alignment, which centres them.

@@ -1,8 +1,8 @@
 // A cell's share of the grid's input: the messages the grid routes to it become the
 // cell's mouse and key hooks; focus, cancel and special-key notifications are answered
 // here.
-#include "grid/control/Vkgrid.h"
-#include "grid/control/VkEditor.h"
+#include "grid/model/Cell.h"
+#include "grid/model/GridStore.h"
 
 namespace orvi {
 
@@ -34,10 +34,10 @@ void DispatchKey(TQdCell* Cell, TMessage& Message) {
 } // namespace
 
 void TQdCell::WndProc(TMessage& Message) {
-  TQdCustomGrid* Grid = GetGrid();
+  TGridStore* Store = GetStore();
   if (IsKeyMessage(Message.Msg)) {
     // The grid keeps its navigation keys unless the cell claims them.
-    if (Grid && Grid->WantCellKey(this, Message)) return;
+    if (Store && Store->Host().WantCellKey(this, Message)) return;
     DispatchKey(this, Message);
     return;
   }
@@ -70,10 +70,10 @@ void TQdCell::WndProc(TMessage& Message) {
     Message.Result = WantSpecialKey(static_cast<uint16_t>(Message.WParam)) ? 1 : 0;
     break;
   case CM_MOUSEENTER:
-    if (Grid && Grid->OnCellMouseEnter) Grid->OnCellMouseEnter(Grid, FCol, GetRow());
+    if (Store) Store->Host().CellHovered(Coord(), true);
     break;
   case CM_MOUSELEAVE:
-    if (Grid && Grid->OnCellMouseLeave) Grid->OnCellMouseLeave(Grid, FCol, GetRow());
+    if (Store) Store->Host().CellHovered(Coord(), false);
     break;
   default:
     break;
@@ -87,37 +87,26 @@ void TQdCell::CancelMode(TQdCell* Cause, bool Discard) {
 }
 
 TWinControl* TQdCell::GetEditor() {
-  TQdCustomGrid* Grid = GetGrid();
-  if (!Grid) return nullptr;
-  TWinControl* Control = Grid->GetCellEditor(FCol, GetRow());
-  return Control ? Control : Grid->GetDefaultEditor();
+  TGridStore* Store = GetStore();
+  return Store ? Store->Host().CellEditorAt(FCol, GetRow()) : nullptr;
 }
 
 void TQdCell::DoButtonClick() {
-  TQdCustomGrid* Grid = GetGrid();
-  if (Grid && Grid->OnCellButtonClick) Grid->OnCellButtonClick(this, FCol, GetRow());
+  if (TGridStore* Store = GetStore()) Store->Host().CellButtonClicked(this);
 }
 
 TRect TQdCell::GetViewRect() const {
-  TRect View;
-  if (TQdCustomGrid* Grid = GetGrid()) Grid->CalcView(GetBounds(), View);
-  return View;
+  TGridStore* Store = GetStore();
+  return Store ? Store->Host().CellRangeView(GetBounds()) : TRect();
 }
 
 void TQdCell::SetMouseCapture(bool Value) {
-  TQdCustomGrid* Grid = GetGrid();
-  if (!Grid) return;
-  if (Value) {
-    Grid->SetMouseCapture(true);
-    Grid->SetCaptureCell(this);
-  } else if (Grid->GetCaptureCell() == this) {
-    Grid->SetCaptureCell(nullptr);
-  }
+  if (TGridStore* Store = GetStore()) Store->Host().CaptureMouseFor(this, Value);
 }
 
 bool TQdCell::GetMouseCapture() const {
-  TQdCustomGrid* Grid = GetGrid();
-  return Grid && Grid->GetCaptureCell() == this;
+  TGridStore* Store = GetStore();
+  return Store && Store->Host().GetCaptureCell() == this;
 }
 
 } // namespace orvi

@@ -1,4 +1,4 @@
-#include "grid/control/Qdgridclasses.h"
+#include "grid/model/Qdgridclasses.h"
 
 #include "platform/graphics/TextLayout.h"
 #include "platform/rtl/Rounding.h"
