@@ -1,6 +1,6 @@
 // The window system under the application: its event loop, the screen, timers and the
-// peers of every kind of window. The controls reach the window system only through this
-// interface and TControlPeer; one implementation is linked in (Qt's, ApplicationQt.cpp).
+// peers of every kind of window. The forms, timers and hints know the window system only
+// through this interface; one implementation is linked in (Qt's, ApplicationQt.cpp).
 #pragma once
 
 #include "platform/controls/Controls.h"
