@@ -28,6 +28,11 @@ function(orvi_add_library name)
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/orvi>)
   target_compile_options(${name} PRIVATE ${ORVI_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+  # A library that uses what it does not link (a higher layer) fails to link. The
+  # sanitizer runtimes resolve only in the executable, so those builds leave it out.
+  if(NOT ORVI_SANITIZE AND NOT ORVI_LIBFUZZER)
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  endif()
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   install(TARGETS ${name} EXPORT OrviGridTargets
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -1,9 +1,9 @@
 // TCustomComboBox: items, index, text and the state of the list, kept in the object
-// without a window and in the Qt combo box with one; keys reach the control first and
-// the default handling applies them to the list while it is down, else to the combo box.
+// without a window and in the window system's combo box with one; keys reach the control
+// first and the default handling applies them to the list while it is down, else to the
+// combo box.
 #include "platform/controls/StdCtrls.h"
 
-#include "platform/controls/ControlsQt.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/rtl/Strings.h"
 
@@ -147,7 +147,7 @@ void TCustomComboBox::FontChanged() {
 
 void TCustomComboBox::CreateWnd() {
   TWinControl::CreateWnd();
-  FCombo = CreateQtComboPeer(this, FStyle == csDropDown);
+  FCombo = GetPeerFactory().CreateComboPeer(this, FStyle == csDropDown);
   if (!FCombo) return;
   FCombo->SetLook(*GetFont(), GetColor());
   FCombo->SetItems(*FItems);

@@ -1,8 +1,6 @@
 // TControl: bounds, font and colour, and the message path shared by all controls.
 #include "platform/controls/Controls.h"
 
-#include "platform/controls/ControlsQt.h"
-
 #include <algorithm>
 
 namespace orvi {

@@ -125,11 +125,30 @@ public:
   virtual bool KillTimer(uintptr_t Id) { return false; }
 };
 
-using TPeerFactory =
-    std::function<std::unique_ptr<TControlPeer>(TWinControl* Control, const TCreateParams& Params)>;
-// Replaces the window system that new windows come from (nullptr restores Qt) and
-// returns the previous factory.
+class TCustomEdit;
+class TCustomComboBox;
+class TCustomListBox;
+class TEditPeer;
+class TComboPeer;
+class TListPeer;
+
+// Makes the peers of new windows, a function for each kind. An empty function leaves its
+// kind to the window system's own (ApplicationBackend.h).
+struct TPeerFactory {
+  std::function<std::unique_ptr<TControlPeer>(TWinControl* Control, const TCreateParams& Params)>
+      CreateWindowPeer;
+  // The editor inside an edit's window, made for the edit styles (ES_). These three answer
+  // nullptr for a window they cannot put their widget in: the control then keeps its
+  // state as without a window.
+  std::function<std::unique_ptr<TEditPeer>(TCustomEdit* Edit, uint32_t Style)> CreateEditPeer;
+  std::function<std::unique_ptr<TComboPeer>(TCustomComboBox* Combo, bool Editable)> CreateComboPeer;
+  std::function<std::unique_ptr<TListPeer>(TCustomListBox* List)> CreateListPeer;
+};
+// Replaces the factory that new windows come from (an empty one restores the window
+// system's) and returns the previous factory.
 TPeerFactory SetPeerFactory(TPeerFactory Factory);
+// The factory in use, its empty functions filled in with the window system's.
+TPeerFactory GetPeerFactory();
 
 class TControl : public TComponent {
   ORVI_CLASS(TControl)

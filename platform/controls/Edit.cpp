@@ -6,7 +6,6 @@
 // KeyPress / OnKeyPress -> (not dropped) ApplyChar -> inserted or an editing command.
 #include "platform/controls/StdCtrls.h"
 
-#include "platform/controls/ControlsQt.h"
 #include "platform/controls/Forms.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/rtl/Strings.h"
@@ -202,7 +201,7 @@ void TCustomEdit::CreateWnd() {
   TWinControl::CreateWnd();
   TCreateParams Params;
   CreateParams(Params);
-  FEdit = CreateQtEditPeer(this, Params.Style);
+  FEdit = GetPeerFactory().CreateEditPeer(this, Params.Style);
   if (!FEdit) return;
   FEdit->SetLook(*GetFont(), GetColor());
   FEdit->SetReadOnly(FReadOnly);

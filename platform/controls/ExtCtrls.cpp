@@ -1,9 +1,7 @@
 #include "platform/controls/ExtCtrls.h"
 
+#include "platform/controls/ApplicationBackend.h"
 #include "platform/controls/Forms.h"
-#include "platform/graphics/GraphicsQt.h"
-
-#include <QTimer>
 
 namespace orvi {
 
@@ -16,26 +14,21 @@ const TPublished<TTimer> TimerProperties([](TPublished<TTimer>& P) {
 });
 } // namespace
 
-struct TTimer::TImpl {
-  QTimer Timer;
-};
-
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
-  EnsureQtApplication();
-  FImpl = std::make_unique<TImpl>();
-  FImpl->Timer.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&FImpl->Timer, &QTimer::timeout, [this] {
-    if (!OnTimer) return;
-    try {
-      OnTimer(this);
-    } catch (const std::exception& E) {
-      Application()->HandleException(E);
-    }
-  });
+  FPeer = ApplicationBackend().CreateTimer(
+      [this] {
+        if (!OnTimer) return;
+        try {
+          OnTimer(this);
+        } catch (const std::exception& E) {
+          Application()->HandleException(E);
+        }
+      },
+      {tfPrecise});
   UpdateTimer();
 }
 
-TTimer::~TTimer() { FImpl->Timer.stop(); }
+TTimer::~TTimer() { FPeer->Stop(); }
 
 void TTimer::SetEnabled(bool Value) {
   if (Value == FEnabled) return;
@@ -50,8 +43,8 @@ void TTimer::SetInterval(uint32_t Value) {
 }
 
 void TTimer::UpdateTimer() {
-  FImpl->Timer.stop();
-  if (FEnabled && FInterval > 0) FImpl->Timer.start(static_cast<int>(FInterval));
+  FPeer->Stop();
+  if (FEnabled && FInterval > 0) FPeer->Start(FInterval);
 }
 
 } // namespace orvi

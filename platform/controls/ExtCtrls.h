@@ -7,6 +7,8 @@
 
 namespace orvi {
 
+class TTimerPeer;
+
 class TTimer : public TComponent {
   ORVI_CLASS(TTimer)
 public:
@@ -27,8 +29,7 @@ private:
 
   bool FEnabled = true;
   uint32_t FInterval = 1000;
-  struct TImpl;
-  std::unique_ptr<TImpl> FImpl;
+  std::unique_ptr<TTimerPeer> FPeer;
 };
 
 } // namespace orvi

@@ -1,15 +1,7 @@
 #include "platform/controls/Forms.h"
 
-#include "platform/controls/ControlsQt.h"
+#include "platform/controls/ApplicationBackend.h"
 #include "platform/graphics/Font.h"
-#include "platform/graphics/GraphicsQt.h"
-
-#include <QApplication>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QMetaObject>
-#include <QScreen>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -122,17 +114,9 @@ TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
 
 int32_t TScreen::GetPixelsPerInch() const { return ScreenPixelsPerInch(); }
 
-int32_t TScreen::GetWidth() const {
-  EnsureQtApplication();
-  QScreen* S = QGuiApplication::primaryScreen();
-  return S ? S->geometry().width() : 0;
-}
+int32_t TScreen::GetWidth() const { return ApplicationBackend().ScreenSize().X; }
 
-int32_t TScreen::GetHeight() const {
-  EnsureQtApplication();
-  QScreen* S = QGuiApplication::primaryScreen();
-  return S ? S->geometry().height() : 0;
-}
+int32_t TScreen::GetHeight() const { return ApplicationBackend().ScreenSize().Y; }
 
 void TScreen::SetCursor(TCursor Value) {
   if (Value == FCursor) return;
@@ -150,47 +134,30 @@ void TScreen::SetCursors(TCursor Index, HCURSOR Cursor) { FCursors[Index] = Curs
 
 // --- TApplication ---
 
-void TApplication::ProcessMessages() {
-  EnsureQtApplication();
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  // Windows given up inside their own event handlers go now.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void TApplication::ProcessMessages() { ApplicationBackend().ProcessMessages(); }
 
 void TApplication::HandleMessage(int32_t TimeoutMs) {
-  EnsureQtApplication();
-  // The timer guarantees that the wait ends.
-  QTimer WakeUp;
-  WakeUp.setSingleShot(true);
-  WakeUp.start(TimeoutMs);
-  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  ProcessMessages();
+  ApplicationBackend().HandleMessage(TimeoutMs);
 }
 
 void TApplication::Run() {
-  EnsureQtApplication();
   FTerminated = false;
-  QApplication::exec();
+  ApplicationBackend().Run();
 }
 
 void TApplication::Terminate() {
   FTerminated = true;
-  if (QCoreApplication::instance()) QCoreApplication::quit();
+  ApplicationBackend().Terminate();
 }
 
 void TApplication::Post(std::function<void()> Proc) {
-  EnsureQtApplication();
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [Proc = std::move(Proc), this] {
-        try {
-          Proc();
-        } catch (const std::exception& E) {
-          HandleException(E);
-        }
-      },
-      Qt::QueuedConnection);
+  ApplicationBackend().Post([Proc = std::move(Proc), this] {
+    try {
+      Proc();
+    } catch (const std::exception& E) {
+      HandleException(E);
+    }
+  });
 }
 
 void TApplication::HandleException(const std::exception& E) {

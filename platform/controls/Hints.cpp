@@ -8,9 +8,7 @@
 // CursorRect asks again after the short pause.
 #include "platform/controls/Forms.h"
 
-#include "platform/graphics/GraphicsQt.h"
-
-#include <QTimer>
+#include "platform/controls/ApplicationBackend.h"
 
 #include <algorithm>
 
@@ -95,8 +93,8 @@ struct TApplication::THintState {
   bool Showing = false;
   TRect CursorRect; // client coordinates of Control while the hint shows
   std::unique_ptr<THintWindow> Window;
-  QTimer PauseTimer;
-  QTimer HideTimer;
+  std::unique_ptr<TTimerPeer> PauseTimer;
+  std::unique_ptr<TTimerPeer> HideTimer;
 };
 
 TApplication::TApplication() = default;
@@ -109,11 +107,10 @@ void TApplication::SetShowHint(bool Value) {
 
 void TApplication::HintMouseMessage(TControl* Control, TPoint ScreenPos) {
   if (!FHint) {
-    EnsureQtApplication();
     FHint = std::make_unique<THintState>();
-    for (QTimer* T : {&FHint->PauseTimer, &FHint->HideTimer}) T->setSingleShot(true);
-    QObject::connect(&FHint->PauseTimer, &QTimer::timeout, [this] { ShowPendingHint(); });
-    QObject::connect(&FHint->HideTimer, &QTimer::timeout, [this] { CancelHint(); });
+    TApplicationBackend& Backend = ApplicationBackend();
+    FHint->PauseTimer = Backend.CreateTimer([this] { ShowPendingHint(); }, {tfSingleShot});
+    FHint->HideTimer = Backend.CreateTimer([this] { CancelHint(); }, {tfSingleShot});
   }
   THintState& H = *FHint;
   if (dynamic_cast<THintWindow*>(Control)) return; // the hint's own window
@@ -137,7 +134,7 @@ void TApplication::StartHintPause(TControl& Control, uint32_t Pause, bool AfterH
   Control.Perform(CM_HINTSHOWPAUSE, AfterHint ? 1 : 0, reinterpret_cast<intptr_t>(&Pause));
   if (FHint->Control != &Control) return; // the control went away meanwhile
   FHint->Pending = true;
-  FHint->PauseTimer.start(static_cast<int>(Pause));
+  FHint->PauseTimer->Start(Pause);
 }
 
 bool TApplication::HintPending() const { return FHint && FHint->Pending; }
@@ -145,7 +142,7 @@ bool TApplication::HintPending() const { return FHint && FHint->Pending; }
 void TApplication::ShowPendingHint() {
   if (!HintPending()) return;
   FHint->Pending = false;
-  FHint->PauseTimer.stop();
+  FHint->PauseTimer->Stop();
   ShowHintNow();
 }
 
@@ -185,15 +182,15 @@ void TApplication::ShowHintNow() {
   H.Window->ActivateHint(R, Info.HintStr);
   H.Showing = true;
   H.CursorRect = Info.CursorRect;
-  if (Info.HideTimeout > 0) H.HideTimer.start(static_cast<int>(Info.HideTimeout));
+  if (Info.HideTimeout > 0) H.HideTimer->Start(Info.HideTimeout);
 }
 
 void TApplication::CancelHint() {
   if (!FHint) return;
   THintState& H = *FHint;
   H.Pending = false;
-  H.PauseTimer.stop();
-  H.HideTimer.stop();
+  H.PauseTimer->Stop();
+  H.HideTimer->Stop();
   if (H.Showing && H.Window) H.Window->ReleaseHandle();
   H.Showing = false;
 }
@@ -201,7 +198,7 @@ void TApplication::CancelHint() {
 void TApplication::HintInputMessage(const TMessage& Message) {
   if (!FHint) return;
   FHint->Pending = false;
-  FHint->PauseTimer.stop();
+  FHint->PauseTimer->Stop();
   if (FHint->Showing && FHint->Window && FHint->Window->IsHintMsg(Message)) CancelHint();
 }
 

@@ -1,8 +1,7 @@
 // TCustomListBox: items and the chosen index, kept in the object without a window and in
-// the Qt list with one; TPopupListBox: the list that pops up on its own and answers once.
+// the window system's list with one; TPopupListBox: the list that pops up on its own and
+// answers once.
 #include "platform/controls/StdCtrls.h"
-
-#include "platform/controls/ControlsQt.h"
 
 #include <algorithm>
 #include <memory>
@@ -74,7 +73,7 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
 
 void TCustomListBox::CreateWnd() {
   TWinControl::CreateWnd();
-  FList = CreateQtListPeer(this);
+  FList = GetPeerFactory().CreateListPeer(this);
   if (!FList) return;
   FList->SetLook(*GetFont(), GetColor());
   FList->SetItemHeight(FItemHeight);

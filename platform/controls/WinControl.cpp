@@ -2,6 +2,7 @@
 // scroll bars, scrolling, timers and painting; TCustomControl and its canvas.
 #include "platform/controls/Controls.h"
 
+#include "platform/controls/ApplicationBackend.h"
 #include "platform/controls/ControlsQt.h"
 #include "platform/controls/Forms.h"
 #include "platform/rtl/Exceptions.h"
@@ -22,15 +23,6 @@ TPeerFactory& Factory() {
   return F;
 }
 
-std::unique_ptr<TControlPeer> MakePeer(TWinControl* Control, const TCreateParams& Params) {
-  TPeerFactory F;
-  {
-    std::lock_guard Guard(FactoryMutex);
-    F = Factory();
-  }
-  return F ? F(Control, Params) : CreateQtPeer(Control, Params);
-}
-
 const char* const SParentRequired = "Control '%s' has no parent window";
 } // namespace
 
@@ -39,6 +31,20 @@ TPeerFactory SetPeerFactory(TPeerFactory NewFactory) {
   TPeerFactory Old = std::move(Factory());
   Factory() = std::move(NewFactory);
   return Old;
+}
+
+TPeerFactory GetPeerFactory() {
+  TPeerFactory F;
+  {
+    std::lock_guard Guard(FactoryMutex);
+    F = Factory();
+  }
+  TPeerFactory System = ApplicationBackend().PeerFactory();
+  if (!F.CreateWindowPeer) F.CreateWindowPeer = std::move(System.CreateWindowPeer);
+  if (!F.CreateEditPeer) F.CreateEditPeer = std::move(System.CreateEditPeer);
+  if (!F.CreateComboPeer) F.CreateComboPeer = std::move(System.CreateComboPeer);
+  if (!F.CreateListPeer) F.CreateListPeer = std::move(System.CreateListPeer);
+  return F;
 }
 
 void SetFocusedControl(TWinControl* Control); // Input.cpp
@@ -124,7 +130,7 @@ void TWinControl::CreateWnd() {
   CreateParams(Params);
   if ((Params.Style & WS_CHILD) && !Params.ParentPeer)
     throw EInvalidOperation(FormatMessage(SParentRequired, GetName()));
-  SetPeer(MakePeer(this, Params));
+  SetPeer(GetPeerFactory().CreateWindowPeer(this, Params));
 }
 
 void TWinControl::DestroyHandle() {

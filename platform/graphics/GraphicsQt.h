@@ -7,6 +7,7 @@
 #include <functional>
 
 class QColor;
+class QCoreApplication;
 class QCursor;
 class QFont;
 class QImage;
@@ -24,6 +25,10 @@ struct TCursorImage;
 // Makes sure a Qt application object exists (an offscreen one when there is no display),
 // with the font substitutions for the Chinese face names.
 void EnsureQtApplication();
+// What EnsureQtApplication makes: a plain graphical application unless a higher layer
+// that needs more (windows with widgets) put its maker here before.
+using TQtApplicationMaker = QCoreApplication* (*)(int& Argc, char** Argv);
+void SetQtApplicationMaker(TQtApplicationMaker Maker);
 
 const QRegion& QtRegion(const TRegion& Region);
 TRegion FromQtRegion(const QRegion& Region);

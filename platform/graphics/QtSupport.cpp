@@ -2,10 +2,10 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsQt.h"
 
-#include <QApplication>
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +14,12 @@
 namespace orvi {
 
 namespace {
+QCoreApplication* MakeGuiApplication(int& Argc, char** Argv) {
+  return new QGuiApplication(Argc, Argv);
+}
+// Set while the libraries load, read once the first application object is needed.
+TQtApplicationMaker ApplicationMaker = MakeGuiApplication;
+
 // Chinese face names that documents carry, and the faces that draw them here.
 void SubstituteChineseFaces() {
   const QStringList Faces = {"WenQuanYi Zen Hei", "Noto Sans CJK SC", "Droid Sans Fallback"};
@@ -22,6 +28,8 @@ void SubstituteChineseFaces() {
     QFont::insertSubstitutions(QString::fromUtf8(Name), Faces);
 }
 } // namespace
+
+void SetQtApplicationMaker(TQtApplicationMaker Maker) { ApplicationMaker = Maker; }
 
 void EnsureQtApplication() {
   static std::once_flag Once;
@@ -34,7 +42,7 @@ void EnsureQtApplication() {
       static int Argc = 1;
       static char Arg0[] = "orvi";
       static char* Argv[] = {Arg0, nullptr};
-      new QApplication(Argc, Argv);
+      ApplicationMaker(Argc, Argv);
     }
     SubstituteChineseFaces();
   });
