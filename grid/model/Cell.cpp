@@ -7,8 +7,6 @@
 #include "platform/rtl/PoolMemory.h"
 #include "platform/rtl/Rounding.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace orvi {
@@ -17,38 +15,6 @@ ORVI_IMPLEMENT_CLASS(TQdCell, TPersistent)
 
 // A grid holds millions of cells: keep the base cell at five words.
 static_assert(sizeof(TQdCell) == 40, "TQdCell grew");
-
-// --- the block pools of cells, their extras and their texts ---
-
-namespace {
-
-// A longer string's block: 4-byte length, the bytes, a terminating zero. Most texts of a
-// grid are short, so blocks of up to TextBlockSize bytes come from a pool too.
-constexpr size_t TextBlockSize = 32;
-
-char* NewTextBlock(std::string_view S) {
-  uint32_t Length = static_cast<uint32_t>(S.size());
-  size_t Size = sizeof Length + S.size() + 1;
-  void* Block = PoolBlocks && Size <= TextBlockSize ? TBlockPool<TextBlockSize>::Instance().Allocate()
-                                                    : std::malloc(Size);
-  if (!Block) throw EOutOfMemory("Out of memory");
-  auto* Text = static_cast<char*>(Block);
-  std::memcpy(Text, &Length, sizeof Length);
-  std::memcpy(Text + sizeof Length, S.data(), S.size());
-  Text[sizeof Length + S.size()] = '\0';
-  return Text;
-}
-
-void FreeTextBlock(char* Text) {
-  uint32_t Length;
-  std::memcpy(&Length, Text, sizeof Length);
-  if (PoolBlocks && sizeof Length + Length + 1 <= TextBlockSize)
-    TBlockPool<TextBlockSize>::Instance().Free(Text);
-  else
-    std::free(Text);
-}
-
-} // namespace
 
 // --- shared styles ---
 
@@ -72,29 +38,52 @@ void TCellStyleShare::Release(TBlock* Block) {
   if (Block && --Block->Count == 0) delete Block;
 }
 
+// --- the style handle ---
+
+TQdCell::TStyleHandle& TQdCell::TStyleHandle::operator=(TStyleHandle&& Other) noexcept {
+  if (this != &Other) {
+    Reset();
+    FBits = std::exchange(Other.FBits, 0);
+  }
+  return *this;
+}
+
+void TQdCell::TStyleHandle::Own(std::unique_ptr<TExtras> Block) noexcept {
+  static_assert(alignof(TExtras) > SharedTag, "the tag needs the low bit of the address");
+  Reset();
+  FBits = reinterpret_cast<uintptr_t>(Block.release());
+}
+
+void TQdCell::TStyleHandle::Share(TCellStyleShare::TBlock* Block) noexcept {
+  static_assert(alignof(TCellStyleShare::TBlock) > SharedTag,
+                "the tag needs the low bit of the address");
+  ++Block->Count; // first: Block may be the share the handle holds
+  Reset();
+  FBits = reinterpret_cast<uintptr_t>(Block) | SharedTag;
+}
+
+void TQdCell::TStyleHandle::Reset() noexcept {
+  if (TCellStyleShare::TBlock* Block = Shared())
+    TCellStyleShare::Release(Block);
+  else
+    delete Extras();
+  FBits = 0;
+}
+
 TQdCell::~TQdCell() {
   if (TGridStore* Store = GetStore()) Store->CellDestroying(this);
   if (FRow) FRow->PutAt(FCol, nullptr);
-  ReleaseValue();
-  if (FStyleShared) {
-    TCellStyleShare::Release(FShared);
-  } else if (FExtras) {
-    delete FExtras->Font;
-    delete FExtras;
-  }
 }
 
 TQdCell::TExtras& TQdCell::Extras() {
-  if (FStyleShared) {
+  if (TCellStyleShare::TBlock* Shared = FStyle.Shared()) {
     auto Block = std::make_unique<TExtras>();
-    MakeOwnStyle(*Block, FShared->Style.Ref());
-    TCellStyleShare::Release(FShared);
-    FStyleShared = false;
-    FExtras = Block.release();
-  } else if (!FExtras) {
-    FExtras = new TExtras;
+    MakeOwnStyle(*Block, Shared->Style.Ref());
+    FStyle.Own(std::move(Block));
+  } else if (!OwnExtras()) {
+    FStyle.Own(std::make_unique<TExtras>());
   }
-  return *FExtras;
+  return *OwnExtras();
 }
 
 void TQdCell::SetData(void* Value) {
@@ -130,51 +119,22 @@ bool TQdCell::IsFixedRowCell() const {
 
 // --- value storage ---
 
-std::string_view TQdCell::StoredText() const {
-  if (FValueType != zvtString) return {};
-  if (FShortLength) return {FValue.Short, FShortLength};
-  uint32_t Length;
-  std::memcpy(&Length, FValue.Text, sizeof Length);
-  return {FValue.Text + sizeof Length, Length};
-}
-
-void TQdCell::ReleaseValue() {
-  if (FValueType == zvtString && !FShortLength) FreeTextBlock(FValue.Text);
-  FValue.Number = 0.0;
-  FShortLength = 0;
-  FValueType = zvtNull;
-}
-
-void TQdCell::DisposeValue() { ReleaseValue(); }
+void TQdCell::DisposeValue() { FValue.Clear(); }
 
 void TQdCell::SetAsFloat(double Value) {
-  if (FValueType != zvtNumber) ReleaseValue();
-  FValueType = zvtNumber;
-  FValue.Number = Value;
+  FValue.SetNumber(Value);
   ValueChanged();
 }
 
 void TQdCell::SetAsString(std::string_view S) {
-  if (S.empty()) {
-    ReleaseValue();
-  } else if (S.size() <= sizeof FValue.Short) {
-    ReleaseValue();
-    std::memcpy(FValue.Short, S.data(), S.size());
-    FShortLength = static_cast<uint8_t>(S.size());
-    FValueType = zvtString;
-  } else {
-    char* Block = NewTextBlock(S);
-    ReleaseValue();
-    FValue.Text = Block;
-    FValueType = zvtString;
-  }
+  FValue.SetText(S);
   ValueChanged();
 }
 
 double TQdCell::GetAsFloat() const {
-  switch (FValueType) {
-  case zvtNumber: return FValue.Number;
-  case zvtString: return StrToFloat(StoredText());
+  switch (FValue.Type()) {
+  case zvtNumber: return FValue.Number();
+  case zvtString: return StrToFloat(FValue.Text());
   default: return 0.0;
   }
 }
@@ -182,18 +142,18 @@ double TQdCell::GetAsFloat() const {
 int64_t TQdCell::GetAsInteger() const { return Round(GetAsFloat()); }
 
 std::string TQdCell::GetAsString() const {
-  switch (FValueType) {
-  case zvtNumber: return FloatToStr(FValue.Number);
-  case zvtString: return std::string(StoredText());
+  switch (FValue.Type()) {
+  case zvtNumber: return FloatToStr(FValue.Number());
+  case zvtString: return std::string(FValue.Text());
   case zvtFormula: return "Formula";
   default: return std::string();
   }
 }
 
 TDateTime TQdCell::GetAsDateTime() const {
-  switch (FValueType) {
-  case zvtNumber: return FValue.Number;
-  case zvtString: return StrToDateTime(StoredText());
+  switch (FValue.Type()) {
+  case zvtNumber: return FValue.Number();
+  case zvtString: return StrToDateTime(FValue.Text());
   default: return 0.0;
   }
 }
@@ -204,9 +164,9 @@ void TQdCell::SetAsDateTime(TDateTime Value) {
 }
 
 Variant TQdCell::GetValue() const {
-  switch (FValueType) {
-  case zvtNumber: return Variant(FValue.Number);
-  case zvtString: return Variant(std::string(StoredText()));
+  switch (FValue.Type()) {
+  case zvtNumber: return Variant(FValue.Number());
+  case zvtString: return Variant(std::string(FValue.Text()));
   default: return Variant::Null();
   }
 }
@@ -256,18 +216,16 @@ void TQdCell::ShareStyle(const TCellStyleShare& Share) {
     ShareStyle(Block->Style.Ref());
     return;
   }
-  if (FStyleShared && FShared == Block) return;
+  if (FStyle.Shared() == Block) return;
   bool Differs = !(Block->Style.Ref() == PeekStyle()->Ref());
-  ++Block->Count;
-  if (FStyleShared) TCellStyleShare::Release(FShared);
-  FShared = Block;
-  FStyleShared = true;
+  FStyle.Share(Block);
   if (Differs) StyleChanged();
 }
 
 const TQdGridStyle* TQdCell::PeekStyle() const {
-  if (FStyleShared) return &FShared->Style;
-  return FExtras && FExtras->Style ? FExtras->Style : DefaultStyle();
+  if (TCellStyleShare::TBlock* Shared = FStyle.Shared()) return &Shared->Style;
+  TExtras* X = OwnExtras();
+  return X && X->Style ? X->Style : DefaultStyle();
 }
 
 void TQdCell::StyleChanged() { Invalidate(); }
@@ -296,7 +254,7 @@ TColor TQdCell::GetColor() const {
 TFont* TQdCell::GetFont() {
   TExtras& X = Extras();
   if (!X.Font) {
-    X.Font = new TFont;
+    X.Font = std::make_unique<TFont>();
     if (TGridStore* Store = GetStore()) X.Font->Assign(Store->Host().GridFont());
     X.Font->OnChange = [this](TObject*) {
       if (FFontUpdating) return;
@@ -304,22 +262,22 @@ TFont* TQdCell::GetFont() {
       Invalidate();
     };
   }
-  return X.Font;
+  return X.Font.get();
 }
 
 const TFont* TQdCell::DisplayFont() const {
-  if (TExtras* X = OwnExtras(); X && X->Font) return X->Font;
+  if (TExtras* X = OwnExtras(); X && X->Font) return X->Font.get();
   TGridStore* Store = GetStore();
   return Store ? Store->Host().GridFont() : nullptr;
 }
 
 void TQdCell::ParentFontChanged() {
   // Without an own font the grid's font is shown anyway (every new cell asks).
-  if (!FParentFont || !OwnExtras() || !FExtras->Font) return;
+  if (!FParentFont || !OwnExtras() || !OwnExtras()->Font) return;
   TGridStore* Store = GetStore();
   if (!Store) return;
   FFontUpdating = true;
-  FExtras->Font->Assign(Store->Host().GridFont());
+  OwnExtras()->Font->Assign(Store->Host().GridFont());
   FFontUpdating = false;
 }
 

@@ -12,6 +12,7 @@
 // Every value change runs ValueChanged -> the grid's DoCellValueChanged.
 #pragma once
 
+#include "grid/model/CellValue.h"
 #include "grid/model/Qdgridstyle.h"
 #include "platform/controls/Messages.h"
 #include "platform/graphics/Font.h"
@@ -20,9 +21,11 @@
 #include "platform/rtl/Variant.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace orvi {
 
@@ -33,8 +36,6 @@ class TVkGridRow;
 class TWinControl;
 class TReader;
 class TWriter;
-
-enum TQdCellValueType : uint8_t { zvtNull, zvtNumber, zvtString, zvtFormula };
 
 // One style shown by many cells that have no style object of their own. Cells loaded
 // from a file share a few records by the million, and a style object per cell would be
@@ -84,9 +85,9 @@ public:
   bool IsFixedRowCell() const;
 
   // --- value ---
-  TQdCellValueType GetValueType() const { return FValueType; }
-  virtual bool IsEmpty() const { return FValueType == zvtNull; }
-  bool IsNumberValue() const { return FValueType == zvtNumber; }
+  TQdCellValueType GetValueType() const { return FValue.Type(); }
+  virtual bool IsEmpty() const { return FValue.Type() == zvtNull; }
+  bool IsNumberValue() const { return FValue.Type() == zvtNumber; }
   bool TextStored() const { return !IsEmpty(); }
   // Null when empty (an empty string too); the number; the string.
   Variant GetValue() const;
@@ -212,7 +213,7 @@ public:
   // The grid's font changed: a cell that follows it takes it.
   void ParentFontChanged();
 
-  void* GetData() const { return OwnExtras() ? FExtras->Data : nullptr; }
+  void* GetData() const { return OwnExtras() ? OwnExtras()->Data : nullptr; }
   void SetData(void* Value);
 
   virtual void Invalidate();
@@ -291,37 +292,54 @@ private:
   // a style, and one block is cheaper than two.
   struct TExtras {
     TQdGridStyle* Style = nullptr;
-    TFont* Font = nullptr; // owned
+    std::unique_ptr<TFont> Font;
     void* Data = nullptr;
     std::optional<TQdGridStyle> OwnStyle;
     static void* operator new(size_t Size);
     static void operator delete(void* P, size_t Size);
   };
-  TVkGridRow* FRow = nullptr;
-  union {
-    TExtras* FExtras = nullptr;        // FStyleShared false: own block, or none yet
-    TCellStyleShare::TBlock* FShared; // FStyleShared true
+  // The cell's style in one word: its own extras block (or none yet), or a counted share
+  // of a style many cells show. The low bit tells which; both blocks are word-aligned.
+  class TStyleHandle {
+  public:
+    TStyleHandle() = default;
+    TStyleHandle(TStyleHandle&& Other) noexcept : FBits(std::exchange(Other.FBits, 0)) {}
+    TStyleHandle& operator=(TStyleHandle&& Other) noexcept;
+    ~TStyleHandle() {
+      if (FBits) Reset();
+    }
+
+    bool IsShared() const { return FBits & SharedTag; }
+    // nullptr while the handle is empty or shared.
+    TExtras* Extras() const { return IsShared() ? nullptr : reinterpret_cast<TExtras*>(FBits); }
+    // nullptr unless shared.
+    TCellStyleShare::TBlock* Shared() const {
+      return IsShared() ? reinterpret_cast<TCellStyleShare::TBlock*>(FBits & ~SharedTag) : nullptr;
+    }
+    // Takes Block in place of what the handle held.
+    void Own(std::unique_ptr<TExtras> Block) noexcept;
+    // Counts one more user of Block and lets go of what the handle held.
+    void Share(TCellStyleShare::TBlock* Block) noexcept;
+    void Reset() noexcept;
+
+  private:
+    static constexpr uintptr_t SharedTag = 1;
+    uintptr_t FBits = 0;
   };
-  union {
-    double Number;
-    char* Text;    // a longer string: 4-byte length, the bytes, a terminating zero
-    char Short[8]; // a string of up to 8 bytes, stored in place
-  } FValue{0.0};
-  int32_t FCol = 0;
-  TQdCellValueType FValueType = zvtNull;
-  uint8_t FShortLength = 0; // 1 .. 8 for a string stored in place
+  TVkGridRow* FRow = nullptr;
+  TStyleHandle FStyle;
+  // The flags and the column go into the value's tail padding: the cell stays five words.
+  [[no_unique_address]] TCellValue FValue;
   bool FParentFont : 1 = true;
   bool FFontUpdating : 1 = false;
-  bool FStyleShared : 1 = false;
+  int32_t FCol = 0;
 
-  TExtras* OwnExtras() const { return FStyleShared ? nullptr : FExtras; }
+  TExtras* OwnExtras() const { return FStyle.Extras(); }
   // A style of its own or a shared one, rather than DefaultStyle.
-  bool HasStyle() const { return FStyleShared || (FExtras && FExtras->Style); }
+  bool HasStyle() const { return FStyle.IsShared() || (OwnExtras() && OwnExtras()->Style); }
   // The own block, made on first use; a shared style becomes the block's own style.
   TExtras& Extras();
   TQdGridStyle& MakeOwnStyle(TExtras& X, const TStyleRef& Ref);
-  std::string_view StoredText() const;
-  void ReleaseValue();
   // SetText and SetEditText after their own permission check.
   void WriteText(const std::string& S, bool ByCode);
   // OnCellTextChanging, which may change Text; false when it refuses.

@@ -39,11 +39,11 @@ Variant PropertyValue(const TPropInfo& Info, const Variant& Value) {
 
 void TQdCell::CopyStyle(TQdCell* Source) {
   if (!Source || Source == this) return;
-  if (Source->OwnExtras() && Source->FExtras->Font) {
-    GetFont()->Assign(Source->FExtras->Font);
+  if (Source->OwnExtras() && Source->OwnExtras()->Font) {
+    GetFont()->Assign(Source->OwnExtras()->Font.get());
     FParentFont = Source->FParentFont;
-  } else if (OwnExtras() && FExtras->Font) {
-    FreeAndNil(FExtras->Font); // show the grid's font, as Source does
+  } else if (OwnExtras() && OwnExtras()->Font) {
+    OwnExtras()->Font.reset(); // show the grid's font, as Source does
     FParentFont = true;
   }
   SetWidth(Source->GetWidth());

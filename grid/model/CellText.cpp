@@ -139,9 +139,9 @@ void TQdCell::InnerSetText(const std::string& S) {
 
 std::string TQdCell::InnerGetText(bool ForDisplay) const {
   std::string Text;
-  switch (FValueType) {
+  switch (FValue.Type()) {
   case zvtString:
-    Text = StoredText();
+    Text = FValue.Text();
     break;
   case zvtFormula:
     Text = "Formula";
@@ -150,11 +150,11 @@ std::string TQdCell::InnerGetText(bool ForDisplay) const {
     uint16_t Format = GetFormatIndex();
     // The editor shows the full number, and a date or time as one that reads back.
     if (ForDisplay)
-      Text = FormatNumberValue(FValue.Number, Format);
+      Text = FormatNumberValue(FValue.Number(), Format);
     else if (IsDateTimeFormat(Format))
-      Text = DateTimeEditText(FValue.Number);
+      Text = DateTimeEditText(FValue.Number());
     else
-      Text = FloatToStr(FValue.Number);
+      Text = FloatToStr(FValue.Number());
     break;
   }
   default:
@@ -167,18 +167,18 @@ std::string TQdCell::InnerGetText(bool ForDisplay) const {
 // --- sort order ---
 
 int TQdCell::Compare(const TQdCell* Other) const {
-  switch (FValueType) {
+  switch (FValue.Type()) {
   case zvtNull:
     return Other->IsEmpty() ? 0 : -1;
   case zvtString:
     return CompareTexts(GetAsString(), Other->GetAsString());
   case zvtNumber:
     if (Other->IsEmpty()) return 1;
-    if (Other->FValueType == zvtNumber) {
-      double A = FValue.Number, B = Other->FValue.Number;
+    if (Other->FValue.Type() == zvtNumber) {
+      double A = FValue.Number(), B = Other->FValue.Number();
       return A < B ? -1 : A > B ? 1 : 0;
     }
-    if (Other->FValueType == zvtString) return CompareTexts(GetAsString(), Other->GetAsString());
+    if (Other->FValue.Type() == zvtString) return CompareTexts(GetAsString(), Other->GetAsString());
     return 0;
   default:
     return 0;

@@ -11,21 +11,23 @@ TQdCell* TGridStore::GetCells(int32_t Col, int32_t Row) {
   if (TQdCell* Cell = List->GetCell(Col)) return Cell;
   if (Col < 0) throw ERangeError(RtlConsts::SRangeError);
   TClass Class = FCellClassManager->GetItem(Col, Row);
-  TObject* Made = Class->Create();
+  std::unique_ptr<TObject> Made(Class->Create());
   // A cell class makes cells: the class chain says so without asking the object (a
   // cast across libraries compares type names).
-  TQdCell* Cell = Class->InheritsFrom(TQdCell::StaticClass()) ? static_cast<TQdCell*>(Made)
-                                                              : As<TQdCell>(Made);
+  TQdCell* Checked = Class->InheritsFrom(TQdCell::StaticClass()) ? static_cast<TQdCell*>(Made.get())
+                                                                 : As<TQdCell>(Made.get());
+  // Until it is placed nothing refers to the cell: it is freed without telling the grid.
+  auto FreeUnplaced = [](TQdCell* Unplaced) {
+    Unplaced->FRow = nullptr;
+    delete Unplaced;
+  };
+  std::unique_ptr<TQdCell, decltype(FreeUnplaced)> Cell(Checked, FreeUnplaced);
+  Made.release();
   Cell->Create(List, Col);
-  try {
-    List->PutObject(Col, Cell);
-  } catch (...) {
-    Cell->FRow = nullptr;
-    delete Cell;
-    throw;
-  }
-  Cell->ParentFontChanged();
-  return Cell;
+  List->PutObject(Col, Cell.get());
+  TQdCell* Placed = Cell.release();
+  Placed->ParentFontChanged();
+  return Placed;
 }
 
 TQdGridRow* TGridStore::GetRows(int32_t Row) { return FCells->EnsureRow(Row)->GetRowObject(); }
@@ -33,10 +35,10 @@ TQdGridRow* TGridStore::GetRows(int32_t Row) { return FCells->EnsureRow(Row)->Ge
 TQdGridColumn* TGridStore::GetCols(int32_t Col) {
   if (TQdGridColumn* C = FColumns->GetColumn(Col)) return C;
   if (Col < 0) throw ERangeError(RtlConsts::SRangeError);
-  TQdGridColumn* C = FHost->CreateColumn();
+  std::unique_ptr<TQdGridColumn> C(FHost->CreateColumn());
   C->Attach(this, Col);
-  FColumns->PutObject(Col, C);
-  return C;
+  FColumns->PutObject(Col, C.get());
+  return C.release();
 }
 
 bool TGridStore::IsEmptyRow(int32_t Row) const {

@@ -19,12 +19,34 @@ class TGreenCell : public TQdCell {
 class TNotACell : public TObject {
   ORVI_CLASS(TNotACell)
 };
+
+// Objects of the failing classes below that are alive.
+int LiveMade = 0;
+// A class that is no cell kind, counted.
+class TCountedNotACell : public TObject {
+  ORVI_CLASS(TCountedNotACell)
+public:
+  TCountedNotACell() { ++LiveMade; }
+  ~TCountedNotACell() override { --LiveMade; }
+};
+// A cell kind that cannot prepare itself.
+class TFailingCell : public TQdCell {
+  ORVI_CLASS(TFailingCell)
+public:
+  TFailingCell() { ++LiveMade; }
+  ~TFailingCell() override { --LiveMade; }
+
+protected:
+  void Initialize() override { throw EInvalidOperation("cannot prepare"); }
+};
 } // namespace
 
 ORVI_IMPLEMENT_CLASS(TBlueCell, TQdCell)
 ORVI_IMPLEMENT_CLASS(THeaderTestCell, TQdCell)
 ORVI_IMPLEMENT_CLASS(TGreenCell, TQdCell)
 ORVI_IMPLEMENT_CLASS(TNotACell, TObject)
+ORVI_IMPLEMENT_CLASS(TCountedNotACell, TObject)
+ORVI_IMPLEMENT_CLASS(TFailingCell, TQdCell)
 
 namespace {
 const bool TestClassesRegistered =
@@ -162,6 +184,27 @@ TEST(CellClassManager, ClassNamesMustNameARegisteredCellKind) {
   EXPECT_THROW(M->SetClassName(1, 2, "TNoSuchCell"), EClassNotFound);
   EXPECT_THROW(M->SetClassName(1, 2, "TNotACell"), EClassNotFound);
   EXPECT_EQ(M->GetItem(1, 2), M->GetDefaultCellClass());
+}
+
+// A class set by reference is checked only when a cell is made from it. What its factory
+// made is freed when it fails, and the position stays empty.
+TEST(CellClassManager, ACellThatFailsToBeMadeIsFreedAndNotPlaced) {
+  struct TCase {
+    TClass Class;
+    const char* Name;
+  };
+  for (const TCase& Case : {TCase{TCountedNotACell::StaticClass(), "no cell kind"},
+                            TCase{TFailingCell::StaticClass(), "initialization raises"}}) {
+    SCOPED_TRACE(Case.Name);
+    LiveMade = 0;
+    TOrviGrid G;
+    G.GetCellClassManager()->SetItem(2, 2, Case.Class);
+    EXPECT_THROW(G.GetCells(2, 2), Exception);
+    EXPECT_EQ(LiveMade, 0);
+    EXPECT_FALSE(Exists(G, 2, 2));
+    G.GetCellClassManager()->SetItem(2, 2, TBlueCell::StaticClass());
+    EXPECT_TRUE(G.GetCells(2, 2)->InheritsFrom(TBlueCell::StaticClass()));
+  }
 }
 
 TEST(CellClassManager, DefaultClasses) {
