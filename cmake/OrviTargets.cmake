@@ -33,11 +33,21 @@ function(orvi_add_library name)
   if(NOT ORVI_SANITIZE AND NOT ORVI_LIBFUZZER)
     target_link_options(${name} PRIVATE LINKER:--no-undefined)
   endif()
-  set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  # Installed, the libraries find each other beside themselves.
+  set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+                        INSTALL_RPATH "$ORIGIN")
   install(TARGETS ${name} EXPORT OrviGridTargets
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# orvi_install_program(Target): installs a program into the binary folder, finding the
+# libraries from there wherever the prefix is moved (no LD_LIBRARY_PATH needed).
+function(orvi_install_program name)
+  file(RELATIVE_PATH to_libdir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/${to_libdir}")
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
 # orvi_add_test(Name DIRS dir... | FILES file... LINK lib...): one GoogleTest binary for a
