@@ -4,6 +4,8 @@
 //   colours, bold rows and a thin border round every cell (the peer shows its grid
 //   lines instead: it has no per-cell borders);
 // - MillionRowsMiddle: 1,000,000 rows of an ID and an amount, scrolled to the middle.
+// - WrappedRun: one wrapped cell holding 32,763 characters without a blank (the most a
+//   file cell holds), in a 640 x 480 picture; the line breaking dominates.
 // Both grids number their rows and letter their columns in the headers.
 #include "bench/OffscreenApplication.h"
 #include "grid/control/Vkgrid.h"
@@ -29,6 +31,11 @@ constexpr int Height = 1080;
 constexpr int FormattedRows = 200;
 constexpr int FormattedCols = 30;
 constexpr int MillionRows = 1000000;
+constexpr int RunWidth = 640;
+constexpr int RunHeight = 480;
+constexpr int RunLength = 32763;
+constexpr int RunColWidth = 160;
+constexpr int RunRowHeight = 400;
 
 void EnsureApplication() { bench::EnsureOffscreenApplication(); }
 
@@ -124,19 +131,46 @@ std::unique_ptr<QStandardItemModel> MillionModel() {
   return M;
 }
 
-void PaintOrvi(benchmark::State& State, TOrviGrid& Grid) {
-  TBitmap Screen(Width, Height);
+// Letters and digits in turn, never a blank: nowhere to break but between characters.
+std::string UnbrokenRun() {
+  std::string S;
+  for (int I = 0; I < RunLength; ++I) S += "abcdefghijklmnopqrstuvwxyz0123456789"[I % 36];
+  return S;
+}
+
+std::unique_ptr<TOrviGrid> WrappedRunOrvi() {
+  auto G = std::make_unique<TOrviGrid>();
+  G->SetBounds(0, 0, RunWidth, RunHeight);
+  G->SetColCount(3);
+  G->SetRowCount(3);
+  NumberHeaders(*G);
+  G->SetColWidths(1, RunColWidth);
+  G->SetRowHeights(1, RunRowHeight);
+  TQdCell* Cell = G->GetCells(1, 1);
+  Cell->SetAsString(UnbrokenRun());
+  Cell->GetStyle()->SetWrapText(true);
+  return G;
+}
+
+std::unique_ptr<QStandardItemModel> WrappedRunModel() {
+  auto M = std::make_unique<QStandardItemModel>(2, 2);
+  M->setItem(0, 0, new QStandardItem(QString::fromStdString(UnbrokenRun())));
+  return M;
+}
+
+void PaintOrvi(benchmark::State& State, TOrviGrid& Grid, int W = Width, int H = Height) {
+  TBitmap Screen(W, H);
   for (auto _ : State) {
     Grid.PaintTo(Screen.GetCanvas(), 0, 0);
-    benchmark::DoNotOptimize(Screen.ScanLine(Height / 2)[Width / 2]);
+    benchmark::DoNotOptimize(Screen.ScanLine(H / 2)[W / 2]);
   }
 }
 
-void PaintQt(benchmark::State& State, QTableView& View) {
-  QImage Screen(Width, Height, QImage::Format_RGB32);
+void PaintQt(benchmark::State& State, QTableView& View, int W = Width, int H = Height) {
+  QImage Screen(W, H, QImage::Format_RGB32);
   for (auto _ : State) {
     View.render(&Screen);
-    benchmark::DoNotOptimize(Screen.pixel(Width / 2, Height / 2));
+    benchmark::DoNotOptimize(Screen.pixel(W / 2, H / 2));
   }
 }
 
@@ -170,9 +204,29 @@ void MillionRowsQt(benchmark::State& State) {
   View.scrollTo(M->index(MillionRows / 2, 0), QAbstractItemView::PositionAtTop);
   PaintQt(State, View);
 }
+
+void WrappedRunOrviBench(benchmark::State& State) {
+  EnsureApplication();
+  auto G = WrappedRunOrvi();
+  PaintOrvi(State, *G, RunWidth, RunHeight);
+}
+
+void WrappedRunQt(benchmark::State& State) {
+  EnsureApplication();
+  auto M = WrappedRunModel();
+  QTableView View;
+  View.setModel(M.get());
+  View.setWordWrap(true);
+  View.setColumnWidth(0, RunColWidth);
+  View.setRowHeight(0, RunRowHeight);
+  View.resize(RunWidth, RunHeight);
+  PaintQt(State, View, RunWidth, RunHeight);
+}
 } // namespace
 
 BENCHMARK(FormattedScreenOrvi)->Name("FormattedScreen/Orvi")->Unit(benchmark::kMillisecond);
 BENCHMARK(FormattedScreenQt)->Name("FormattedScreen/QTableView")->Unit(benchmark::kMillisecond);
 BENCHMARK(MillionRowsOrvi)->Name("MillionRowsMiddle/Orvi")->Unit(benchmark::kMillisecond);
 BENCHMARK(MillionRowsQt)->Name("MillionRowsMiddle/QTableView")->Unit(benchmark::kMillisecond);
+BENCHMARK(WrappedRunOrviBench)->Name("WrappedRun/Orvi")->Unit(benchmark::kMillisecond);
+BENCHMARK(WrappedRunQt)->Name("WrappedRun/QTableView")->Unit(benchmark::kMillisecond);

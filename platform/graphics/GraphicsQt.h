@@ -5,6 +5,8 @@
 #include "platform/graphics/Region.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QColor;
 class QCoreApplication;
@@ -13,6 +15,9 @@ class QFont;
 class QImage;
 class QPainter;
 class QRegion;
+class QString;
+class QTextLayout;
+class QTextOption;
 
 namespace orvi {
 
@@ -56,6 +61,20 @@ void SetCanvasPaintRegion(TCanvas& Canvas, const QRegion* Region);
 void SetCanvasDrawnHandler(TCanvas& Canvas, std::function<void()> Handler);
 
 const QCursor& QtCursor(const TCursorImage& Cursor);
+
+// One paragraph wrapped within Width by Qt's rule (between words; a word wider than the
+// line between its characters), as layouts that each hold consecutive whole lines: the
+// first LineCount lines of Layout, whose text is the paragraph's from Offset on. A
+// paragraph longer than Window is laid out a window at a time, because Qt measures an
+// unbroken run to its end for every line it breaks from it (quadratic in the run's
+// length); the lines are the ones the whole paragraph gets. Window 0: one layout.
+struct TWrappedPiece {
+  std::unique_ptr<QTextLayout> Layout;
+  int32_t Offset = 0;
+  int32_t LineCount = 0;
+};
+std::vector<TWrappedPiece> WrapParagraph(const QFont& Font, const QString& Text, int32_t Width,
+                                         const QTextOption& Option, int32_t Window);
 
 // Draws a laid-out paragraph with its top-left corner at (X, Y) in the painter's pen.
 void DrawParagraphLayout(QPainter& Painter, const TParagraphLayout& Layout, int32_t X, int32_t Y);
