@@ -91,10 +91,10 @@ int32_t LineEnd(const QTextLine& Line) { return Line.textStart() + Line.textLeng
 // Where a window from From of about Length characters ends: never between the halves of a
 // surrogate pair.
 int32_t WindowEnd(const QString& Text, int32_t From, int32_t Length) {
-  int32_t End = From + Length;
+  int64_t End = int64_t(From) + Length;
   if (End >= Text.size()) return static_cast<int32_t>(Text.size());
   if (Text.at(End - 1).isHighSurrogate()) ++End;
-  return End;
+  return static_cast<int32_t>(End);
 }
 
 // How many leading lines of a window cut at End (relative to the window) are the lines the
@@ -128,7 +128,7 @@ std::vector<TWrappedPiece> WrapParagraph(const QFont& Font, const QString& Text,
     int32_t End = WindowEnd(Text, From, Window);
     auto Layout = LayOut(Font, Text.mid(From, End - From), Width, WindowOption);
     int32_t Kept = End == Size ? Layout->lineCount() : KeptLines(*Layout, End - From);
-    if (Kept < LinesPerWindow && End < Size) Window *= 2;
+    if (Kept < LinesPerWindow && End < Size) Window = Window > Size / 2 ? Size : Window * 2;
     if (Kept == 0) continue;
     int32_t Next = From + LineEnd(Layout->lineAt(Kept - 1));
     Pieces.push_back({std::move(Layout), From, Kept});
