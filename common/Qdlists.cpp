@@ -5,6 +5,7 @@
 #include "platform/rtl/Streams.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace orvi {
 
@@ -495,18 +496,12 @@ void TListSList::StreamCheck(TStream& Stream) {
   int32_t N = Stream.ReadInt32();
   // Every entry takes at least an index and an empty list (1 + 4 + 4 bytes).
   if (N < 0 || N > Stream.Remaining() / 13) StreamFormError("bad list count");
-  TQdSparseList* Probe = NewItem();
-  try {
-    for (int32_t I = 0; I < N; ++I) {
-      int32_t Index = Stream.ReadInt32();
-      if (Index < 0 || Index > MaxIndex()) StreamFormError("bad list index");
-      Probe->StreamCheck(Stream);
-    }
-  } catch (...) {
-    delete Probe;
-    throw;
+  std::unique_ptr<TQdSparseList> Probe(NewItem());
+  for (int32_t I = 0; I < N; ++I) {
+    int32_t Index = Stream.ReadInt32();
+    if (Index < 0 || Index > MaxIndex()) StreamFormError("bad list index");
+    Probe->StreamCheck(Stream);
   }
-  delete Probe;
 }
 
 void TListSList::StreamLoad(TStream& Stream) {

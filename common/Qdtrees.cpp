@@ -3,6 +3,8 @@
 // row before it leaves, from the block's last row to its first.
 #include "common/Qdtrees.h"
 
+#include "platform/rtl/ScopeGuard.h"
+
 #include <algorithm>
 
 namespace orvi {
@@ -295,12 +297,13 @@ void TQdTreeNode::InsertChildAt(int32_t Index, TQdTreeNode* Child) {
 TQdTreeNode* TQdTreeNode::AddChild(int32_t Index) {
   if (!FTree) throw EQdTree(QdTreeConsts::SForeignNode);
   TQdTreeNode* Node = FTree->CreateItem();
-  try {
-    return AddChild(Index, Node);
-  } catch (...) {
-    if (Node->FMajorIndex < 0) delete Node; // refused before it joined the tree
-    throw;
-  }
+  // A node refused before it joined the tree belongs to no one.
+  TUndoUnlessDismissed Free([Node] {
+    if (Node->FMajorIndex < 0) delete Node;
+  });
+  TQdTreeNode* Added = AddChild(Index, Node);
+  Free.Dismiss();
+  return Added;
 }
 
 TQdTreeNode* TQdTreeNode::AddChild(int32_t Index, TQdTreeNode* Node) {

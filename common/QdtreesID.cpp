@@ -3,6 +3,7 @@
 #include "common/Qdtrees.h"
 
 #include "platform/rtl/PropertyTable.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -156,14 +157,11 @@ void TQdIDTree::Assign(TPersistent* Source) {
   TEdit Edit(*this);
   bool AutoID = Other->FAutoID;
   int32_t Seed = Other->FIDSeed;
-  FAutoID = false;
-  try {
+  {
+    FAutoID = false;
+    TOnScopeExit TakeAutoID([this, AutoID]() noexcept { FAutoID = AutoID; });
     TQdTree::Assign(Source);
-  } catch (...) {
-    FAutoID = AutoID;
-    throw;
   }
-  FAutoID = AutoID;
   SetIDSeed(Seed);
   Edit.Commit();
 }

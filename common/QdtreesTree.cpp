@@ -2,6 +2,8 @@
 // mirroring another tree.
 #include "common/Qdtrees.h"
 
+#include "platform/rtl/ScopeGuard.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -145,15 +147,12 @@ void TQdTree::Assign(TPersistent* Source) {
   if (!Other) return TPersistent::Assign(Source);
   if (Other == this) return;
   TEdit Edit(*this);
-  BeginUpdate();
-  try {
+  {
+    BeginUpdate();
+    TOnScopeExit UpdateEnd([this] { EndUpdate(); });
     Clear();
     CopyShape(*Other);
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
-  EndUpdate();
   Edit.Commit();
 }
 

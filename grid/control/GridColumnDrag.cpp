@@ -4,6 +4,7 @@
 
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace orvi {
 
@@ -36,12 +37,9 @@ TDragImageList* TQdGridColDragObject::GetDragImages() {
 
 void TQdCustomGrid::BeginColumnDrag() {
   FGridState = gsColMoving;
-  try {
-    BeginDrag(true);
-  } catch (...) {
-    FGridState = gsNormal;
-    throw;
-  }
+  TUndoUnlessDismissed Undo([this]() noexcept { FGridState = gsNormal; });
+  BeginDrag(true);
+  Undo.Dismiss();
   // A grid without a window cannot drag.
   if (!Dragging()) FGridState = gsNormal;
 }

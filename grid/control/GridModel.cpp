@@ -3,6 +3,7 @@
 // events and view state.
 #include "grid/control/Vkgrid.h"
 #include "grid/control/VkEditor.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace orvi {
 
@@ -74,16 +75,10 @@ void TQdCustomGrid::DoCellValueChanged(TQdCell* Cell) {
   if (IsUpdating()) return;
   bool Fixed = Cell->GetCol() < GetFixedColCount() || Cell->GetRow() < GetFixedRowCount();
   if (!FNotifyingChange && !Fixed) {
-    FNotifyingChange = true;
-    try {
-      if (OnCellTextChanged) OnCellTextChanged(this, Cell->GetCol(), Cell->GetRow());
-      else if (OnCellValueChanged) OnCellValueChanged(this);
-      if (FRecalcHook) FRecalcHook->CellValueChanged(Cell);
-    } catch (...) {
-      FNotifyingChange = false;
-      throw;
-    }
-    FNotifyingChange = false;
+    TRestore<bool> Notifying(FNotifyingChange, true);
+    if (OnCellTextChanged) OnCellTextChanged(this, Cell->GetCol(), Cell->GetRow());
+    else if (OnCellValueChanged) OnCellValueChanged(this);
+    if (FRecalcHook) FRecalcHook->CellValueChanged(Cell);
   }
   Cell->Invalidate();
 }

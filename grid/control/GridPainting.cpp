@@ -16,6 +16,7 @@
 #include "grid/control/Vkgrid.h"
 
 #include "platform/controls/Messages.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace orvi {
 
@@ -80,13 +81,8 @@ void TQdCustomGrid::WMPaint(TCanvas* Canvas) {
   for (const TRect& R : PaintRects(Canvas)) {
     Paint.PaintRect = R;
     int32_t Level = Canvas->SaveDC();
-    try {
-      DoPaint(Canvas, Paint);
-    } catch (...) {
-      Canvas->RestoreDC(Level);
-      throw;
-    }
-    Canvas->RestoreDC(Level);
+    TOnScopeExit Restore([Canvas, Level] { Canvas->RestoreDC(Level); });
+    DoPaint(Canvas, Paint);
   }
   PaintDragFrame(Canvas);
 }

@@ -17,6 +17,7 @@
 #include "grid/model/Qdgridclasses.h"
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
+#include "platform/rtl/ScopeGuard.h"
 
 
 namespace orvi {
@@ -240,15 +241,11 @@ void TGridRegionPainter::PaintContent(TQdCell* Cell, TPoint Coord, const TRect& 
     if (HadClip) Clip = Clip.Intersected(Base);
     FCanvas.SelectClipRgn(&Clip);
   }
-  try {
-    if (FGrid.CustomDrawCell(&FCanvas, Rect, Coord, cdPrePaint))
-      Cell->DoDraw(&FCanvas, Rect, Coord);
-    FGrid.CustomDrawCell(&FCanvas, Rect, Coord, cdPostPaint);
-  } catch (...) {
+  TOnScopeExit RestoreClip([&] {
     if (Clipped) FCanvas.SelectClipRgn(HadClip ? &Base : nullptr);
-    throw;
-  }
-  if (Clipped) FCanvas.SelectClipRgn(HadClip ? &Base : nullptr);
+  });
+  if (FGrid.CustomDrawCell(&FCanvas, Rect, Coord, cdPrePaint)) Cell->DoDraw(&FCanvas, Rect, Coord);
+  FGrid.CustomDrawCell(&FCanvas, Rect, Coord, cdPostPaint);
 }
 
 void TGridRegionPainter::PaintContents() {

@@ -10,6 +10,7 @@
 // visible rows only, so hidden rows take no room on it; the horizontal bar counts
 // columns.
 #include "grid/control/Vkgrid.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 
@@ -153,7 +154,6 @@ void TQdCustomGrid::ModifyScrollBar(TGridAxis Axis, bool SetPos, uint32_t Pos) {
   // A bar that comes or goes resizes the client area, which recomputes the bars: the
   // innermost computation sees the final size, deeper nesting adds nothing.
   if (FScrollBarDepth > 2) return;
-  ++FScrollBarDepth;
   TScrollInfo Info;
   Info.fMask = SIF_RANGE | SIF_PAGE | (SetPos ? SIF_POS : 0);
   TPoint BR = BottomRightCoord(true, true);
@@ -173,13 +173,10 @@ void TQdCustomGrid::ModifyScrollBar(TGridAxis Axis, bool SetPos, uint32_t Pos) {
         static_cast<uint32_t>(std::max(0, H.VisibleTo(BR.Y + 1) - H.VisibleTo(FTopLeft.Y)));
     Info.nPos = static_cast<int32_t>(Pos);
   }
-  try {
+  {
+    TRestore<int32_t> Depth(FScrollBarDepth, FScrollBarDepth + 1);
     SetScrollInfo(Axis == gaCol ? SB_HORZ : SB_VERT, Info, true);
-  } catch (...) {
-    --FScrollBarDepth;
-    throw;
   }
-  --FScrollBarDepth;
   if (FScrollBarDepth == 0) RelocateEditor();
 }
 

@@ -4,6 +4,7 @@
 #include "grid/control/Selection.h"
 
 #include "grid/control/Vkgrid.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace orvi {
 
@@ -14,28 +15,22 @@ void TSelection::Split() { FGrid->Split(GetRange()); }
 void TSelection::HorzMerge() {
   TRect R = GetRange();
   if (R.Right <= R.Left) return;
-  FGrid->BeginUpdate();
-  try {
+  {
+    FGrid->BeginUpdate();
+    TOnScopeExit UpdateEnd([this] { FGrid->EndUpdate(); });
     for (int32_t Row = R.Top; Row <= R.Bottom; ++Row) FGrid->Merge(R.Left, Row, R.Right, Row);
-  } catch (...) {
-    FGrid->EndUpdate();
-    throw;
   }
-  FGrid->EndUpdate();
   CorrectRange();
 }
 
 void TSelection::VertMerge() {
   TRect R = GetRange();
   if (R.Bottom <= R.Top) return;
-  FGrid->BeginUpdate();
-  try {
+  {
+    FGrid->BeginUpdate();
+    TOnScopeExit UpdateEnd([this] { FGrid->EndUpdate(); });
     for (int32_t Col = R.Left; Col <= R.Right; ++Col) FGrid->Merge(Col, R.Top, Col, R.Bottom);
-  } catch (...) {
-    FGrid->EndUpdate();
-    throw;
   }
-  FGrid->EndUpdate();
   CorrectRange();
 }
 

@@ -3,6 +3,7 @@
 #include "grid/control/VkEditor.h"
 
 #include "grid/control/Vkgrid.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace orvi {
 
@@ -118,43 +119,37 @@ void TVkEditor::ShowEditor() {
 
 void TVkEditor::HideEditor(bool Save, bool Refocus) {
   if (FHiding) return;
-  FHiding = true;
+  TRestore<bool> Hiding(FHiding, true);
   FHideRefused = false;
-  try {
-    if (FShown) {
-      FGrid->FEditing = false;
-      if (Save && FEditCell && FEditControl) {
-        std::string Text = GetEditText();
-        std::string Typed = Text;
-        if (!FGrid->DoCompleteEdit(FEditCell, Text)) {
-          FHideRefused = true;
-          FGrid->FEditing = true;
-        } else {
-          if (Text != Typed) SetEditText(Text);
-          SaveCell(FEditCell, FEditControl);
-        }
-      }
-      if (!FHideRefused) {
-        TRect Area = FEditCell ? FEditCell->GetBounds() : TRect();
-        if (FEditControl) {
-          TMessage M;
-          M.Msg = GM_SETCELL;
-          FEditControl->Perform(M);
-        }
-        FShown = false;
-        Hide();
-        SetBounds(-10 - GetWidth(), -10 - GetHeight(), GetWidth(), GetHeight());
-        if (!Area.IsEmpty()) FGrid->InvalidateBounds(Area);
-        FGrid->DoHideEditor();
-        SetEditCell(nullptr, nullptr);
-        if (Refocus) FGrid->SmartFocus();
+  if (FShown) {
+    FGrid->FEditing = false;
+    if (Save && FEditCell && FEditControl) {
+      std::string Text = GetEditText();
+      std::string Typed = Text;
+      if (!FGrid->DoCompleteEdit(FEditCell, Text)) {
+        FHideRefused = true;
+        FGrid->FEditing = true;
+      } else {
+        if (Text != Typed) SetEditText(Text);
+        SaveCell(FEditCell, FEditControl);
       }
     }
-  } catch (...) {
-    FHiding = false;
-    throw;
+    if (!FHideRefused) {
+      TRect Area = FEditCell ? FEditCell->GetBounds() : TRect();
+      if (FEditControl) {
+        TMessage M;
+        M.Msg = GM_SETCELL;
+        FEditControl->Perform(M);
+      }
+      FShown = false;
+      Hide();
+      SetBounds(-10 - GetWidth(), -10 - GetHeight(), GetWidth(), GetHeight());
+      if (!Area.IsEmpty()) FGrid->InvalidateBounds(Area);
+      FGrid->DoHideEditor();
+      SetEditCell(nullptr, nullptr);
+      if (Refocus) FGrid->SmartFocus();
+    }
   }
-  FHiding = false;
 }
 
 void TVkEditor::LoadCell() {

@@ -18,6 +18,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Rounding.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
 #include <atomic>
@@ -348,23 +349,19 @@ void TGridLoader::Apply(bool ClearGrid) {
   FStore.Host().BeginUpdate();
   bool AutoRowHeight = FStore.GetAutoRowHeight();
   FStore.SetAutoRowHeight(false);
-  try {
-    if (ClearGrid) FStore.Host().ClearAll();
-    ApplyImages();
-    if (TQdWorkSheet* S = Sheet()) {
-      ApplyDimensions(*S);
-      ApplyRows(*S);
-      ApplyColumns(*S);
-      ApplyCells(*S);
-      ApplyMerges(*S);
-    }
-  } catch (...) {
+  TOnScopeExit Restore([this, AutoRowHeight] {
     FStore.Host().EndUpdate();
     FStore.SetAutoRowHeight(AutoRowHeight);
-    throw;
+  });
+  if (ClearGrid) FStore.Host().ClearAll();
+  ApplyImages();
+  if (TQdWorkSheet* S = Sheet()) {
+    ApplyDimensions(*S);
+    ApplyRows(*S);
+    ApplyColumns(*S);
+    ApplyCells(*S);
+    ApplyMerges(*S);
   }
-  FStore.Host().EndUpdate();
-  FStore.SetAutoRowHeight(AutoRowHeight);
 }
 
 const TQdXFData* TGridLoader::XFData(uint16_t Index) {
@@ -524,6 +521,10 @@ void TQdBaseGridFiler::SaveToFile(const std::string& FileName) {
   std::string Temporary =
       FileName + ".saving-" + std::to_string(getpid()) + "-" + std::to_string(++Counter);
   try {
+    TUndoUnlessDismissed RemoveTemporary([&Temporary] {
+      std::error_code Ignored;
+      fs::remove(Temporary, Ignored);
+    });
     {
       TFileStream Stream(Temporary, fmCreate);
       SaveToStream(Stream);
@@ -532,14 +533,9 @@ void TQdBaseGridFiler::SaveToFile(const std::string& FileName) {
     if (fs::exists(FileName, Ignored))
       fs::permissions(Temporary, fs::status(FileName).permissions(), Ignored);
     fs::rename(Temporary, FileName);
+    RemoveTemporary.Dismiss();
   } catch (const fs::filesystem_error& E) {
-    std::error_code Ignored;
-    fs::remove(Temporary, Ignored);
     throw EFCreateError(FormatMessage(RtlConsts::SFCreateError, FileName, E.code().message()));
-  } catch (...) {
-    std::error_code Ignored;
-    fs::remove(Temporary, Ignored);
-    throw;
   }
 }
 

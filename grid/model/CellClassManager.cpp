@@ -3,6 +3,7 @@
 #include "grid/model/Cell.h"
 #include "grid/model/GridStore.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace orvi {
 
@@ -168,14 +169,9 @@ void TCellClassManager::SetDefaultFixedCellClass(TClass CellClass) {
   FDefaultFixedCellClass = CellClass ? CellClass : StandardFixedCellClass();
   // Both header areas repaint once.
   FStore->Host().BeginUpdate();
-  try {
-    CheckCellClass(TRect(0, 0, FStore->Count(gaCol) - 1, FStore->FixedCount(gaRow) - 1));
-    CheckCellClass(TRect(0, 0, FStore->FixedCount(gaCol) - 1, FStore->Count(gaRow) - 1));
-  } catch (...) {
-    FStore->Host().EndUpdate();
-    throw;
-  }
-  FStore->Host().EndUpdate();
+  TOnScopeExit UpdateEnd([this] { FStore->Host().EndUpdate(); });
+  CheckCellClass(TRect(0, 0, FStore->Count(gaCol) - 1, FStore->FixedCount(gaRow) - 1));
+  CheckCellClass(TRect(0, 0, FStore->FixedCount(gaCol) - 1, FStore->Count(gaRow) - 1));
 }
 
 void TCellClassManager::SetClassName(int32_t Col, int32_t Row, const std::string& Name) {

@@ -1,6 +1,7 @@
 // Cell access, clearing, merging and cell life of the store.
 #include "grid/model/Cell.h"
 #include "grid/model/GridStore.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 
@@ -76,21 +77,16 @@ void TGridStore::Split(const TRect& R) {
 
 void TGridStore::ClearCells(const TRect& R) {
   FHost->BeginUpdate();
-  try {
-    // Only cells that exist: a missing cell is empty already, and a huge range (a
-    // select-all) must not create a cell for every position. Positions are taken first,
-    // as clearing may free cells.
-    std::vector<TPoint> Positions;
-    for (TQdCell* Cell : FCells->CellsIn(R)) Positions.push_back(Cell->Coord());
-    for (TPoint P : Positions) {
-      TQdCell* Cell;
-      if (SeekCell(P.X, P.Y, Cell)) Cell->Clear();
-    }
-  } catch (...) {
-    FHost->EndUpdate();
-    throw;
+  TOnScopeExit UpdateEnd([this] { FHost->EndUpdate(); });
+  // Only cells that exist: a missing cell is empty already, and a huge range (a
+  // select-all) must not create a cell for every position. Positions are taken first,
+  // as clearing may free cells.
+  std::vector<TPoint> Positions;
+  for (TQdCell* Cell : FCells->CellsIn(R)) Positions.push_back(Cell->Coord());
+  for (TPoint P : Positions) {
+    TQdCell* Cell;
+    if (SeekCell(P.X, P.Y, Cell)) Cell->Clear();
   }
-  FHost->EndUpdate();
 }
 
 void TGridStore::ClearRowObjects() {
@@ -169,14 +165,9 @@ struct TCarriedCell {
 
 void TGridStore::ReplaceCellClasses(const TRect& R) {
   FHost->BeginUpdate();
-  try {
-    for (int32_t Row = R.Top; Row <= R.Bottom; ++Row)
-      for (int32_t Col = R.Left; Col <= R.Right; ++Col) ReplaceCellClass(Col, Row);
-  } catch (...) {
-    FHost->EndUpdate();
-    throw;
-  }
-  FHost->EndUpdate();
+  TOnScopeExit UpdateEnd([this] { FHost->EndUpdate(); });
+  for (int32_t Row = R.Top; Row <= R.Bottom; ++Row)
+    for (int32_t Col = R.Left; Col <= R.Right; ++Col) ReplaceCellClass(Col, Row);
 }
 
 void TGridStore::ReplaceCellClass(int32_t Col, int32_t Row) {

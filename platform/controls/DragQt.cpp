@@ -5,6 +5,7 @@
 #include "platform/controls/DragDrop.h"
 #include "platform/controls/Forms.h"
 #include "platform/graphics/GraphicsQt.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -89,12 +90,9 @@ void TDragTracker::Start(TControl* Source, bool Immediate, int32_t Threshold) {
   FThreshold = Threshold;
   qApp->installEventFilter(this);
   if (Immediate) {
-    try {
-      Begin();
-    } catch (...) {
-      Reset();
-      throw;
-    }
+    TUndoUnlessDismissed Undo([this] { Reset(); });
+    Begin();
+    Undo.Dismiss();
     MoveTo(FStart);
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/controls/ControlsQt.h"
 #include "platform/controls/Forms.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 #include <mutex>
@@ -408,15 +409,11 @@ void TCustomControl::Dispatch(TMessage& Message) {
   TCanvas* Before = FPaintingOn;
   FPaintingOn = Target == FCanvas.get() ? nullptr : Target;
   Target->Lock();
-  try {
-    Paint();
-  } catch (...) {
+  TOnScopeExit Done([&] {
     Target->Unlock();
     FPaintingOn = Before;
-    throw;
-  }
-  Target->Unlock();
-  FPaintingOn = Before;
+  });
+  Paint();
 }
 
 } // namespace orvi

@@ -1,6 +1,7 @@
 #include "platform/rtl/Collection.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 #include <memory>
@@ -108,14 +109,9 @@ void TCollection::Assign(TPersistent* Source) {
   if (!Other) return TPersistent::Assign(Source);
   if (Other == this) return;
   BeginUpdate();
-  try {
-    Clear();
-    for (TCollectionItem* Item : Other->FItems) Add()->Assign(Item);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TOnScopeExit UpdateEnd([this] { EndUpdate(); });
+  Clear();
+  for (TCollectionItem* Item : Other->FItems) Add()->Assign(Item);
 }
 
 void TCollection::EndUpdate() {

@@ -7,6 +7,7 @@
 #include "platform/rtl/Filer.h"
 
 #include "platform/rtl/Collection.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
 #include <cmath>
@@ -44,19 +45,6 @@ double ExtendedToDouble(uint64_t Mantissa, uint16_t SignExponent) {
     Magnitude = std::ldexp(static_cast<double>(Mantissa), Exponent - 16383 - 63);
   return (SignExponent & 0x8000) ? -Magnitude : Magnitude;
 }
-
-// Restores a member on leaving a scope.
-template <class T> class TRestore {
-public:
-  TRestore(T& Ref, T NewValue) : FRef(Ref), FOld(std::move(Ref)) { FRef = std::move(NewValue); }
-  ~TRestore() { FRef = std::move(FOld); }
-  TRestore(const TRestore&) = delete;
-  TRestore& operator=(const TRestore&) = delete;
-
-private:
-  T& FRef;
-  T FOld;
-};
 } // namespace
 
 // Bounds the recursion of nested lists and collections in hostile input.
@@ -284,18 +272,13 @@ std::string TWriter::ReferenceName(TComponent* Component) const {
 
 void TWriter::WriteComponent(TComponent* Component) {
   Component->FComponentState.Include(csWriting);
-  try {
-    WriteStr(Component->ClassName());
-    WriteStr(Component->GetName());
-    WriteProperties(Component);
-    WriteListEnd();
-    Component->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, FRoot);
-    WriteListEnd();
-  } catch (...) {
-    Component->FComponentState.Exclude(csWriting);
-    throw;
-  }
-  Component->FComponentState.Exclude(csWriting);
+  TOnScopeExit Written([Component]() noexcept { Component->FComponentState.Exclude(csWriting); });
+  WriteStr(Component->ClassName());
+  WriteStr(Component->GetName());
+  WriteProperties(Component);
+  WriteListEnd();
+  Component->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, FRoot);
+  WriteListEnd();
 }
 
 void TWriter::WriteRootComponent(TComponent* Root) {
@@ -515,21 +498,16 @@ void TReader::ReadCollection(TCollection* Collection) {
   TNestingGuard Guard(*this);
   Expect(vaCollection);
   Collection->BeginUpdate();
-  try {
-    Collection->Clear();
-    while (!EndOfList()) {
-      if (IsIntegerType(NextValue())) ReadInt64(); // the item's stored order
-      ReadListBegin();
-      TCollectionItem* Item = Collection->Add();
-      while (!EndOfList()) ReadProperty(Item);
-      ReadListEnd();
-    }
+  TOnScopeExit UpdateEnd([Collection] { Collection->EndUpdate(); });
+  Collection->Clear();
+  while (!EndOfList()) {
+    if (IsIntegerType(NextValue())) ReadInt64(); // the item's stored order
+    ReadListBegin();
+    TCollectionItem* Item = Collection->Add();
+    while (!EndOfList()) ReadProperty(Item);
     ReadListEnd();
-  } catch (...) {
-    Collection->EndUpdate();
-    throw;
   }
-  Collection->EndUpdate();
+  ReadListEnd();
 }
 
 void TReader::SkipValue() {
@@ -780,17 +758,14 @@ public:
   explicit TFormLoader(TComponent* Root) : FRoot(Root) {}
 
   void Load(const TStoredComponent& Form) {
-    try {
-      ApplyComponent(FRoot, Form);
-      TMemoryStream Empty;
-      TReader Resolver(Empty);
-      Resolver.SetRoot(FRoot);
-      Resolver.ShareFixups(FFixups);
-      Resolver.ResolveFixups();
-    } catch (...) {
-      Abandon();
-      throw;
-    }
+    TUndoUnlessDismissed Undo([this] { Abandon(); });
+    ApplyComponent(FRoot, Form);
+    TMemoryStream Empty;
+    TReader Resolver(Empty);
+    Resolver.SetRoot(FRoot);
+    Resolver.ShareFixups(FFixups);
+    Resolver.ResolveFixups();
+    Undo.Dismiss();
     for (TComponent* C : FLoaded) C->FComponentState.Exclude(csReading);
     for (TComponent* C : FLoaded) C->Loaded();
   }
