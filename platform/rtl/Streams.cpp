@@ -86,9 +86,9 @@ void TStream::WriteUInt64(uint64_t V) { WriteRaw(*this, V); }
 void TStream::WriteSingle(float V) { WriteRaw(*this, V); }
 void TStream::WriteDouble(double V) { WriteRaw(*this, V); }
 
-// --- TMemoryStream ---
+// --- TBufferStream ---
 
-int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {
+template <class TBuffer> int64_t TBufferStream<TBuffer>::Read(void* Buffer, int64_t Count) {
   int64_t Size = static_cast<int64_t>(FData.size());
   if (Count <= 0 || FPosition >= Size) return 0;
   int64_t N = std::min(Count, Size - FPosition);
@@ -97,7 +97,7 @@ int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {
   return N;
 }
 
-int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
+template <class TBuffer> int64_t TBufferStream<TBuffer>::Write(const void* Buffer, int64_t Count) {
   if (Count <= 0) return 0;
   int64_t End = FPosition + Count;
   if (End > static_cast<int64_t>(FData.size())) FData.resize(static_cast<size_t>(End));
@@ -106,15 +106,20 @@ int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
   return Count;
 }
 
-int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+template <class TBuffer> int64_t TBufferStream<TBuffer>::Seek(int64_t Offset, TSeekOrigin Origin) {
   FPosition = SeekTarget(FPosition, static_cast<int64_t>(FData.size()), Offset, Origin);
   return FPosition;
 }
 
-void TMemoryStream::SetSize(int64_t NewSize) {
+template <class TBuffer> void TBufferStream<TBuffer>::SetSize(int64_t NewSize) {
   FData.resize(static_cast<size_t>(std::max<int64_t>(0, NewSize)));
   FPosition = std::min<int64_t>(FPosition, static_cast<int64_t>(FData.size()));
 }
+
+template class TBufferStream<std::vector<uint8_t>>;
+template class TBufferStream<std::string>;
+
+// --- TMemoryStream ---
 
 void TMemoryStream::Clear() {
   FData.clear();
@@ -203,34 +208,6 @@ void TFileStream::SetSize(int64_t NewSize) {
 }
 
 // --- TStringStream ---
-
-int64_t TStringStream::Read(void* Buffer, int64_t Count) {
-  int64_t Size = static_cast<int64_t>(FData.size());
-  if (Count <= 0 || FPosition >= Size) return 0;
-  int64_t N = std::min(Count, Size - FPosition);
-  std::memcpy(Buffer, FData.data() + FPosition, static_cast<size_t>(N));
-  FPosition += N;
-  return N;
-}
-
-int64_t TStringStream::Write(const void* Buffer, int64_t Count) {
-  if (Count <= 0) return 0;
-  int64_t End = FPosition + Count;
-  if (End > static_cast<int64_t>(FData.size())) FData.resize(static_cast<size_t>(End));
-  std::memcpy(FData.data() + FPosition, Buffer, static_cast<size_t>(Count));
-  FPosition = End;
-  return Count;
-}
-
-int64_t TStringStream::Seek(int64_t Offset, TSeekOrigin Origin) {
-  FPosition = SeekTarget(FPosition, static_cast<int64_t>(FData.size()), Offset, Origin);
-  return FPosition;
-}
-
-void TStringStream::SetSize(int64_t NewSize) {
-  FData.resize(static_cast<size_t>(std::max<int64_t>(0, NewSize)));
-  FPosition = std::min<int64_t>(FPosition, static_cast<int64_t>(FData.size()));
-}
 
 std::string TStringStream::ReadString(int64_t Count) {
   std::string S(static_cast<size_t>(std::max<int64_t>(0, std::min(Count, Remaining()))), '\0');

@@ -66,14 +66,28 @@ public:
   void WriteBoolean(bool V) { WriteUInt8(V ? 1 : 0); }
 };
 
-class TMemoryStream : public TStream {
-  ORVI_CLASS(TMemoryStream)
+// A stream over bytes held in memory in a growable buffer (a vector or a string):
+// writing past the end grows it, a gap left by seeking past the end reads as zeros.
+template <class TBuffer> class TBufferStream : public TStream {
 public:
   int64_t Read(void* Buffer, int64_t Count) override;
   int64_t Write(const void* Buffer, int64_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
   void SetSize(int64_t NewSize) override;
 
+protected:
+  TBufferStream() = default;
+  explicit TBufferStream(TBuffer Data) : FData(std::move(Data)) {}
+
+  TBuffer FData;
+  int64_t FPosition = 0;
+};
+extern template class TBufferStream<std::vector<uint8_t>>;
+extern template class TBufferStream<std::string>;
+
+class TMemoryStream : public TBufferStream<std::vector<uint8_t>> {
+  ORVI_CLASS(TMemoryStream)
+public:
   uint8_t* Memory() { return FData.data(); }
   const uint8_t* Memory() const { return FData.data(); }
   void Clear();
@@ -81,10 +95,6 @@ public:
   void SaveToStream(TStream& Stream);
   void LoadFromFile(const std::string& FileName);
   void SaveToFile(const std::string& FileName);
-
-private:
-  std::vector<uint8_t> FData;
-  int64_t FPosition = 0;
 };
 
 class TFileStream : public TStream {
@@ -108,22 +118,14 @@ private:
   int FHandle = -1;
 };
 
-class TStringStream : public TStream {
+class TStringStream : public TBufferStream<std::string> {
   ORVI_CLASS(TStringStream)
 public:
-  explicit TStringStream(std::string Data = {}) : FData(std::move(Data)) {}
-  int64_t Read(void* Buffer, int64_t Count) override;
-  int64_t Write(const void* Buffer, int64_t Count) override;
-  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
-  void SetSize(int64_t NewSize) override;
+  explicit TStringStream(std::string Data = {}) : TBufferStream(std::move(Data)) {}
 
   const std::string& DataString() const { return FData; }
   std::string ReadString(int64_t Count);
   void WriteString(const std::string& S) { WriteBuffer(S.data(), static_cast<int64_t>(S.size())); }
-
-private:
-  std::string FData;
-  int64_t FPosition = 0;
 };
 
 } // namespace orvi

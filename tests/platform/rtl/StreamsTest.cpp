@@ -91,3 +91,128 @@ TEST(Streams, StringStreamAndCopy) {
   S.SetPosition(0);
   EXPECT_THROW(M.CopyFrom(S, 20), EReadError);
 }
+
+namespace {
+// Everything a stream holds, read through the stream itself; the position is kept.
+std::string Contents(TStream& S) {
+  int64_t Pos = S.GetPosition();
+  S.SetPosition(0);
+  std::string All(static_cast<size_t>(S.GetSize()), '\0');
+  S.ReadBuffer(All.data(), static_cast<int64_t>(All.size()));
+  S.SetPosition(Pos);
+  return All;
+}
+
+int64_t Put(TStream& S, const std::string& Text) {
+  return S.Write(Text.data(), static_cast<int64_t>(Text.size()));
+}
+
+std::string Take(TStream& S, int64_t Count) {
+  std::string Got(8, '\0');
+  Got.resize(static_cast<size_t>(std::max<int64_t>(0, S.Read(Got.data(), Count))));
+  return Got;
+}
+} // namespace
+
+// The memory and the string stream keep their bytes in different buffers and must
+// behave the same in every case.
+TEST(Streams, MemoryAndStringStreamsAgree) {
+  using namespace std::string_literals;
+  struct TCase {
+    const char* Name;
+    // Acts on a stream holding "hello" at position 0; returns the last call's result
+    // and what it read.
+    int64_t (*Act)(TStream& S, std::string& Read);
+    int64_t Result;
+    std::string Read, Contents;
+    int64_t Position;
+  };
+  const TCase Cases[] = {
+      {"writing in the middle keeps the tail",
+       [](TStream& S, std::string&) {
+         S.Seek(1, TSeekOrigin::soBeginning);
+         return Put(S, "EY");
+       },
+       2, "", "hEYlo", 3},
+      {"writing past the end grows",
+       [](TStream& S, std::string&) {
+         S.Seek(0, TSeekOrigin::soEnd);
+         return Put(S, "!!");
+       },
+       2, "", "hello!!", 7},
+      {"a gap left by seeking past the end is zeros",
+       [](TStream& S, std::string&) {
+         EXPECT_EQ(S.Seek(2, TSeekOrigin::soEnd), 7);
+         return Put(S, "x");
+       },
+       1, "", "hello\0\0x"s, 8},
+      {"reading stops at the end",
+       [](TStream& S, std::string& R) {
+         S.Seek(-2, TSeekOrigin::soEnd);
+         R = Take(S, 8);
+         return int64_t(R.size());
+       },
+       2, "lo", "hello", 5},
+      {"reading past the end gets nothing and keeps the position",
+       [](TStream& S, std::string& R) {
+         S.Seek(9, TSeekOrigin::soBeginning);
+         R = Take(S, 4);
+         return S.GetPosition();
+       },
+       9, "", "hello", 9},
+      {"seeking from the position, clamped at the start",
+       [](TStream& S, std::string&) {
+         S.Seek(4, TSeekOrigin::soCurrent);
+         EXPECT_EQ(S.Seek(-1, TSeekOrigin::soCurrent), 3);
+         return S.Seek(-7, TSeekOrigin::soCurrent);
+       },
+       0, "", "hello", 0},
+      {"shrinking pulls the position back",
+       [](TStream& S, std::string&) {
+         S.Seek(0, TSeekOrigin::soEnd);
+         S.SetSize(2);
+         return S.GetSize();
+       },
+       2, "", "he", 2},
+      {"growing zero-fills and keeps the position",
+       [](TStream& S, std::string&) {
+         S.SetPosition(1);
+         S.SetSize(7);
+         return S.GetSize();
+       },
+       7, "", "hello\0\0"s, 1},
+      {"a negative size empties",
+       [](TStream& S, std::string&) {
+         S.SetPosition(3);
+         S.SetSize(-4);
+         return S.GetSize();
+       },
+       0, "", "", 0},
+      {"zero and negative counts move nothing",
+       [](TStream& S, std::string& R) {
+         S.SetPosition(2);
+         char Byte = 'z';
+         R = Take(S, 0) + Take(S, -1);
+         return S.Write(&Byte, 0) + S.Write(&Byte, -3) + S.Read(&Byte, -1);
+       },
+       0, "", "hello", 2},
+  };
+  for (const TCase& C : Cases) {
+    TMemoryStream Memory;
+    Put(Memory, "hello");
+    TStringStream Text("hello");
+    for (TStream* S : {static_cast<TStream*>(&Memory), static_cast<TStream*>(&Text)}) {
+      SCOPED_TRACE(std::string(C.Name) + " / " + S->ClassName());
+      S->SetPosition(0);
+      std::string Read;
+      EXPECT_EQ(C.Act(*S, Read), C.Result);
+      EXPECT_EQ(Read, C.Read);
+      EXPECT_EQ(S->GetPosition(), C.Position);
+      EXPECT_EQ(Contents(*S), C.Contents);
+    }
+    // Each class's own view of its bytes agrees with the stream's.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Memory.Memory()),
+                          static_cast<size_t>(Memory.GetSize())),
+              Text.DataString());
+  }
+}
