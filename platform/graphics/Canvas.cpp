@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace orvi {
 
@@ -143,80 +145,119 @@ Qt::BrushStyle QtBrushStyle(TBrushStyle Style) {
   return Qt::SolidPattern;
 }
 
+// A dash pattern in whole pixels; an empty one draws solid.
+class TDashes {
+public:
+  explicit TDashes(const QList<qreal>& Pattern) {
+    for (qreal D : Pattern) {
+      FLengths.push_back(static_cast<int>(D));
+      FPeriod += FLengths.back();
+    }
+  }
+
+  // Where the pattern stands Phase pixels in: drawn or not, and how many pixels of
+  // that dash or gap are left from there.
+  struct TSpot {
+    bool On;
+    int Left;
+  };
+  TSpot At(int Phase) const {
+    if (FPeriod == 0) return {true, std::numeric_limits<int>::max()};
+    int Into = Phase % FPeriod, Segment = 0;
+    while (Into >= FLengths[Segment]) Into -= FLengths[Segment++];
+    return {Segment % 2 == 0, FLengths[Segment] - Into};
+  }
+
+private:
+  std::vector<int> FLengths;
+  int FPeriod = 0;
+};
+
+int Sign(int V) { return (V > 0) - (V < 0); }
+
+QRect Spanning(QPoint P1, QPoint P2) {
+  return QRect(QPoint(std::min(P1.x(), P2.x()), std::min(P1.y(), P2.y())),
+               QPoint(std::max(P1.x(), P2.x()), std::max(P1.y(), P2.y())));
+}
+
+// Along an axis the pixels of one dash form one rectangle.
+void AxisLine(QPainter& P, QPoint A, QPoint Unit, int Steps, const TDashes& Dashes, int& Phase,
+              const QColor& Color) {
+  for (int I = 0; I < Steps;) {
+    TDashes::TSpot Spot = Dashes.At(Phase);
+    int Length = std::min(Steps - I, Spot.Left);
+    if (Spot.On) P.fillRect(Spanning(A + Unit * I, A + Unit * (I + Length - 1)), Color);
+    I += Length;
+    Phase += Length;
+  }
+}
+
+// The minor coordinate of step I of a line moving D along its minor axis in Steps
+// steps: rounded half away from zero, symmetric in both directions.
+int MinorOffset(int I, int D, int Steps) {
+  int Q = (2 * I * std::abs(D) + Steps) / (2 * Steps);
+  return D < 0 ? -Q : Q;
+}
+
+// Collects the pixels of a sloped line into runs along its major axis, each filled
+// as one rectangle.
+class TPixelRuns {
+public:
+  TPixelRuns(QPainter& P, const QColor& Color, bool XMajor)
+      : FPainter(P), FColor(Color), FXMajor(XMajor) {}
+
+  void Add(QPoint Pt) {
+    QRect Pixel(Pt, QSize(1, 1));
+    bool Continues = !FRun.isNull() && (FXMajor ? Pt.y() == FRun.top() : Pt.x() == FRun.left()) &&
+                     FRun.adjusted(-1, -1, 1, 1).contains(Pt);
+    if (Continues) {
+      FRun = FRun.united(Pixel);
+      return;
+    }
+    Flush();
+    FRun = Pixel;
+  }
+
+  void Flush() {
+    if (!FRun.isNull()) FPainter.fillRect(FRun, FColor);
+    FRun = QRect();
+  }
+
+private:
+  QPainter& FPainter;
+  QColor FColor;
+  bool FXMajor;
+  QRect FRun;
+};
+
+void SlopedLine(QPainter& P, QPoint A, int DX, int DY, int Steps, const TDashes& Dashes, int& Phase,
+                const QColor& Color) {
+  bool XMajor = std::abs(DX) >= std::abs(DY);
+  TPixelRuns Runs(P, Color, XMajor);
+  for (int I = 0; I < Steps; ++I, ++Phase) {
+    if (!Dashes.At(Phase).On) {
+      Runs.Flush();
+      continue;
+    }
+    Runs.Add(XMajor ? QPoint(A.x() + (DX > 0 ? I : -I), A.y() + MinorOffset(I, DY, Steps))
+                    : QPoint(A.x() + MinorOffset(I, DX, Steps), A.y() + (DY > 0 ? I : -I)));
+  }
+  Runs.Flush();
+}
+
 // Draws the pixels of a one-pixel line from A to B, B excluded, in the platform's
 // order: the dash pattern starts at A and continues from Phase (pixels already drawn
 // of the pattern), which is advanced. Pixels are filled in runs, each exactly once, so
 // that inverting and combining pen modes touch every pixel one time.
-void ThinLine(QPainter& P, QPoint A, QPoint B, const QList<qreal>& Dashes, int& Phase,
+void ThinLine(QPainter& P, QPoint A, QPoint B, const TDashes& Dashes, int& Phase,
               const QColor& Color) {
   int DX = B.x() - A.x(), DY = B.y() - A.y();
   int Steps = std::max(std::abs(DX), std::abs(DY));
   if (Steps == 0) return;
-  bool XMajor = std::abs(DX) >= std::abs(DY);
-  int Period = 0;
-  for (qreal D : Dashes) Period += static_cast<int>(D);
-  auto On = [&](int Pos) {
-    if (Period == 0) return true;
-    int At = Pos % Period;
-    for (int I = 0; I < Dashes.size(); ++I) {
-      At -= static_cast<int>(Dashes[I]);
-      if (At < 0) return I % 2 == 0;
-    }
-    return true;
-  };
-  // The minor coordinate rounds half away from zero, symmetric in both directions.
-  auto Minor = [Steps](int I, int D) {
-    int Q = (2 * I * std::abs(D) + Steps) / (2 * Steps);
-    return D < 0 ? -Q : Q;
-  };
-  if (DX == 0 || DY == 0) {
-    // Along an axis the pixels of one dash form one rectangle.
-    int Step = (DX > 0 || DY > 0) ? 1 : -1;
-    for (int I = 0; I < Steps;) {
-      int Length = Steps - I;
-      bool Draw = true;
-      if (Period > 0) {
-        int At = Phase % Period, Segment = 0;
-        while (At >= static_cast<int>(Dashes[Segment])) At -= static_cast<int>(Dashes[Segment++]);
-        Length = std::min(Length, static_cast<int>(Dashes[Segment]) - At);
-        Draw = Segment % 2 == 0;
-      }
-      if (Draw) {
-        int From = I * Step, To = (I + Length - 1) * Step;
-        QPoint P1 = DX != 0 ? QPoint(A.x() + From, A.y()) : QPoint(A.x(), A.y() + From);
-        QPoint P2 = DX != 0 ? QPoint(A.x() + To, A.y()) : QPoint(A.x(), A.y() + To);
-        P.fillRect(QRect(QPoint(std::min(P1.x(), P2.x()), std::min(P1.y(), P2.y())),
-                         QPoint(std::max(P1.x(), P2.x()), std::max(P1.y(), P2.y()))),
-                   Color);
-      }
-      I += Length;
-      Phase += Length;
-    }
-    return;
-  }
-  QRect Run;
-  auto Flush = [&] {
-    if (!Run.isNull()) P.fillRect(Run, Color);
-    Run = QRect();
-  };
-  for (int I = 0; I < Steps; ++I, ++Phase) {
-    if (!On(Phase)) {
-      Flush();
-      continue;
-    }
-    QPoint Pt = XMajor ? QPoint(A.x() + (DX > 0 ? I : -I), A.y() + Minor(I, DY))
-                       : QPoint(A.x() + Minor(I, DX), A.y() + (DY > 0 ? I : -I));
-    QRect Pixel(Pt, QSize(1, 1));
-    bool Continues = !Run.isNull() && (XMajor ? Pt.y() == Run.top() : Pt.x() == Run.left()) &&
-                     Run.adjusted(-1, -1, 1, 1).contains(Pt);
-    if (Continues)
-      Run = Run.united(Pixel);
-    else {
-      Flush();
-      Run = Pixel;
-    }
-  }
-  Flush();
+  if (DX == 0 || DY == 0)
+    AxisLine(P, A, QPoint(Sign(DX), Sign(DY)), Steps, Dashes, Phase, Color);
+  else
+    SlopedLine(P, A, DX, DY, Steps, Dashes, Phase, Color);
 }
 
 struct TSavedState {
@@ -320,7 +361,7 @@ struct TCanvas::TImpl {
   void StrokePath(QPainter& P, const std::vector<TPoint>& Points, bool Closed) {
     P.setCompositionMode(PenComposition(Pen->GetMode()));
     if (ThinPen()) {
-      QList<qreal> Dashes = DashPattern(Pen->GetStyle());
+      TDashes Dashes(DashPattern(Pen->GetStyle()));
       QColor Color = QtColor(Pen->GetColor());
       int Phase = 0;
       size_t N = Points.size();
