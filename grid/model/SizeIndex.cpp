@@ -1,10 +1,19 @@
 // The position index of a size list: positions, pixel-to-entry searches and visible
 // counts without walking from entry 0.
 //
-// Per page p the index holds the sum of the page's offsets from the default and its
-// number of hidden entries, each in a Fenwick tree, so that
-//   SummTo(K)  = K * default + (offsets of the pages below K's page) + (offsets in K's page below
-//   K) HiddenTo(K) likewise.
+// Every slot stores its entry's offset from the default size, and a page that is not
+// allocated counts as all zeros. For every page the index keeps two numbers, each also
+// in a Fenwick tree over the pages: the sum of the page's offsets and its number of
+// hidden entries (size 0). With PS entries a page, entry K lies in page Page = K / PS
+// and starts at the sum of three terms:
+//   AllDefault  = K * default        K entries of the default size
+//   PagesBelow  = tree sum of the offsets of pages 0 .. Page-1
+//   InPage      = offsets of entries Page * PS .. K-1, summed from the nearer end of
+//                 the page (past its middle: the page's sum less entries K .. its end)
+//   SummTo(K)   = AllDefault + PagesBelow + InPage
+// Past the indexed pages PagesBelow is the sum of them all and InPage is 0.
+// HiddenTo(K) adds the hidden counts the same way (with a default of 0, a page that is
+// not allocated counts all its entries hidden).
 // Searches descend the trees to the page, then walk inside it (at most one page).
 // The index is current while the list's stamp and default are those it was built
 // from; SetItems moves it along, every other change makes the next lookup rebuild it.
