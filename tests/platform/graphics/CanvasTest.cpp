@@ -90,6 +90,41 @@ TEST(Canvas, LineToLeavesTheEndPointUndrawn) {
   EXPECT_EQ(S.Row(12, 40, 51), "........##.");
 }
 
+TEST(Canvas, DashesRunOnFromTheStartInEveryDirection) {
+  // Inverted pixels: one drawn twice would show white again.
+  struct Line {
+    const char* Name;
+    std::vector<TPoint> Points;
+    bool Vertical; // Expected is a column at X (rows from Y) or a row at Y (from X)
+    int X, Y;
+    const char* Expected;
+  };
+  const Line Cases[] = {
+      {"down", {Point(5, 0), Point(5, 20)}, true, 5, 0, "###...###...###...##."},
+      {"up: the pattern starts at the first point", {Point(5, 20), Point(5, 0)}, true, 5, 0,
+       ".##...###...###...###"},
+      {"left", {Point(20, 5), Point(0, 5)}, false, 0, 5, ".##...###...###...###"},
+      {"round a corner the phase goes on", {Point(0, 5), Point(4, 5), Point(4, 9)}, true, 4, 5,
+       "..##."},
+      {"before the corner", {Point(0, 5), Point(4, 5), Point(4, 9)}, false, 0, 5, "###.."},
+      {"sloped, first row", {Point(0, 0), Point(12, 3)}, false, 0, 0, "##..........."},
+      {"sloped, second row", {Point(0, 0), Point(12, 3)}, false, 0, 1, "..#.........."},
+      {"sloped, third row", {Point(0, 0), Point(12, 3)}, false, 0, 2, "......###...."},
+      {"sloped, last row in a gap", {Point(0, 0), Point(12, 3)}, false, 0, 3, "............."},
+  };
+  for (const Line& L : Cases) {
+    SCOPED_TRACE(L.Name);
+    Sheet S;
+    S.C->GetPen()->SetMode(pmNot);
+    S.C->GetPen()->SetStyle(psDot);
+    S.C->Polyline(L.Points);
+    std::string Got;
+    for (int I = 0; L.Expected[I]; ++I)
+      Got += (L.Vertical ? S.Black(L.X, L.Y + I) : S.Black(L.X + I, L.Y)) ? '#' : '.';
+    EXPECT_EQ(Got, L.Expected);
+  }
+}
+
 TEST(Canvas, ConnectedLinesDrawEveryCornerOnce) {
   // Inverting pixels shows double drawing: a pixel drawn twice turns white again.
   Sheet S;
