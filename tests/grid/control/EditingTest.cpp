@@ -5,6 +5,7 @@
 
 #include "grid/cells/Vkcells.h"
 #include "grid/control/VkEditor.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,22 @@ TEST_F(EditingFixture, ARefusedTextKeepsTheEditorOpenUntilAccepted) {
   Allow = true;
   G.SetEditing(false);
   EXPECT_FALSE(G.GetEditing());
+  EXPECT_EQ(G.GetTexts(1, 1), "new");
+}
+
+TEST_F(EditingFixture, AFailingCompleteEditLeavesTheEditorReadyToHide) {
+  G.SetTexts(1, 1, "old");
+  Activate(1, 1);
+  G.SetEditing(true);
+  Editor->Text = "new";
+  G.OnCompleteEdit = [](TObject*, TPoint, std::string&, bool&) { throw Exception("refused"); };
+  EXPECT_THROW(G.SetEditing(false), Exception);
+  EXPECT_TRUE(Host()->GetVisible());
+  EXPECT_EQ(G.GetTexts(1, 1), "old");
+
+  G.OnCompleteEdit = nullptr;
+  Host()->HideEditor(true, false);
+  EXPECT_FALSE(Host()->GetVisible());
   EXPECT_EQ(G.GetTexts(1, 1), "new");
 }
 

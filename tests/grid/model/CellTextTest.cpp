@@ -1,6 +1,7 @@
 #include "grid/control/Vkgrid.h"
 #include "grid/model/CellFormat.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,20 @@ TEST_F(CellText, FixedCellsAndReentryRaiseNoChangeNotification) {
   G.SetTexts(1, 1, "x");
   ASSERT_EQ(Changed.size(), 1u);
   EXPECT_EQ(G.GetTexts(2, 1), "echo");
+}
+
+TEST_F(CellText, AFailingChangeHandlerStillHearsTheNextChange) {
+  TOrviGrid G;
+  std::vector<TPoint> Changed;
+  G.OnCellTextChanged = [&](TObject*, int32_t Col, int32_t Row) {
+    Changed.push_back({Col, Row});
+    if (Changed.size() == 1) throw Exception("handler failed");
+  };
+  EXPECT_THROW(G.SetTexts(1, 1, "x"), Exception);
+  EXPECT_EQ(G.GetTexts(1, 1), "x");
+  G.SetTexts(2, 1, "y");
+  ASSERT_EQ(Changed.size(), 2u);
+  EXPECT_EQ(Changed[1], Point(2, 1));
 }
 
 struct TRecalcProbe : IVkRecalcHook {

@@ -67,6 +67,18 @@ TEST(Collection, AssignCopiesItemsInOneUpdate) {
   EXPECT_THROW(TCollection(TTestFont::StaticClass()), EInvalidCast);
 }
 
+TEST(Collection, AFailedAssignStillEndsItsUpdate) {
+  // The plain items cannot be copied into test items: the copy fails after clearing.
+  TCollection Foreign(TCollectionItem::StaticClass());
+  Foreign.Add();
+  TTestItems Dest;
+  static_cast<TTestItem*>(Dest.Add())->Caption = "old";
+  Dest.Updates.clear();
+  EXPECT_THROW(Dest.Assign(&Foreign), EConvertError);
+  EXPECT_EQ(Dest.UpdateCount(), 0);
+  EXPECT_EQ(Dest.Updates, std::vector<std::string>{"all"});
+}
+
 TEST(Persistent, AssignFallsBackToTheConversionError) {
   TTestFont Font;
   TTestItem Item;
