@@ -37,9 +37,15 @@ ORVI_IMPLEMENT_CLASS(TQdWorkbook, TQdBaseStream)
 
 // --- TQdBaseStream ---
 
+// The reader is sequential, so a failure while reading concerns the record it is at.
 void TQdBaseStream::LoadFromStream(TStream& Stream) {
   TQdReader Reader(Stream);
-  Load(Reader);
+  try {
+    Load(Reader);
+  } catch (EQdFileError& E) {
+    if (E.Offset() < 0) E.SetOffset(Reader.GetRecordOffset());
+    throw;
+  }
   Reader.Sync();
 }
 
@@ -127,10 +133,12 @@ uint8_t* TQdSheetCells::Reserve(uint16_t Size) {
   return FChunks.back().Bytes + FChunks.back().Used;
 }
 
-void TQdSheetCells::Commit(uint8_t* Entry, uint16_t Id, uint16_t Size, int32_t RowBase) {
+void TQdSheetCells::Commit(uint8_t* Entry, uint16_t Id, uint16_t Size, int32_t RowBase,
+                           int64_t Offset) {
   std::memcpy(Entry, &Id, sizeof Id);
   std::memcpy(Entry + 2, &Size, sizeof Size);
   std::memcpy(Entry + 4, &RowBase, sizeof RowBase);
+  std::memcpy(Entry + 8, &Offset, sizeof Offset);
   FChunks.back().Used += EntryHeader + Size;
   ++FCount;
 }
@@ -140,6 +148,7 @@ TQdCellData TQdSheetCells::DataAt(const uint8_t* Entry) {
   std::memcpy(&Data.Id, Entry, sizeof Data.Id);
   std::memcpy(&Data.Size, Entry + 2, sizeof Data.Size);
   std::memcpy(&Data.RowBase, Entry + 4, sizeof Data.RowBase);
+  std::memcpy(&Data.Offset, Entry + 8, sizeof Data.Offset);
   Data.Payload = Entry + EntryHeader;
   return Data;
 }
@@ -150,7 +159,7 @@ void TQdSheetCells::Add(const TQdCellRecord& Record) {
   auto Size = static_cast<uint16_t>(Record.GetDataSize());
   uint8_t* Entry = Reserve(Size);
   std::memcpy(Entry + EntryHeader, Record.GetData(), Size);
-  Commit(Entry, Record.GetId(), Size, Record.GetRowBase());
+  Commit(Entry, Record.GetId(), Size, Record.GetRowBase(), -1);
 }
 
 void TQdSheetCells::Read(TQdReader& Reader, std::string_view ErrorText) {
@@ -161,8 +170,8 @@ void TQdSheetCells::Read(TQdReader& Reader, std::string_view ErrorText) {
   bool Valid = Id == rtLabel    ? TQdLabelRecord::Fits(Payload, Size)
                : Id == rtNumber ? Size >= TQdNumberRecord::MinSize
                                 : Size >= TQdCellRecord::MinSize;
-  if (!Valid) QdFilerError(GridConsts::ErrWrongFileRecord, Id);
-  Commit(Entry, Id, Size, Reader.GetRowBase());
+  if (!Valid) QdRecordError(Id, Reader.GetRecordOffset());
+  Commit(Entry, Id, Size, Reader.GetRowBase(), Reader.GetRecordOffset());
 }
 
 void TQdSheetCells::Save(TQdWriter& Writer) const {
@@ -348,10 +357,15 @@ void TQdWorkbook::SkipSubstream(TQdReader& Reader) {
   }
 }
 
+// A workbook needs its globals and a sheet: what zeros or a bare terminator read as is
+// no workbook, and must not load as an empty grid.
 void TQdWorkbook::Load(TQdReader& Reader) {
   for (;;) {
     std::unique_ptr<TQdDataRecord> Record = Reader.ReadRecord(GridConsts::ErrFileInvalid);
-    if (Record->GetId() == rtTerminator) return;
+    if (Record->GetId() == rtTerminator) {
+      if (!FGlobals->HasBOF() || FSheets->Count() == 0) QdFilerError(GridConsts::ErrFileInvalid);
+      return;
+    }
     if (Record->GetId() != rtBOF) QdFilerError(GridConsts::ErrFileInvalid);
     std::unique_ptr<TQdBOFRecord> Bof = TakeAs<TQdBOFRecord>(Record);
     switch (Bof->GetBOFType()) {

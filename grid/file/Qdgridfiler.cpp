@@ -18,17 +18,15 @@
 #include "platform/graphics/Font.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Rounding.h"
+#include "platform/rtl/SafeSave.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
-#include <atomic>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
-#include <unistd.h>
 
 namespace orvi {
 
@@ -42,6 +40,21 @@ constexpr int32_t MaxRowTwips = 0x7FFF; // a row height has 15 bits
 constexpr int32_t MaxColTwips = 0xFFFF; // a column width a whole word
 constexpr int32_t MaxFileColCount = 0xFFFF;
 constexpr int32_t MaxMergedRanges = (MaxRecordDataSize - 2) / 8;
+
+// The counts a dimensions record carries.
+struct TGridCounts {
+  int64_t FixedRows, Rows, FixedCols, Cols;
+};
+
+// Whether a grid can hold the counts and a file carry them. The saver refuses what the
+// loader refuses, so that every file it writes loads: a grid without columns, for one,
+// has no last column a file could name.
+bool CountsFit(const TGridCounts& C, const TGridStore& Store) {
+  int64_t MaxRows = int64_t(Store.Sizes(gaRow).MaxIndex()) + 1;
+  int64_t MaxCols = std::min<int64_t>(int64_t(Store.Sizes(gaCol).MaxIndex()) + 1, MaxFileColCount);
+  return C.FixedRows >= 0 && C.FixedRows <= MaxRows && C.Rows >= 0 && C.Rows <= MaxRows &&
+         C.FixedCols >= 0 && C.FixedCols <= MaxCols && C.Cols >= 1 && C.Cols <= MaxCols;
+}
 
 int32_t ToTwips(int32_t Pixels) { return MulDiv(Pixels, TwipsPerInch, ScreenPixelsPerInch()); }
 int32_t FromTwips(int32_t Twips) { return MulDiv(Twips, ScreenPixelsPerInch(), TwipsPerInch); }
@@ -89,6 +102,11 @@ private:
 std::unique_ptr<TQdWorkbook> TGridSaver::Build() {
   if (FStore.Count(gaCol) > MaxFileColCount)
     QdFilerError(Format(GridConsts::ErrFileTooManyCols, FStore.Count(gaCol)));
+  TGridCounts Counts{FStore.FixedCount(gaRow), FStore.Count(gaRow), FStore.FixedCount(gaCol),
+                     FStore.Count(gaCol)};
+  if (!CountsFit(Counts, FStore))
+    QdFilerError(Format(GridConsts::ErrFileCounts, Counts.Rows, Counts.Cols, Counts.FixedRows,
+                        Counts.FixedCols));
   FBook = std::make_unique<TQdWorkbook>();
   FSheet = FBook->GetSheets().Add();
   int32_t FirstRow = FSaveFixed ? 0 : FStore.FixedCount(gaRow);
@@ -299,7 +317,7 @@ void TGridLoader::DecodeImages() {
     TQdImageRecord* Record = Images.Items(I);
     std::unique_ptr<TGraphic> Graphic = Record ? Record->CreateGraph() : nullptr;
     if (Graphic && !TQdImageRecord(Record->GetKey(), Graphic.get()).FitsOneRecord())
-      QdFilerError(GridConsts::ErrWrongFileRecord, rtImage);
+      QdRecordError(rtImage, Record->GetOffset());
     FImages.push_back(std::move(Graphic));
   }
 }
@@ -310,38 +328,35 @@ void TGridLoader::CheckStyles() const {
     TQdXFData D = XFs.Items(I)->GetXFData();
     bool Valid = D.HorzAlign <= haCenter_across_selection && D.VertAlign <= vaJustify;
     for (uint8_t Border : D.BorderStyles) Valid = Valid && Border <= gbsSlanted_dash_dot;
-    if (!Valid) QdFilerError(GridConsts::ErrWrongFileRecord, rtXF);
+    if (!Valid) QdRecordError(rtXF, XFs.Items(I)->GetOffset());
   }
   TQdFontList& Fonts = FBook.GetGlobals().GetFontList();
   for (int32_t I = 0; I < Fonts.Count(); ++I)
-    if (Fonts.Items(I)->GetPitch() > fpFixed) QdFilerError(GridConsts::ErrWrongFileRecord, rtFont);
+    if (Fonts.Items(I)->GetPitch() > fpFixed) QdRecordError(rtFont, Fonts.Items(I)->GetOffset());
 }
 
 void TGridLoader::CheckSheet(TQdWorkSheet& Sheet) const {
   int32_t MaxRow = FStore.Sizes(gaRow).MaxIndex();
   int32_t MaxCol = FStore.Sizes(gaCol).MaxIndex();
-  if (TQdDimensionsRecord* D = Sheet.GetDimensions()) {
-    int64_t RowCount = static_cast<int64_t>(D->GetLastRow()) + 1;
-    int64_t ColCount = static_cast<int64_t>(D->GetLastCol()) + 1;
-    // More columns than a file holds would load, but never save again.
-    if (D->GetFirstRow() < 0 || RowCount < D->GetFirstRow() || RowCount > MaxRow + 1 ||
-        ColCount < D->GetFirstCol() || ColCount > MaxCol + 1 || ColCount > MaxFileColCount)
-      QdFilerError(GridConsts::ErrWrongFileRecord, rtDimensions);
-  }
+  // Fixed counts above the counts are what the grid holds after shrinking it.
+  if (TQdDimensionsRecord* D = Sheet.GetDimensions())
+    if (!CountsFit({D->GetFirstRow(), int64_t(D->GetLastRow()) + 1, D->GetFirstCol(),
+                    int64_t(D->GetLastCol()) + 1},
+                   FStore))
+      QdRecordError(rtDimensions, D->GetOffset());
   TQdRowRecordList& Rows = Sheet.GetRows();
   for (int32_t I = 0; I < Rows.Count(); ++I)
-    if (Rows.Items(I)->GetAbsoluteRow() > MaxRow)
-      QdFilerError(GridConsts::ErrWrongFileRecord, rtRow);
+    if (Rows.Items(I)->GetAbsoluteRow() > MaxRow) QdRecordError(rtRow, Rows.Items(I)->GetOffset());
   TQdSheetCells& Cells = Sheet.GetCells();
   Cells.ForEach([&](const TQdCellData& Cell) {
     if (Cell.GetAbsoluteRow() > MaxRow || Cell.GetCol() > MaxCol)
-      QdFilerError(GridConsts::ErrWrongFileRecord, Cell.Id);
+      QdRecordError(Cell.Id, Cell.Offset);
   });
   TQdMergedCellsRecord* Merged = Cells.GetMergedCells();
   for (int32_t I = 0; I < Merged->GetCount(); ++I) {
     TCellRangeData R = Merged->GetItems(I);
     if (R.FirstRow > R.LastRow || R.FirstCol > R.LastCol)
-      QdFilerError(GridConsts::ErrWrongFileRecord, rtMergedCells);
+      QdRecordError(rtMergedCells, Merged->GetOffset());
   }
 }
 
@@ -516,32 +531,22 @@ void TGridLoader::ApplyMerges(TQdWorkSheet& Sheet) {
 TQdCustomGrid* TQdBaseGridFiler::GetGrid() const { return FStore->OwnerGrid(); }
 
 void TQdBaseGridFiler::SaveToFile(const std::string& FileName) {
-  namespace fs = std::filesystem;
-  static std::atomic<int> Counter{0};
-  std::string Temporary =
-      FileName + ".saving-" + std::to_string(getpid()) + "-" + std::to_string(++Counter);
   try {
-    TUndoUnlessDismissed RemoveTemporary([&Temporary] {
-      std::error_code Ignored;
-      fs::remove(Temporary, Ignored);
-    });
-    {
-      TFileStream Stream(Temporary, fmCreate);
-      SaveToStream(Stream);
-    }
-    std::error_code Ignored;
-    if (fs::exists(FileName, Ignored))
-      fs::permissions(Temporary, fs::status(FileName).permissions(), Ignored);
-    fs::rename(Temporary, FileName);
-    RemoveTemporary.Dismiss();
-  } catch (const fs::filesystem_error& E) {
-    throw EFCreateError(FormatMessage(RtlConsts::SFCreateError, FileName, E.code().message()));
+    SaveFileSafely(FileName, [this](TStream& Stream) { SaveToStream(Stream); });
+  } catch (EQdFileError& E) {
+    E.SetFileName(FileName);
+    throw;
   }
 }
 
 void TQdBaseGridFiler::LoadFromFile(const std::string& FileName) {
   TFileStream Stream(FileName, fmOpenRead);
-  LoadFromStream(Stream);
+  try {
+    LoadFromStream(Stream);
+  } catch (EQdFileError& E) {
+    E.SetFileName(FileName);
+    throw;
+  }
 }
 
 std::unique_ptr<TQdWorkbook> TQdNativeFiler::BuildWorkbook() {

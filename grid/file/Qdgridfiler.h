@@ -89,12 +89,13 @@ public:
 };
 
 // One cell record (blank, number or label) as a sheet keeps it: its identifier, the row
-// base it was read at or is to be written at, and its payload, already checked for the
-// kind's fields.
+// base it was read at or is to be written at, where it was read (-1 for a new one), and
+// its payload, already checked for the kind's fields.
 struct TQdCellData {
   uint16_t Id = 0;
   uint16_t Size = 0;
   int32_t RowBase = 0;
+  int64_t Offset = -1;
   const uint8_t* Payload = nullptr;
 
   int32_t GetAbsoluteRow() const { return RowBase + Word(0); }
@@ -145,8 +146,8 @@ public:
   }
 
 private:
-  // An entry: identifier and size words, the row base, then the payload.
-  static constexpr size_t EntryHeader = 8;
+  // An entry: identifier and size words, the row base, the offset, then the payload.
+  static constexpr size_t EntryHeader = 16;
   struct TChunk {
     uint8_t* Bytes;
     size_t Used;
@@ -157,7 +158,7 @@ private:
 
   // Room for an entry of Size payload bytes at the end; Commit makes it count.
   uint8_t* Reserve(uint16_t Size);
-  void Commit(uint8_t* Entry, uint16_t Id, uint16_t Size, int32_t RowBase);
+  void Commit(uint8_t* Entry, uint16_t Id, uint16_t Size, int32_t RowBase, int64_t Offset);
   static TQdCellData DataAt(const uint8_t* Entry);
 };
 
@@ -217,6 +218,7 @@ public:
   TQdImageRecordList& GetImageList() { return FImageList; }
   TQdWorkbook* GetWorkbook() const { return FWorkbook; }
   void SetBOF(std::unique_ptr<TQdBOFRecord> Record) { FBOF = std::move(Record); }
+  bool HasBOF() const { return FBOF != nullptr; }
 
 private:
   TQdXFList FXFList;
@@ -306,7 +308,8 @@ public:
   virtual void SaveToStream(TStream& Stream) = 0;
   virtual void LoadFromStream(TStream& Stream) = 0;
   // Written beside the target and renamed over it once complete, so a failed save
-  // leaves an existing file as it was.
+  // leaves an existing file as it was (see SaveFileSafely). An EQdFileError of either
+  // carries the file's name.
   virtual void SaveToFile(const std::string& FileName);
   virtual void LoadFromFile(const std::string& FileName);
 

@@ -52,9 +52,13 @@ uint32_t GetCardinal(const uint8_t* P) {
 constexpr int32_t RowBaseStep = 0x10000;
 } // namespace
 
-void QdFilerError(const std::string& Text) { throw Exception(Text); }
+void QdFilerError(const std::string& Text) { throw EQdFileError(Text); }
 
-void QdFilerError(const char* Pattern, int64_t Arg) { throw Exception(Format(Pattern, Arg)); }
+void QdFilerError(const char* Pattern, int64_t Arg) { throw EQdFileError(Format(Pattern, Arg)); }
+
+void QdRecordError(uint16_t Id, int64_t Offset) {
+  throw EQdFileError(Format(GridConsts::ErrWrongFileRecord, Id), Offset);
+}
 
 // --- TQdXFData ---
 
@@ -133,7 +137,7 @@ bool TQdDataRecord::IsEqual(const TQdDataRecord& Other) const {
 
 void TQdDataRecord::CheckData() const {}
 
-void TQdDataRecord::Invalid() const { QdFilerError(GridConsts::ErrWrongFileRecord, FId); }
+void TQdDataRecord::Invalid() const { QdRecordError(FId, FOffset); }
 
 uint8_t TQdDataRecord::ReadByte(int32_t Offset) const {
   CheckRange(Offset, 1);
@@ -576,6 +580,7 @@ int64_t TQdReader::ReadBytes(void* Buffer, int64_t Count) {
   int64_t Done = 0;
   while (Done < Count) {
     if (FNext == FBuffer.size()) {
+      FBufferStart = FStream.GetPosition();
       FBuffer.resize(StreamBufferSize);
       int64_t Got = FStream.Read(FBuffer.data(), static_cast<int64_t>(FBuffer.size()));
       FBuffer.resize(static_cast<size_t>(std::max<int64_t>(Got, 0)));
@@ -616,6 +621,7 @@ void TQdReader::Sync() {
 
 bool TQdReader::ReadBufferedHeader() {
   if (FPending || FBuffer.size() - FNext < 4) return false;
+  FRecordOffset = FBufferStart + static_cast<int64_t>(FNext);
   FId = GetWord(FBuffer.data() + FNext);
   FSize = GetWord(FBuffer.data() + FNext + 2);
   FNext += 4;
@@ -629,6 +635,7 @@ bool TQdReader::ReadHeader(std::string_view ErrorText) {
     Skip(FSize);
   }
   if (ReadBufferedHeader()) return true;
+  FRecordOffset = GetPosition();
   uint8_t Header[4];
   if (ReadBytes(Header, 4) != 4) {
     if (!ErrorText.empty()) QdFilerError(std::string(ErrorText));
@@ -643,6 +650,7 @@ bool TQdReader::ReadHeader(std::string_view ErrorText) {
 std::unique_ptr<TQdDataRecord> TQdReader::ReadRecord(std::string_view ErrorText) {
   if (!FPending && !ReadBufferedHeader() && !ReadHeader(ErrorText)) return nullptr;
   std::unique_ptr<TQdDataRecord> Record = CreateRecord();
+  Record->SetOffset(FRecordOffset);
   ReadPayload(Record->GetData(), ErrorText);
   Record->CheckData();
   TrackRowBase(*Record);

@@ -18,6 +18,7 @@
 // never contain one, so their files are exactly those of the plain layout.
 #pragma once
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Types.h"
@@ -98,9 +99,28 @@ struct TCellRangeData {
   uint16_t LastCol = 0;
 };
 
-// Raises the platform's general exception with Text, or with Format filled in.
+// A native file that cannot be read or written. The message is the filer's text; a
+// program acts on the rest: the file (empty for a plain stream) and the offset of the
+// record at fault (-1 when no record is, as for a grid the format cannot hold).
+class EQdFileError : public Exception {
+public:
+  explicit EQdFileError(std::string Message, int64_t AOffset = -1)
+      : Exception(std::move(Message)), FOffset(AOffset) {}
+  const std::string& FileName() const { return FFileName; }
+  int64_t Offset() const { return FOffset; }
+  void SetFileName(std::string Name) { FFileName = std::move(Name); }
+  void SetOffset(int64_t Value) { FOffset = Value; }
+
+private:
+  std::string FFileName;
+  int64_t FOffset;
+};
+
+// Raises EQdFileError with Text, or with Format filled in.
 [[noreturn]] void QdFilerError(const std::string& Text);
 [[noreturn]] void QdFilerError(const char* Format, int64_t Arg);
+// ErrWrongFileRecord for a record of kind Id that starts at Offset in its stream.
+[[noreturn]] void QdRecordError(uint16_t Id, int64_t Offset);
 
 // What a header says: the reader builds each record from it.
 struct TQdRecordHeader {
@@ -120,6 +140,9 @@ public:
   TQdDataRecord& operator=(const TQdDataRecord&) = delete;
 
   uint16_t GetId() const { return FId; }
+  // Where the record starts in the stream it was read from (-1 for a new one).
+  int64_t GetOffset() const { return FOffset; }
+  void SetOffset(int64_t Value) { FOffset = Value; }
   int32_t GetDataSize() const { return FSize; }
   uint8_t* GetData() { return FData; }
   const uint8_t* GetData() const { return FData; }
@@ -168,6 +191,7 @@ private:
   // Small payloads (most cell records) live in the record itself.
   static constexpr int32_t InlineSize = 40;
   uint8_t* FData = nullptr;
+  int64_t FOffset = -1;
   int32_t FSize = 0;
   uint16_t FId;
   uint8_t FInline[InlineSize];
@@ -466,6 +490,8 @@ public:
   void ReadPayload(uint8_t* Buffer, std::string_view ErrorText);
   // The row base in force: the base of a row or cell record read now.
   int32_t GetRowBase() const { return FRowBase; }
+  // Where the record being read starts (or the header that could not be read would).
+  int64_t GetRecordOffset() const { return FRecordOffset; }
   // The object for the pending header's identifier, with a zero-filled payload.
   std::unique_ptr<TQdDataRecord> CreateRecord() const;
   uint16_t GetId() const { return FId; }
@@ -481,7 +507,9 @@ public:
 private:
   TStream& FStream;
   std::vector<uint8_t> FBuffer;
-  size_t FNext = 0; // first unread byte of FBuffer
+  size_t FNext = 0;          // first unread byte of FBuffer
+  int64_t FBufferStart = 0;  // stream position of FBuffer's first byte
+  int64_t FRecordOffset = 0;
   int32_t FRowBase = 0;
   uint16_t FId = 0;
   uint16_t FSize = 0;

@@ -24,5 +24,7 @@ inline constexpr const char* ErrFileMergeRange = "合并区域 (%d, %d)-(%d, %d)
 inline constexpr const char* ErrFileTooManyMerges = "合并区域超过 8191 个, 无法写入文件";
 inline constexpr const char* ErrFileRowHeight = "第 %d 行的高度超出文件格式的范围";
 inline constexpr const char* ErrFileColWidth = "第 %d 列的宽度超出文件格式的范围";
+inline constexpr const char* ErrFileCounts =
+    "%d 行 %d 列 (固定 %d 行 %d 列) 超出文件格式的范围, 无法写入文件";
 
 } // namespace orvi::GridConsts

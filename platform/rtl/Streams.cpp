@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvi {
@@ -49,12 +50,13 @@ void TStream::ReadBuffer(void* Buffer, int64_t Count) {
   int64_t Got = Read(Buffer, Count);
   if (Got != Count)
     throw EReadError(std::string(RtlConsts::SReadError) + ": " + std::to_string(Got) + " of " +
-                     std::to_string(Count) + " bytes");
+                     std::to_string(Count) + " bytes" + ErrorContext());
 }
 
 void TStream::WriteBuffer(const void* Buffer, int64_t Count) {
   if (Count <= 0) return;
-  if (Write(Buffer, Count) != Count) throw EWriteError(RtlConsts::SWriteError);
+  if (Write(Buffer, Count) != Count)
+    throw EWriteError(std::string(RtlConsts::SWriteError) + ErrorContext());
 }
 
 int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
@@ -152,17 +154,25 @@ void TMemoryStream::SaveToFile(const std::string& FileName) {
 
 // --- TFileStream ---
 
-TFileStream::TFileStream(const std::string& FileName, uint16_t Mode) : FFileName(FileName) {
+TFileStream::TFileStream(const std::string& FileName, uint16_t Mode, const std::string& ShownName)
+    : FFileName(ShownName.empty() ? FileName : ShownName) {
   if (Mode == fmCreate) {
     FHandle = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (FHandle < 0)
-      throw EFCreateError(FormatMessage(RtlConsts::SFCreateError, FileName, std::strerror(errno)));
+      throw EFCreateError(FormatMessage(RtlConsts::SFCreateError, FFileName, std::strerror(errno)));
     return;
   }
   int Flags = (Mode & 3) == fmOpenWrite ? O_WRONLY : (Mode & 3) == fmOpenReadWrite ? O_RDWR : O_RDONLY;
   FHandle = ::open(FileName.c_str(), Flags | O_CLOEXEC);
   if (FHandle < 0)
-    throw EFOpenError(FormatMessage(RtlConsts::SFOpenError, FileName, std::strerror(errno)));
+    throw EFOpenError(FormatMessage(RtlConsts::SFOpenError, FFileName, std::strerror(errno)));
+  // A folder opens for reading but reads nothing: say what it is instead.
+  struct stat Info;
+  if (::fstat(FHandle, &Info) == 0 && S_ISDIR(Info.st_mode)) {
+    ::close(FHandle);
+    FHandle = -1;
+    throw EFOpenError(FormatMessage(RtlConsts::SFOpenError, FFileName, std::strerror(EISDIR)));
+  }
 }
 
 TFileStream::~TFileStream() {
@@ -175,6 +185,7 @@ int64_t TFileStream::Read(void* Buffer, int64_t Count) {
   while (Total < Count) {
     ssize_t N = ::read(FHandle, Out + Total, static_cast<size_t>(Count - Total));
     if (N < 0 && errno == EINTR) continue;
+    if (N < 0) FLastError = errno;
     if (N <= 0) break;
     Total += N;
   }
@@ -187,6 +198,7 @@ int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
   while (Total < Count) {
     ssize_t N = ::write(FHandle, In + Total, static_cast<size_t>(Count - Total));
     if (N < 0 && errno == EINTR) continue;
+    if (N < 0) FLastError = errno;
     if (N <= 0) break;
     Total += N;
   }
@@ -202,9 +214,23 @@ int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
 }
 
 void TFileStream::SetSize(int64_t NewSize) {
-  if (::ftruncate(FHandle, static_cast<off_t>(NewSize)) != 0)
-    throw EWriteError(RtlConsts::SWriteError);
+  if (::ftruncate(FHandle, static_cast<off_t>(NewSize)) != 0) {
+    FLastError = errno;
+    throw EWriteError(std::string(RtlConsts::SWriteError) + ErrorContext());
+  }
   if (GetPosition() > NewSize) SetPosition(NewSize);
+}
+
+void TFileStream::Sync() {
+  if (::fsync(FHandle) == 0) return;
+  FLastError = errno;
+  throw EWriteError(std::string(RtlConsts::SWriteError) + ErrorContext());
+}
+
+std::string TFileStream::ErrorContext() const {
+  std::string Context = ": \"" + FFileName + "\"";
+  if (FLastError) Context += ": " + std::string(std::strerror(FLastError));
+  return Context;
 }
 
 // --- TStringStream ---

@@ -64,6 +64,11 @@ public:
   void WriteSingle(float V);
   void WriteDouble(double V);
   void WriteBoolean(bool V) { WriteUInt8(V ? 1 : 0); }
+
+protected:
+  // What a failed ReadBuffer or WriteBuffer adds to its message (the file and the
+  // system's reason for a file); empty by default.
+  virtual std::string ErrorContext() const { return {}; }
 };
 
 // A stream over bytes held in memory in a growable buffer (a vector or a string):
@@ -101,8 +106,9 @@ class TFileStream : public TStream {
   ORVI_CLASS(TFileStream)
 public:
   // fmCreate creates or truncates (EFCreateError on failure); other modes open an
-  // existing file (EFOpenError).
-  TFileStream(const std::string& FileName, uint16_t Mode);
+  // existing file (EFOpenError; a folder is refused as one). ShownName, when given, is
+  // the name that errors and FileName report: the file a temporary one stands for.
+  TFileStream(const std::string& FileName, uint16_t Mode, const std::string& ShownName = {});
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
@@ -112,10 +118,16 @@ public:
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
   void SetSize(int64_t NewSize) override;
   const std::string& FileName() const { return FFileName; }
+  // Puts the written bytes on the disk before returning; EWriteError with the reason.
+  void Sync();
+
+protected:
+  std::string ErrorContext() const override;
 
 private:
   std::string FFileName;
   int FHandle = -1;
+  int FLastError = 0; // errno of the last failed read or write
 };
 
 class TStringStream : public TBufferStream<std::string> {
