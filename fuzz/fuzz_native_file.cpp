@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to a grid's LoadFromStream: a malformed native file must end in
-// the file's error with the grid exactly as it was, never in a crash.
+// the file's error with the grid exactly as it was, never in a crash; a file that loads
+// saves again, and what it saves loads back equal.
 #include "grid/control/Vkgrid.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
@@ -33,7 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Snapshot(Grid) != Before || Grid.IsUpdating()) std::abort();
     return 0;
   }
-  // A file that loaded saves again.
-  Snapshot(Grid);
+  // A file that loaded saves again, and what it saves loads into a new grid that saves
+  // the same bytes.
+  const std::vector<uint8_t> Saved = Snapshot(Grid);
+  TMemoryStream Again;
+  Again.WriteBuffer(Saved.data(), static_cast<int64_t>(Saved.size()));
+  Again.SetPosition(0);
+  TOrviGrid Fresh;
+  Fresh.LoadFromStream(Again);
+  if (Snapshot(Fresh) != Saved) std::abort();
   return 0;
 }

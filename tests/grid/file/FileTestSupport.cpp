@@ -1,5 +1,8 @@
 #include "FileTestSupport.h"
 
+#include "grid/control/Vkgrid.h"
+#include "platform/rtl/Exceptions.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -56,6 +59,28 @@ std::vector<TQdDataRecord*> OfKind(const std::vector<std::unique_ptr<TQdDataReco
   for (const auto& R : Records)
     if (R->GetId() == Id) Found.push_back(R.get());
   return Found;
+}
+
+std::string ErrorOf(const std::function<void()>& Action) {
+  try {
+    Action();
+  } catch (const Exception& E) {
+    return E.Message();
+  }
+  return "no error";
+}
+
+std::vector<uint8_t> Snapshot(TQdCustomGrid& Grid) {
+  TMemoryStream Stream;
+  Grid.SaveToStream(Stream, true);
+  return Contents(Stream);
+}
+
+std::vector<uint8_t> SheetFile(const std::string& SheetRecords, const std::string& GlobalRecords) {
+  std::string Zeros12 = "00 00 00 00 00 00 00 00 00 00 00 00";
+  return Bytes("09 08 10 00 00 06 05 00 " + Zeros12 + " " + GlobalRecords +
+               " 0A 00 00 00 09 08 10 00 00 06 10 00 " + Zeros12 + " " + SheetRecords +
+               " 0A 00 00 00 00 00 00 00");
 }
 
 } // namespace orvi::test

@@ -25,21 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ErrorOf(const std::function<void()>& Action) {
-  try {
-    Action();
-  } catch (const Exception& E) {
-    return E.Message();
-  }
-  return "no error";
-}
-
-std::vector<uint8_t> Snapshot(TQdCustomGrid& Grid) {
-  TMemoryStream Stream;
-  Grid.SaveToStream(Stream, true);
-  return Contents(Stream);
-}
-
 void ExpectSameImages(TQdCustomGrid& A, TQdCustomGrid& B) {
   ASSERT_EQ(A.GetImageCount(), B.GetImageCount());
   for (int32_t I = 0; I < A.GetImageCount(); ++I) {
@@ -340,14 +325,6 @@ std::string LargeRleBitmapRecord(uint32_t Size) {
   return Hex(Record);
 }
 
-// A file of one sheet whose records are given as hex text.
-std::vector<uint8_t> SheetFile(const std::string& SheetRecords,
-                               const std::string& GlobalRecords = "") {
-  std::string Zeros12 = "00 00 00 00 00 00 00 00 00 00 00 00";
-  return Bytes("09 08 10 00 00 06 05 00 " + Zeros12 + " " + GlobalRecords +
-               " 0A 00 00 00 09 08 10 00 00 06 10 00 " + Zeros12 + " " + SheetRecords +
-               " 0A 00 00 00 00 00 00 00");
-}
 } // namespace
 
 TEST_F(GridRoundTrip, MalformedInputLeavesTheGridAsItWas) {
@@ -365,6 +342,14 @@ TEST_F(GridRoundTrip, MalformedInputLeavesTheGridAsItWas) {
   };
   const Case Cases[] = {
       {"empty", {}, Invalid},
+      {"only a terminator", Bytes("00 00 00 00"), Invalid},
+      {"a saved file overwritten with zeros", std::vector<uint8_t>(Before.size(), 0), Invalid},
+      {"globals without a sheet",
+       Bytes("09 08 10 00 00 06 05 00 00 00 00 00 00 00 00 00 00 00 00 00 0A 00 00 00 00 00 00 00"),
+       Invalid},
+      {"a sheet without globals",
+       Bytes("09 08 10 00 00 06 10 00 00 00 00 00 00 00 00 00 00 00 00 00 0A 00 00 00 00 00 00 00"),
+       Invalid},
       {"no terminator",
        Bytes("09 08 10 00 00 06 05 00 00 00 00 00 00 00 00 00 00 00 00 00 0A 00 00 00"), Invalid},
       {"unknown BOF type", Bytes("09 08 10 00 00 06 99 00 00 00 00 00 00 00 00 00 00 00 00 00"),

@@ -32,15 +32,6 @@ std::unique_ptr<TQdDataRecord> ReadOne(const std::string& HexText) {
   return Reader.ReadRecord(GridConsts::ErrFileInvalid);
 }
 
-std::string ErrorOf(const std::function<void()>& Action) {
-  try {
-    Action();
-  } catch (const Exception& E) {
-    return E.Message();
-  }
-  return "no error";
-}
-
 std::string Zeros(int Count) {
   std::string S;
   for (int I = 0; I < Count; ++I) S += " 00";

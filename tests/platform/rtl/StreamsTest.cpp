@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 using namespace orvi;
@@ -214,5 +216,21 @@ TEST(Streams, MemoryAndStringStreamsAgree) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(Memory.Memory()),
                           static_cast<size_t>(Memory.GetSize())),
               Text.DataString());
+// File errors say which file and why: a full disk, a folder opened as a file.
+TEST(Streams, FileErrorsGiveTheFileAndTheReason) {
+  TFileStream Full("/dev/full", fmOpenWrite);
+  std::string Error;
+  try {
+    Full.WriteUInt32(1);
+  } catch (const EWriteError& E) {
+    Error = E.Message();
+  }
+  EXPECT_EQ(Error, std::string(RtlConsts::SWriteError) + ": \"/dev/full\": " + std::strerror(ENOSPC));
+  std::string Folder = std::filesystem::temp_directory_path().string();
+  try {
+    TFileStream F(Folder, fmOpenRead);
+    ADD_FAILURE() << "opened";
+  } catch (const EFOpenError& E) {
+    EXPECT_EQ(E.Message(), "Cannot open file \"" + Folder + "\". " + std::strerror(EISDIR));
   }
 }
