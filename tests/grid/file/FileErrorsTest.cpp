@@ -6,6 +6,8 @@
 #include "grid/file/Qdgridrecords.h"
 #include "grid/model/Qdgridconsts.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -21,27 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileErrors : public ::testing::Test {
-protected:
-  void SetUp() override {
-    Dir = fs::temp_directory_path() /
-          ("orvi_file_errors_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(Dir);
-  }
-  void TearDown() override {
-    for (const auto& Entry : fs::recursive_directory_iterator(Dir))
-      if (Entry.is_directory()) fs::permissions(Entry.path(), fs::perms::owner_all);
-    fs::remove_all(Dir);
-  }
-  std::string Path(const char* Name) const { return (Dir / Name).string(); }
-  fs::path Dir;
-};
-
-std::string Contents(const std::string& File) {
-  std::ifstream In(File, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-}
+class FileErrors : public orvi::test::TTempFolderTest {};
 
 void WriteFile(const std::string& File, const std::vector<uint8_t>& Bytes) {
   std::ofstream(File, std::ios::binary)
@@ -134,7 +116,7 @@ TEST_F(FileErrors, FilesThatCannotBeReadOrWritten) {
   Old.SetTexts(1, 1, "old");
   std::string Existing = Path("old.orvi");
   Old.SaveToFile(Existing);
-  const std::string OldBytes = Contents(Existing);
+  const std::string OldBytes = ReadWholeFile(Existing);
   fs::create_directories(Dir / "locked");
   std::string Locked = Path("locked/in.orvi");
   Old.SaveToFile(Locked);
@@ -164,8 +146,8 @@ TEST_F(FileErrors, FilesThatCannotBeReadOrWritten) {
     EXPECT_EQ(Error.find(".saving"), std::string::npos) << Error;
     EXPECT_EQ(Snapshot(Grid), GridBefore);
   }
-  EXPECT_EQ(Contents(Existing), OldBytes);
-  EXPECT_EQ(Contents(Locked), OldBytes);
+  EXPECT_EQ(ReadWholeFile(Existing), OldBytes);
+  EXPECT_EQ(ReadWholeFile(Locked), OldBytes);
   EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "locked"), fs::directory_iterator()), 1);
 }
 

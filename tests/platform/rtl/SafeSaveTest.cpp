@@ -6,6 +6,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -17,34 +19,14 @@
 #include <unistd.h>
 
 using namespace orvi;
+using orvi::test::ReadWholeFile;
 namespace fs = std::filesystem;
 
 namespace {
 
-class SafeSave : public ::testing::Test {
-protected:
-  void SetUp() override {
-    Dir = fs::temp_directory_path() /
-          ("orvi_safe_save_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(Dir);
-  }
-  void TearDown() override {
-    for (const auto& Entry : fs::recursive_directory_iterator(Dir))
-      if (Entry.is_directory() && !Entry.is_symlink())
-        fs::permissions(Entry.path(), fs::perms::owner_all);
-    fs::remove_all(Dir);
-  }
-  std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
-  fs::path Dir;
-};
+class SafeSave : public orvi::test::TTempFolderTest {};
 
 void Put(const std::string& File, const std::string& Text) { std::ofstream(File) << Text; }
-
-std::string Get(const std::string& File) {
-  std::ifstream In(File, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-}
 
 void Save(const std::string& File, const std::string& Text) {
   SaveFileSafely(File, [&](TStream& S) { S.WriteBuffer(Text.data(), int64_t(Text.size())); });
@@ -82,14 +64,14 @@ TEST_F(SafeSave, LinksAreWrittenThroughToTheirTarget) {
     fs::create_symlink(C.Points, C.Link);
     Save(C.Link, C.Name);
     EXPECT_TRUE(fs::is_symlink(C.Link));
-    EXPECT_EQ(Get(Path("a/target")), C.Name);
+    EXPECT_EQ(ReadWholeFile(Path("a/target")), C.Name);
   }
   EXPECT_EQ(EntriesIn(Dir / "a"), 1u); // the temporary went to the target's folder, and away
   // A dangling link creates the file it names.
   fs::create_symlink("made", Dir / "dangling");
   Save(Path("dangling"), "new");
   EXPECT_TRUE(fs::is_symlink(Dir / "dangling"));
-  EXPECT_EQ(Get(Path("made")), "new");
+  EXPECT_EQ(ReadWholeFile(Path("made")), "new");
 }
 
 TEST_F(SafeSave, WhatMustNotBeReplacedIsRefused) {
@@ -124,11 +106,11 @@ TEST_F(SafeSave, WhatMustNotBeReplacedIsRefused) {
       EXPECT_EQ(E.Message(), "Cannot create file \"" + C.File + "\". " + C.Reason);
     }
   }
-  EXPECT_EQ(Get(Path("readonly")), "old");
+  EXPECT_EQ(ReadWholeFile(Path("readonly")), "old");
   EXPECT_EQ(ModeOf(Path("readonly")), 0444u);
   EXPECT_TRUE(fs::is_fifo(Path("fifo")));
   EXPECT_TRUE(fs::is_empty(Dir / "folder"));
-  EXPECT_EQ(Get(Path("locked/file")), "old");
+  EXPECT_EQ(ReadWholeFile(Path("locked/file")), "old");
   EXPECT_EQ(EntriesIn(Dir), 5u); // nothing new beside them
 }
 
@@ -139,7 +121,7 @@ TEST_F(SafeSave, TheNewFileKeepsTheOldOnesPermissions) {
     Put(File, "old");
     ASSERT_EQ(::chmod(File.c_str(), Mode), 0);
     Save(File, "new");
-    EXPECT_EQ(Get(File), "new");
+    EXPECT_EQ(ReadWholeFile(File), "new");
     EXPECT_EQ(ModeOf(File), Mode);
   }
 }
@@ -153,10 +135,10 @@ TEST_F(SafeSave, AFailedWriteLeavesTheOldFileAndNoTemporary) {
                                 throw EAbort("stopped");
                               }),
                EAbort);
-  EXPECT_EQ(Get(File), "old");
+  EXPECT_EQ(ReadWholeFile(File), "old");
   EXPECT_EQ(EntriesIn(Dir), 1u);
   Save(File, "new");
-  EXPECT_EQ(Get(File), "new");
+  EXPECT_EQ(ReadWholeFile(File), "new");
   EXPECT_EQ(EntriesIn(Dir), 1u);
 }
 
