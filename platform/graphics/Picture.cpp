@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Jpeg.h"
+#include "platform/rtl/SafeSave.h"
 #include "platform/rtl/Strings.h"
 
 namespace orvi {
@@ -67,8 +68,7 @@ void TPicture::SaveToFile(const std::string& FileName) {
     B->SaveToFile(FileName);
     return;
   }
-  TFileStream Stream(FileName, fmCreate);
-  FGraphic->SaveToStream(Stream);
+  SaveFileSafely(FileName, [this](TStream& Stream) { FGraphic->SaveToStream(Stream); });
 }
 
 void TPicture::Assign(TPersistent* Source) {

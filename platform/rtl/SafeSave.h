@@ -1,4 +1,5 @@
-// Saving a file so that a failed save leaves what was there as it was.
+// Saving a file so that a failed save leaves what was there as it was; every writer of
+// whole files goes through it.
 //
 // SaveFileSafely: follow symbolic links to the file they name -> refuse a target that is
 // not a regular file, a read-only target and a read-only folder (EFCreateError) -> write

@@ -4,6 +4,7 @@
 #include "platform/rtl/SafeSave.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
 
 #include "tests/support/TempFolder.h"
@@ -154,4 +155,34 @@ TEST_F(SafeSave, StreamErrorsNameTheTarget) {
   EXPECT_NE(Error.find("\"" + File + "\""), std::string::npos) << Error;
   EXPECT_EQ(Error.find(".saving"), std::string::npos) << Error;
   EXPECT_FALSE(fs::exists(File));
+}
+
+// The library's own writers save the same way.
+TEST_F(SafeSave, TextAndMemoryFilesAreSavedSafely) {
+  TStringList Lines;
+  Lines.Add("line");
+  TMemoryStream Memory;
+  Memory.WriteBuffer("bytes", 5);
+  struct Case {
+    const char* Name;
+    std::function<void(const std::string&)> Save;
+    std::string Written;
+  };
+  const Case Cases[] = {
+      {"text", [&](const std::string& F) { Lines.SaveToFile(F); }, Lines.GetText()},
+      {"memory", [&](const std::string& F) { Memory.SaveToFile(F); }, "bytes"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Put(Path("target"), "old");
+    fs::remove(Dir / "link");
+    fs::create_symlink("target", Dir / "link");
+    C.Save(Path("link"));
+    EXPECT_TRUE(fs::is_symlink(Dir / "link"));
+    EXPECT_EQ(ReadWholeFile(Path("target")), C.Written);
+    ASSERT_EQ(::chmod(Path("target").c_str(), 0444), 0);
+    EXPECT_THROW(C.Save(Path("target")), EFCreateError);
+    EXPECT_EQ(ReadWholeFile(Path("target")), C.Written);
+    ASSERT_EQ(::chmod(Path("target").c_str(), 0644), 0);
+  }
 }
