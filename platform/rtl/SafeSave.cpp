@@ -1,6 +1,7 @@
 #include "platform/rtl/SafeSave.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 
 #include <atomic>
@@ -89,12 +90,9 @@ void SaveFileSafely(const std::string& FileName, const std::function<void(TStrea
   static std::atomic<int> Counter{0};
   std::string Temporary =
       Target.string() + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter);
-  try {
-    Replace(FileName, Target, Temporary, Old, Write);
-  } catch (...) {
-    ::unlink(Temporary.c_str());
-    throw;
-  }
+  TUndoUnlessDismissed RemoveTemporary([&Temporary]() noexcept { ::unlink(Temporary.c_str()); });
+  Replace(FileName, Target, Temporary, Old, Write);
+  RemoveTemporary.Dismiss();
 }
 
 } // namespace orvi

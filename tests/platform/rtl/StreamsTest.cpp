@@ -216,6 +216,9 @@ TEST(Streams, MemoryAndStringStreamsAgree) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(Memory.Memory()),
                           static_cast<size_t>(Memory.GetSize())),
               Text.DataString());
+  }
+}
+
 // File errors say which file and why: a full disk, a folder opened as a file.
 TEST(Streams, FileErrorsGiveTheFileAndTheReason) {
   TFileStream Full("/dev/full", fmOpenWrite);
