@@ -219,6 +219,7 @@ void TQdColInfoList::Add(std::unique_ptr<TQdColInfoRecord> Record) {
     Item->Width = Record->GetWidth();
     Item->XF = Record->GetXF();
     Item->Option = Record->GetOption();
+    Item->Offset = Record->GetOffset();
   }
 }
 

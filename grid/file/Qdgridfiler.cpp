@@ -335,27 +335,35 @@ void TGridLoader::CheckStyles() const {
     if (Fonts.Items(I)->GetPitch() > fpFixed) QdRecordError(rtFont, Fonts.Items(I)->GetOffset());
 }
 
+// Nothing the sheet holds may lie outside the counts the grid has once it is applied:
+// the saver writes nothing there, and the grid keeps no text there.
 void TGridLoader::CheckSheet(TQdWorkSheet& Sheet) const {
-  int32_t MaxRow = FStore.Sizes(gaRow).MaxIndex();
-  int32_t MaxCol = FStore.Sizes(gaCol).MaxIndex();
+  int64_t RowCount = FStore.Count(gaRow), ColCount = FStore.Count(gaCol);
   // Fixed counts above the counts are what the grid holds after shrinking it.
-  if (TQdDimensionsRecord* D = Sheet.GetDimensions())
-    if (!CountsFit({D->GetFirstRow(), int64_t(D->GetLastRow()) + 1, D->GetFirstCol(),
-                    int64_t(D->GetLastCol()) + 1},
-                   FStore))
-      QdRecordError(rtDimensions, D->GetOffset());
+  if (TQdDimensionsRecord* D = Sheet.GetDimensions()) {
+    TGridCounts Counts{D->GetFirstRow(), int64_t(D->GetLastRow()) + 1, D->GetFirstCol(),
+                       int64_t(D->GetLastCol()) + 1};
+    if (!CountsFit(Counts, FStore)) QdRecordError(rtDimensions, D->GetOffset());
+    RowCount = Counts.Rows;
+    ColCount = Counts.Cols;
+  }
   TQdRowRecordList& Rows = Sheet.GetRows();
   for (int32_t I = 0; I < Rows.Count(); ++I)
-    if (Rows.Items(I)->GetAbsoluteRow() > MaxRow) QdRecordError(rtRow, Rows.Items(I)->GetOffset());
+    if (Rows.Items(I)->GetAbsoluteRow() >= RowCount)
+      QdRecordError(rtRow, Rows.Items(I)->GetOffset());
+  TQdColInfoList& Infos = Sheet.GetColInfos();
+  for (int32_t I = 0; I < Infos.Count(); ++I)
+    if (Infos.Items(I)->Column >= ColCount) QdRecordError(rtColInfo, Infos.Items(I)->Offset);
   TQdSheetCells& Cells = Sheet.GetCells();
   Cells.ForEach([&](const TQdCellData& Cell) {
-    if (Cell.GetAbsoluteRow() > MaxRow || Cell.GetCol() > MaxCol)
+    if (Cell.GetAbsoluteRow() >= RowCount || Cell.GetCol() >= ColCount)
       QdRecordError(Cell.Id, Cell.Offset);
   });
   TQdMergedCellsRecord* Merged = Cells.GetMergedCells();
   for (int32_t I = 0; I < Merged->GetCount(); ++I) {
     TCellRangeData R = Merged->GetItems(I);
-    if (R.FirstRow > R.LastRow || R.FirstCol > R.LastCol)
+    if (R.FirstRow > R.LastRow || R.FirstCol > R.LastCol || R.LastRow >= RowCount ||
+        R.LastCol >= ColCount)
       QdRecordError(rtMergedCells, Merged->GetOffset());
   }
 }

@@ -183,6 +183,7 @@ public:
   uint16_t Option;
   uint16_t Width; // twips
   uint16_t XF;
+  int64_t Offset = -1; // of the record it was read from
 };
 
 // One item per column, kept sorted by column; saved as runs of equal columns.

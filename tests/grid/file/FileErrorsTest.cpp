@@ -44,6 +44,7 @@ TEST_F(FileErrors, LoadErrorsNameTheRecordAndTheFile) {
   std::string Invalid = GridConsts::ErrFileInvalid;
   std::string BadXF = "E0 00 4C 00";
   for (int I = 0; I < 76; ++I) BadXF += I == 54 ? " 09" : " 00";
+  const std::string Dims = "00 02 0E 00 01 00 00 00 04 00 00 00 01 00 04 00 00 00";
   std::vector<uint8_t> CutHeader = SheetFile("");
   CutHeader.resize(CutHeader.size() - 2);
   const Case Cases[] = {
@@ -61,6 +62,19 @@ TEST_F(FileErrors, LoadErrorsNameTheRecordAndTheFile) {
       {"an inverted merged range", SheetFile("E5 00 0A 00 01 00 05 00 02 00 01 00 01 00"),
        "0xE5 记录无效", 44},
       {"a style out of range", SheetFile("", BadXF), "0xE0 记录无效", 20},
+      // Records outside the counts the sheet gives (dimensions 1..4 at 44), or, without
+      // dimensions, the grid's 5 x 5.
+      {"a cell past the last column", SheetFile(Dims + " 01 02 06 00 01 00 05 00 00 00"),
+       "0x201 记录无效", 62},
+      {"a cell past the grid's rows", SheetFile("04 02 08 00 05 00 01 00 00 00 00 00"),
+       "0x204 记录无效", 44},
+      {"a row record past the last row",
+       SheetFile(Dims + " 08 02 10 00 05 00 00 00 05 00 2C 01 00 00 00 00 00 00 00 00"),
+       "0x208 记录无效", 62},
+      {"a column record past the last column",
+       SheetFile(Dims + " 7D 00 0C 00 05 00 05 00 58 02 00 00 00 00 00 00"), "0x7D 记录无效", 62},
+      {"a merged range past the last column",
+       SheetFile(Dims + " E5 00 0A 00 01 00 01 00 01 00 02 00 05 00"), "0xE5 记录无效", 62},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
