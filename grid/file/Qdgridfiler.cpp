@@ -36,8 +36,8 @@ ORVI_IMPLEMENT_CLASS(TQdNativeFiler, TQdBaseGridFiler)
 namespace {
 
 constexpr int32_t TwipsPerInch = 1440;
-constexpr int32_t MaxRowTwips = 0x7FFF; // a row height has 15 bits
-constexpr int32_t MaxColTwips = 0xFFFF; // a column width a whole word
+constexpr int32_t MaxRowTwips = TGridStore::MaxSizeTwips(gaRow);
+constexpr int32_t MaxColTwips = TGridStore::MaxSizeTwips(gaCol);
 constexpr int32_t MaxFileColCount = 0xFFFF;
 constexpr int32_t MaxMergedRanges = (MaxRecordDataSize - 2) / 8;
 
@@ -58,6 +58,11 @@ bool CountsFit(const TGridCounts& C, const TGridStore& Store) {
 
 int32_t ToTwips(int32_t Pixels) { return MulDiv(Pixels, TwipsPerInch, ScreenPixelsPerInch()); }
 int32_t FromTwips(int32_t Twips) { return MulDiv(Twips, ScreenPixelsPerInch(), TwipsPerInch); }
+// A size the file holds, in pixels the grid takes: the rounding of the conversion may
+// pass the largest size by one.
+int32_t SizeFromTwips(TGridAxis Axis, int32_t Twips) {
+  return std::min(FromTwips(Twips), TGridStore::MaxSize(Axis));
+}
 
 // --- saving ---
 
@@ -486,7 +491,7 @@ void TGridLoader::ApplyRows(TQdWorkSheet& Sheet) {
   for (int32_t I = 0; I < Rows.Count(); ++I) {
     TQdRowRecord* Record = Rows.Items(I);
     int32_t Row = Record->GetAbsoluteRow();
-    FStore.SetSize(gaRow, Row, FromTwips(Record->GetHeight()));
+    FStore.SetSize(gaRow, Row, SizeFromTwips(gaRow, Record->GetHeight()));
     if (Record->GetXF()) ApplyXF(*FStore.GetRows(Row)->GetStyle(), nullptr, Record->GetXF());
   }
 }
@@ -497,7 +502,7 @@ void TGridLoader::ApplyColumns(TQdWorkSheet& Sheet) {
     TQdColInfo* Item = Infos.Items(I);
     TQdGridColumn* Column = FStore.GetCols(Item->Column);
     if (Item->XF) ApplyXF(*Column->GetStyle(), Column->GetFont(), Item->XF);
-    Column->SetWidth(FromTwips(Item->Width));
+    Column->SetWidth(SizeFromTwips(gaCol, Item->Width));
   }
 }
 

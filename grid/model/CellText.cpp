@@ -58,8 +58,11 @@ void TQdCell::SetEditText(const std::string& S) {
 }
 
 void TQdCell::WriteText(const std::string& S, bool ByCode) {
-  if (!CanModify()) return;
   TGridStore* Store = GetStore();
+  // A cell read outside the counts stays empty: a text there would be neither shown
+  // nor saved. Emptying it changes nothing and stays allowed (clearing a wide area).
+  if (Store && !S.empty()) Store->CheckWritable(FCol, GetRow());
+  if (!CanModify()) return;
   if (Store && Store->GetModel()) {
     // The model owns the data and reports the change back through its listener.
     Store->GetModel()->SetValue(FCol, GetRow(), S.empty() ? Variant::Null() : Variant(S));

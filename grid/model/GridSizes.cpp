@@ -1,12 +1,23 @@
 // Row heights, column widths, hidden rows and columns and their defaults.
 #include "grid/model/Cell.h"
 #include "grid/model/GridStore.h"
+#include "platform/graphics/Font.h"
 
 namespace orvi {
+
+// Rounded down, so that the size converted back to twips still fits the field.
+int32_t TGridStore::MaxSize(TGridAxis Axis) {
+  return static_cast<int32_t>(int64_t{MaxSizeTwips(Axis)} * ScreenPixelsPerInch() / 1440);
+}
+
+void TGridStore::CheckSize(TGridAxis Axis, int32_t Size) {
+  if (Size < 0 || Size > MaxSize(Axis)) throw ERangeError(RtlConsts::SRangeError);
+}
 
 void TGridStore::SetSize(TGridAxis Axis, int32_t Index, int32_t Size) {
   int32_t Old = GetSize(Axis, Index);
   if (Size == Old) return;
+  CheckSize(Axis, Size);
   Sizes(Axis).SetItems(Index, Size);
   // Columns count their hidden ones when shown or hidden (SetVisible), rows here.
   if (Axis == TGridAxis::Rows) {
@@ -21,6 +32,10 @@ void TGridStore::SetSize(TGridAxis Axis, int32_t Index, int32_t Size) {
 }
 
 void TGridStore::SetSizes(TGridAxis Axis, int32_t From, int32_t Count, int32_t Size) {
+  if (Count < 1) return;
+  // The whole run is checked first: a refused run changes no size.
+  CheckSize(Axis, Size);
+  if (From < 0 || int64_t{From} + Count - 1 > Sizes(Axis).MaxIndex()) throw ERangeError(RtlConsts::SRangeError);
   for (int32_t I = From; I < From + Count; ++I) SetSize(Axis, I, Size);
 }
 
@@ -29,6 +44,7 @@ void TGridStore::SetFixedSizes(TGridAxis Axis) {
 }
 
 void TGridStore::SetDefaultSize(TGridAxis Axis, int32_t Value) {
+  if (Value > MaxSize(Axis)) throw ERangeError(RtlConsts::SRangeError);
   Sizes(Axis).SetDefaultSize(Value);
   SetFixedSizes(Axis);
   FHost->ModifyScrollBar();
@@ -36,6 +52,7 @@ void TGridStore::SetDefaultSize(TGridAxis Axis, int32_t Value) {
 }
 
 void TGridStore::SetDefaultFixedSize(TGridAxis Axis, int32_t Value) {
+  CheckSize(Axis, Value);
   SetSizes(Axis, 0, FixedCount(Axis), Value);
   FDefaultFixedSize[Slot(Axis)] = Value;
 }

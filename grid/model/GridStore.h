@@ -48,6 +48,9 @@ public:
   // --- cells (reading a cell creates it) ---
   TQdCell* GetCells(int32_t Col, int32_t Row);
   bool SeekCell(int32_t Col, int32_t Row, TQdCell*& Cell) const { return FCells->SeekCell(Col, Row, Cell); }
+  // ERangeError unless (Col, Row) lies inside the counts: a value stored outside them
+  // would be neither shown nor saved.
+  void CheckWritable(int32_t Col, int32_t Row) const;
   TQdGridRow* GetRows(int32_t Row);
   TQdGridColumn* GetCols(int32_t Col);
   TQdGridColumn* FindCol(int32_t Col) const { return FColumns->GetColumn(Col); }
@@ -71,6 +74,11 @@ public:
   void Split(const TRect& R);
 
   // --- sizes ---
+  // Sizes are 0 (hidden) up to what the native file holds: 15 bits of twips for a row
+  // height, 16 for a column width, in pixels at the screen's resolution. Others raise
+  // ERangeError before anything changes (a default below 1 is ignored).
+  static constexpr int32_t MaxSizeTwips(TGridAxis Axis) { return Axis == TGridAxis::Cols ? 0xFFFF : 0x7FFF; }
+  static int32_t MaxSize(TGridAxis Axis);
   TSizes& Sizes(TGridAxis Axis) const { return Axis == TGridAxis::Cols ? *FColWidths : *FRowHeights; }
   int32_t GetSize(TGridAxis Axis, int32_t Index) const { return Sizes(Axis).GetItems(Index); }
   void SetSize(TGridAxis Axis, int32_t Index, int32_t Size);
@@ -82,7 +90,10 @@ public:
   int32_t GetHiddenCount(TGridAxis Axis) const { return FHiddenCount[Slot(Axis)]; }
 
   // --- counts ---
+  // Counts beyond the size lists' reach (1,048,576 rows, 65,536 columns) raise
+  // ERangeError before anything changes, whether set or reached by inserting.
   int32_t Count(TGridAxis Axis) const { return FCount[Slot(Axis)]; }
+  int32_t MaxCount(TGridAxis Axis) const;
   void SetCount(TGridAxis Axis, int32_t Value);
   int32_t FixedCount(TGridAxis Axis) const { return FFixedCount[Slot(Axis)]; }
   void SetFixedCount(TGridAxis Axis, int32_t Value);
@@ -165,11 +176,15 @@ private:
   void InitSizes();
   TSizes& SavedSizes(TGridAxis Axis);
   void SetFixedSizes(TGridAxis Axis);
+  static void CheckSize(TGridAxis Axis, int32_t Size);
   // Insertions and deletions reach every per-index list of the axis.
   void ModifySizes(TGridAxis Axis, int32_t Index, int32_t Delta);
   // ERangeError, before anything changes, when inserting Count entries at Index would
   // push a stored entry past the end of its list.
   void CheckAddressable(TGridAxis Axis, int32_t At, int32_t Count) const;
+  void CheckCount(TGridAxis Axis, int64_t Value) const;
+  // The row count a data row count and extension give (checked), or the current one.
+  int32_t DataRowTotal(int32_t DataRows, int32_t Extend) const;
   int32_t CountHidden(TGridAxis Axis) const;
   void ReplaceCellClass(int32_t Col, int32_t Row);
 };

@@ -22,7 +22,18 @@ void TGridStore::ModifySizes(TGridAxis Axis, int32_t Index, int32_t Delta) {
   if (TSizes* Saved = FSavedSizes[Slot(Axis)].get()) Saved->Modify(Index, Delta);
 }
 
+int32_t TGridStore::MaxCount(TGridAxis Axis) const { return Sizes(Axis).MaxIndex() + 1; }
+
+void TGridStore::CheckCount(TGridAxis Axis, int64_t Value) const {
+  if (Value > MaxCount(Axis)) throw ERangeError(RtlConsts::SRangeError);
+}
+
+void TGridStore::CheckWritable(int32_t Col, int32_t Row) const {
+  if (Col < 0 || Row < 0 || Col >= Count(Cols) || Row >= Count(Rows)) throw ERangeError(RtlConsts::SRangeError);
+}
+
 void TGridStore::CheckAddressable(TGridAxis Axis, int32_t At, int32_t Count) const {
+  CheckCount(Axis, int64_t{this->Count(Axis)} + Count);
   CheckRoom(&Sizes(Axis), At, Count);
   CheckRoom(FSavedSizes[Slot(Axis)].get(), At, Count);
   if (Axis == Rows) {
@@ -47,6 +58,7 @@ int32_t TGridStore::CountHidden(TGridAxis Axis) const {
 void TGridStore::SetCount(TGridAxis Axis, int32_t Value) {
   int32_t Old = Count(Axis);
   if (Value == Old || Value < 0) return;
+  CheckCount(Axis, Value);
   FHost->EndEdit();
   if (Value < Old) {
     if (Axis == Rows) {
@@ -74,8 +86,10 @@ void TGridStore::SetCount(TGridAxis Axis, int32_t Value) {
 void TGridStore::SetFixedCount(TGridAxis Axis, int32_t Value) {
   int32_t Old = FixedCount(Axis);
   if (Value < 0 || Value == Old) return;
-  FHost->EndEdit();
   int32_t D = Value - Old;
+  // The new headers are inserted: the count must have room for them.
+  if (D > 0) CheckCount(Axis, int64_t{Count(Axis)} + D);
+  FHost->EndEdit();
   if (Axis == Cols) {
     // The new header columns go in before the first data column.
     if (D > 0) {
@@ -114,16 +128,24 @@ int32_t TGridStore::GetDataRowCount() const {
   return FDataRowCount != -1 ? FDataRowCount : Count(Rows) - FixedCount(Rows);
 }
 
+int32_t TGridStore::DataRowTotal(int32_t DataRows, int32_t Extend) const {
+  if (DataRows == -1) return Count(Rows);
+  int64_t Total = int64_t{DataRows} + FixedCount(Rows) + Extend;
+  CheckCount(Rows, Total);
+  if (Total == FixedCount(Rows)) return 5;
+  return static_cast<int32_t>(std::max<int64_t>(Total, -1)); // below 0: the count stays
+}
+
 void TGridStore::SetDataRowCount(int32_t Value) {
+  int32_t Total = DataRowTotal(Value, FExtendDataRows);
   FDataRowCount = Value;
-  if (Value == -1) return;
-  int32_t Total = Value + FixedCount(Rows) + FExtendDataRows;
-  SetCount(Rows, Total == FixedCount(Rows) ? 5 : Total);
+  if (Value != -1) SetCount(Rows, Total);
 }
 
 void TGridStore::SetExtendDataRows(int32_t Value) {
+  int32_t Total = DataRowTotal(FDataRowCount, Value);
   FExtendDataRows = Value;
-  if (FDataRowCount != -1) SetDataRowCount(FDataRowCount);
+  if (FDataRowCount != -1) SetCount(Rows, Total);
 }
 
 // --- structural edits ---

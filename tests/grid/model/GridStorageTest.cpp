@@ -49,6 +49,9 @@ TEST(GridStorage, ReadingAFarCellCreatesOnlyItsRowAndCell) {
   EXPECT_EQ(G.GetCells(100, 200), C);
   EXPECT_TRUE(G.IsEmptyRow(200));
   EXPECT_EQ(G.GetCellTable()->GetRow(199), nullptr);
+  // A text goes only inside the counts.
+  G.SetColCount(101);
+  G.SetRowCount(201);
   G.SetTexts(100, 200, "x");
   EXPECT_FALSE(G.IsEmptyRow(200));
   TQdCell* Found;
