@@ -9,17 +9,16 @@
 
 #include "grid/model/GridStorage.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace orvi {
 
-// A pixel position held in 32 bits; positions of far-away indexes saturate.
-inline int32_t PixelOf(int64_t V) {
-  constexpr int64_t Lo = std::numeric_limits<int32_t>::min(),
-                    Hi = std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(V < Lo ? Lo : V > Hi ? Hi : V);
-}
+// A pixel position held in 32 bits. Positions are summed in 64 bits; those of far-away
+// indexes saturate at PixelLimit, far beyond any screen, which leaves room for the
+// edge arithmetic that follows (a line's pixel, a cell's size) without overflowing.
+inline constexpr int32_t PixelLimit = 1 << 30;
+inline int32_t PixelOf(int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, -PixelLimit, PixelLimit)); }
 
 struct TGridAxisView {
   const TSizes* Sizes = nullptr;
