@@ -18,7 +18,9 @@ namespace orvi {
 // indexes saturate at PixelLimit, far beyond any screen, which leaves room for the
 // edge arithmetic that follows (a line's pixel, a cell's size) without overflowing.
 inline constexpr int32_t PixelLimit = 1 << 30;
-inline int32_t PixelOf(int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, -PixelLimit, PixelLimit)); }
+inline int32_t PixelOf(int64_t V) {
+  return static_cast<int32_t>(std::clamp<int64_t>(V, -PixelLimit, PixelLimit));
+}
 
 struct TGridAxisView {
   const TSizes* Sizes = nullptr;

@@ -387,8 +387,10 @@ void TGridLoader::Apply(bool ClearGrid) {
     ApplyDimensions(*S);
     ApplyRows(*S);
     ApplyColumns(*S);
-    ApplyCells(*S);
+    // Ranges before cells: merging empties the cells a range covers, and the loader
+    // never drops a cell the file holds.
     ApplyMerges(*S);
+    ApplyCells(*S);
   }
 }
 

@@ -35,7 +35,8 @@ void TGridStore::SetSizes(TGridAxis Axis, int32_t From, int32_t Count, int32_t S
   if (Count < 1) return;
   // The whole run is checked first: a refused run changes no size.
   CheckSize(Axis, Size);
-  if (From < 0 || int64_t{From} + Count - 1 > Sizes(Axis).MaxIndex()) throw ERangeError(RtlConsts::SRangeError);
+  if (From < 0 || int64_t{From} + Count - 1 > Sizes(Axis).MaxIndex())
+    throw ERangeError(RtlConsts::SRangeError);
   for (int32_t I = From; I < From + Count; ++I) SetSize(Axis, I, Size);
 }
 

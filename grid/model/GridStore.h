@@ -77,7 +77,9 @@ public:
   // Sizes are 0 (hidden) up to what the native file holds: 15 bits of twips for a row
   // height, 16 for a column width, in pixels at the screen's resolution. Others raise
   // ERangeError before anything changes (a default below 1 is ignored).
-  static constexpr int32_t MaxSizeTwips(TGridAxis Axis) { return Axis == TGridAxis::Cols ? 0xFFFF : 0x7FFF; }
+  static constexpr int32_t MaxSizeTwips(TGridAxis Axis) {
+    return Axis == TGridAxis::Cols ? 0xFFFF : 0x7FFF;
+  }
   static int32_t MaxSize(TGridAxis Axis);
   TSizes& Sizes(TGridAxis Axis) const { return Axis == TGridAxis::Cols ? *FColWidths : *FRowHeights; }
   int32_t GetSize(TGridAxis Axis, int32_t Index) const { return Sizes(Axis).GetItems(Index); }

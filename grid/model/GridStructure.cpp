@@ -29,7 +29,8 @@ void TGridStore::CheckCount(TGridAxis Axis, int64_t Value) const {
 }
 
 void TGridStore::CheckWritable(int32_t Col, int32_t Row) const {
-  if (Col < 0 || Row < 0 || Col >= Count(Cols) || Row >= Count(Rows)) throw ERangeError(RtlConsts::SRangeError);
+  if (Col < 0 || Row < 0 || Col >= Count(Cols) || Row >= Count(Rows))
+    throw ERangeError(RtlConsts::SRangeError);
 }
 
 void TGridStore::CheckAddressable(TGridAxis Axis, int32_t At, int32_t Count) const {
@@ -216,10 +217,12 @@ void TGridStore::MoveLine(TGridAxis Axis, int32_t From, int32_t To) {
   Sizes(Axis).Move(From, To);
   if (TSizes* Saved = FSavedSizes[Slot(Axis)].get()) Saved->Move(From, To);
   if (Axis == Rows) {
+    FUnions->MoveRow(From, To);
     FCellClassManager->MoveRow(From, To);
     FHost->InvalidateRow(From);
     FHost->InvalidateRow(To);
   } else {
+    FUnions->MoveCol(From, To);
     FCellClassManager->MoveCol(From, To);
     FColumns->Move(From, To);
     FHost->InvalidateGrid();
@@ -232,6 +235,7 @@ void TGridStore::ExchangeRows(int32_t A, int32_t B) {
   FCells->ExchangeRow(A, B);
   FRowHeights->Exchange(A, B);
   if (TSizes* Saved = FSavedSizes[Slot(Rows)].get()) Saved->Exchange(A, B);
+  FUnions->ExchangeRow(A, B);
   FCellClassManager->ExchangeRow(A, B);
   if (!FHost->IsUpdating()) FHost->InvalidateGrid();
 }

@@ -102,10 +102,13 @@ bool TUnions::ReCalcCoord(TPoint& P) const {
 void TUnions::ClearCells(const TRect& R) {
   for (TQdCell* Cell : FStore->GetCellTable()->CellsIn(R)) {
     if (Cell->GetCol() == R.Left && Cell->GetRow() == R.Top) continue;
-    if (Cell == FStore->GetActiveCell())
+    if (Cell == FStore->GetActiveCell()) {
+      // Its editor closes without saving: what was typed would land in a hidden cell.
+      Cell->HideEditor(false, false);
       Cell->Clear();
-    else
+    } else {
       delete Cell; // the cell removes itself from its row
+    }
   }
 }
 
@@ -145,6 +148,32 @@ void TUnions::Reanchor() {
     TUnion* U = GetItems(I);
     FIndex.Insert(U);
     U->FCell = FStore->GetCells(U->FBounds.Left, U->FBounds.Top);
+  }
+}
+
+void TUnions::MoveLine(bool Columns, int32_t From, int32_t To) {
+  if (Count() == 0) return;
+  Modify(Columns, From, -1);
+  Modify(Columns, To, 1);
+  SplitHidingRanges(Columns, std::min(From, To), std::max(From, To));
+}
+
+void TUnions::ExchangeRow(int32_t A, int32_t B) {
+  if (Count() == 0) return;
+  Reanchor();
+  SplitHidingRanges(false, A, A);
+  SplitHidingRanges(false, B, B);
+}
+
+void TUnions::SplitHidingRanges(bool Columns, int32_t Lo, int32_t Hi) {
+  TRect Band = Columns ? TRect(Lo, 0, Hi + 1, INT32_MAX) : TRect(0, Lo, INT32_MAX, Hi + 1);
+  for (TUnion* U : FIndex.Collect(Band)) {
+    const TRect& B = U->FBounds;
+    for (TQdCell* Cell : FStore->GetCellTable()->CellsIn(B))
+      if (Cell->Coord() != B.TopLeft() && !Cell->IsEmpty()) {
+        Remove(U);
+        break;
+      }
   }
 }
 

@@ -86,6 +86,13 @@ public:
   // cell or none is removed.
   void ModifyCol(int32_t Col, int32_t Delta);
   void ModifyRow(int32_t Row, int32_t Delta);
+  // A column or row moved from From to To (the cells have moved): the ranges follow as
+  // they follow a deletion at From and an insertion at To.
+  void MoveCol(int32_t From, int32_t To) { MoveLine(true, From, To); }
+  void MoveRow(int32_t From, int32_t To) { MoveLine(false, From, To); }
+  // Rows A and B exchanged: a range holding one of them cannot follow it without
+  // tearing, so every range stays where it is, anchored by the cell now at its corner.
+  void ExchangeRow(int32_t A, int32_t B);
   // Drops the parts of ranges beyond the grid's new column or row count.
   void CutTo(int32_t ColCount, int32_t RowCount);
   // A cell is being freed: a range it anchors forgets it.
@@ -102,6 +109,11 @@ private:
   TUnionIndex FIndex;
   void Remove(TUnion* U);
   void Modify(bool Columns, int32_t Index, int32_t Delta);
+  void MoveLine(bool Columns, int32_t From, int32_t To);
+  // After a move or exchange: a range over lines Lo .. Hi (inclusive) that now covers a
+  // cell holding something is split, so that no moved text ends up hidden (and lost by
+  // the next save, whose ranges empty the cells they cover).
+  void SplitHidingRanges(bool Columns, int32_t Lo, int32_t Hi);
   // Every range's anchor is the cell at its top-left corner again; the index is rebuilt.
   void Reanchor();
 };

@@ -286,5 +286,24 @@ TEST_F(EditingFixture, ClickingAnotherCellSavesUnlessRefused) {
   EXPECT_EQ(G.GetTexts(1, 1), "abc");
 }
 
+// A merge that covers the edited cell closes its editor without saving: the typed text
+// would otherwise land in a hidden cell, shown nowhere and lost by the next save.
+TEST_F(EditingFixture, AMergeOverTheEditedCellClosesItsEditorUnsaved) {
+  G.SetTexts(1, 2, "anchor");
+  G.SetTexts(2, 3, "old");
+  Activate(2, 3);
+  G.SetEditing(true);
+  ASSERT_TRUE(G.GetEditing());
+  Editor->Text = "typed";
+  G.Merge(1, 2, 3, 4);
+  EXPECT_FALSE(G.GetEditing());
+  EXPECT_FALSE(Host()->GetVisible());
+  G.SetEditing(false);
+  EXPECT_EQ(Events, (std::vector<std::string>{"show", "hide"}));
+  EXPECT_EQ(G.GetTexts(1, 2), "anchor");
+  EXPECT_EQ(G.GetTexts(2, 3), "");
+  EXPECT_EQ(G.GetUnions()->CheckConsistency(), "");
+}
+
 } // namespace
 } // namespace orvi::test

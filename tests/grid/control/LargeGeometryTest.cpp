@@ -64,7 +64,8 @@ TEST(LargeGeometry, ScrollPaintSelectAndClickAnywhere) {
     TRect Client = G.GetClientRect();
     TBitmap B(Client.Width(), Client.Height());
     G.PaintTo(B.GetCanvas(), 0, 0);
-    TPoint Probe{std::clamp(In.Left + 2, 0, Client.Right - 1), std::clamp(In.Top + 2, 0, Client.Bottom - 1)};
+    TPoint Probe{std::clamp(In.Left + 2, 0, Client.Right - 1),
+                 std::clamp(In.Top + 2, 0, Client.Bottom - 1)};
     EXPECT_EQ(B.GetPixel(Probe.X, Probe.Y), clYellow);
 
     // A click there makes that cell current; the whole grid and a far range select.
@@ -73,7 +74,8 @@ TEST(LargeGeometry, ScrollPaintSelectAndClickAnywhere) {
     EXPECT_EQ(G.GetSelection()->GetCurrent(), TPoint(LastCol, LastRow));
     G.GetSelection()->SelectAll();
     G.PaintTo(B.GetCanvas(), 0, 0);
-    EXPECT_EQ(G.GetSelection()->GetRange(), TRect(G.GetFixedColCount(), G.GetFixedRowCount(), LastCol, LastRow));
+    EXPECT_EQ(G.GetSelection()->GetRange(),
+              TRect(G.GetFixedColCount(), G.GetFixedRowCount(), LastCol, LastRow));
     G.SelectRangle(1, 1, LastCol, LastRow);
     EXPECT_EQ(G.GetSelection()->GetRange(), TRect(1, 1, LastCol, LastRow));
 

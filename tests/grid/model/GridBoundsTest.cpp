@@ -19,14 +19,14 @@ constexpr int32_t MaxRows = 1048576, MaxCols = 65536;
 
 // Everything a refused call could have touched, as one text.
 std::string State(TGridStore& S) {
-  std::string Out = std::to_string(S.Count(Cols)) + "x" + std::to_string(S.Count(Rows)) + " fixed " +
-                    std::to_string(S.FixedCount(Cols)) + "," + std::to_string(S.FixedCount(Rows)) +
-                    " data " + std::to_string(S.GetDataRowCount()) + "+" +
-                    std::to_string(S.GetExtendDataRows()) + " defaults " +
-                    std::to_string(S.Sizes(Cols).GetDefaultSize()) + "," +
-                    std::to_string(S.Sizes(Rows).GetDefaultSize()) + " fixed sizes " +
-                    std::to_string(S.GetDefaultFixedSize(Cols)) + "," +
-                    std::to_string(S.GetDefaultFixedSize(Rows)) + " |";
+  std::string Out =
+      std::to_string(S.Count(Cols)) + "x" + std::to_string(S.Count(Rows)) + " fixed " +
+      std::to_string(S.FixedCount(Cols)) + "," + std::to_string(S.FixedCount(Rows)) + " data " +
+      std::to_string(S.GetDataRowCount()) + "+" + std::to_string(S.GetExtendDataRows()) +
+      " defaults " + std::to_string(S.Sizes(Cols).GetDefaultSize()) + "," +
+      std::to_string(S.Sizes(Rows).GetDefaultSize()) + " fixed sizes " +
+      std::to_string(S.GetDefaultFixedSize(Cols)) + "," +
+      std::to_string(S.GetDefaultFixedSize(Rows)) + " |";
   for (int32_t I = 0; I < 6; ++I) {
     TQdCell* Cell;
     Out += " " + (S.SeekCell(I, I, Cell) ? Cell->GetText() : std::string("-")) + ":" +
@@ -48,17 +48,14 @@ TEST(GridBounds, CallsPastTheLimitsAreRefusedBeforeAnyChange) {
       {"column count past the maximum", {}, [](TGridStore& S) { S.SetCount(Cols, MaxCols + 1); }},
       {"insert INT32_MAX rows", {}, [](TGridStore& S) { S.InsertLines(Rows, 5, INT32_MAX); }},
       {"insert INT32_MAX columns", {}, [](TGridStore& S) { S.InsertLines(Cols, 1, INT32_MAX); }},
-      {"insert one row into a full grid",
-       [](TGridStore& S) { S.SetCount(Rows, MaxRows); },
+      {"insert one row into a full grid", [](TGridStore& S) { S.SetCount(Rows, MaxRows); },
        [](TGridStore& S) { S.InsertLines(Rows, 1, 1); }},
-      {"insert one column into a full grid",
-       [](TGridStore& S) { S.SetCount(Cols, MaxCols); },
+      {"insert one column into a full grid", [](TGridStore& S) { S.SetCount(Cols, MaxCols); },
        [](TGridStore& S) { S.InsertLines(Cols, 1, 1); }},
       {"header rows past the maximum", {}, [](TGridStore& S) { S.SetFixedCount(Rows, MaxRows); }},
       {"header columns INT32_MAX", {}, [](TGridStore& S) { S.SetFixedCount(Cols, INT32_MAX); }},
       {"data row count INT32_MAX", {}, [](TGridStore& S) { S.SetDataRowCount(INT32_MAX); }},
-      {"extension past the maximum",
-       [](TGridStore& S) { S.SetDataRowCount(3); },
+      {"extension past the maximum", [](TGridStore& S) { S.SetDataRowCount(3); },
        [](TGridStore& S) { S.SetExtendDataRows(MaxRows); }},
       {"text past the column count", {}, [](TGridStore& S) { S.GetCells(6, 2)->SetText("x"); }},
       {"text past the row count", {}, [](TGridStore& S) { S.GetCells(2, 8)->SetText("x"); }},
@@ -72,9 +69,13 @@ TEST(GridBounds, CallsPastTheLimitsAreRefusedBeforeAnyChange) {
       {"column width past the file's field",
        {},
        [](TGridStore& S) { S.SetSize(Cols, 2, S.MaxSize(Cols) + 1); }},
-      {"default column width INT32_MAX", {}, [](TGridStore& S) { S.SetDefaultSize(Cols, INT32_MAX); }},
+      {"default column width INT32_MAX",
+       {},
+       [](TGridStore& S) { S.SetDefaultSize(Cols, INT32_MAX); }},
       {"default column width 2^29", {}, [](TGridStore& S) { S.SetDefaultSize(Cols, 1 << 29); }},
-      {"header widths INT32_MAX", {}, [](TGridStore& S) { S.SetDefaultFixedSize(Cols, INT32_MAX); }},
+      {"header widths INT32_MAX",
+       {},
+       [](TGridStore& S) { S.SetDefaultFixedSize(Cols, INT32_MAX); }},
   };
   for (const TRefusedCase& C : Cases) {
     SCOPED_TRACE(C.Name);
