@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
+
 using namespace orvi;
 
 namespace {
@@ -56,6 +59,34 @@ TEST(GridStorage, ReadingAFarCellCreatesOnlyItsRowAndCell) {
   EXPECT_FALSE(G.IsEmptyRow(200));
   TQdCell* Found;
   EXPECT_FALSE(G.SeekCell(3, 200, Found));
+}
+
+// The grid's own entry points refuse what its store cannot hold, before any change.
+TEST(GridStorage, TheGridRefusesCountsPositionsAndSizesPastItsLimits) {
+  const std::pair<const char*, void (*)(TQdCustomGrid&)> Calls[] = {
+      {"InsertRow(5, INT32_MAX)", [](TQdCustomGrid& G) { G.InsertRow(5, INT32_MAX); }},
+      {"SetRowCount(INT32_MAX)", [](TQdCustomGrid& G) { G.SetRowCount(INT32_MAX); }},
+      {"SetColCount(65537)", [](TQdCustomGrid& G) { G.SetColCount(65537); }},
+      {"SetTexts(100, 100)", [](TQdCustomGrid& G) { G.SetTexts(100, 100, "x"); }},
+      {"SetRowHeights(2, INT32_MAX)", [](TQdCustomGrid& G) { G.SetRowHeights(2, INT32_MAX); }},
+      {"SetColWidths(2, -1)", [](TQdCustomGrid& G) { G.SetColWidths(2, -1); }},
+      {"SetDefaultColWidth(INT32_MAX)", [](TQdCustomGrid& G) { G.SetDefaultColWidth(INT32_MAX); }},
+      {"SetDefaultColWidth(2^29)", [](TQdCustomGrid& G) { G.SetDefaultColWidth(1 << 29); }},
+  };
+  for (const auto& [Name, Call] : Calls) {
+    SCOPED_TRACE(Name);
+    TOrviGrid G;
+    G.SetColCount(6);
+    G.SetRowCount(8);
+    G.SetTexts(2, 2, "kept");
+    EXPECT_THROW(Call(G), ERangeError);
+    EXPECT_EQ(G.GetColCount(), 6);
+    EXPECT_EQ(G.GetRowCount(), 8);
+    EXPECT_EQ(G.GetTexts(2, 2), "kept");
+    EXPECT_EQ(G.GetRowHeights(2), 19);
+    EXPECT_EQ(G.GetColWidths(2), 73);
+    EXPECT_EQ(G.GetDefaultColWidth(), 73);
+  }
 }
 
 TEST(GridStorage, InsertRowMovesCellsSizesAndRowObjects) {
