@@ -111,8 +111,7 @@ private:
   void Modify(bool Columns, int32_t Index, int32_t Delta);
   void MoveLine(bool Columns, int32_t From, int32_t To);
   // After a move or exchange: a range over lines Lo .. Hi (inclusive) that now covers a
-  // cell holding something is split, so that no moved text ends up hidden (and lost by
-  // the next save, whose ranges empty the cells they cover).
+  // cell holding something is split, so that no moved text ends up hidden under it.
   void SplitHidingRanges(bool Columns, int32_t Lo, int32_t Hi);
   // Every range's anchor is the cell at its top-left corner again; the index is rebuilt.
   void Reanchor();
