@@ -10,6 +10,7 @@
 #include "platform/graphics/Jpeg.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -495,10 +496,16 @@ TEST_F(GridRoundTrip, AFailedSaveLeavesTheExistingFile) {
   EXPECT_EQ(Loaded.GetTexts(1, 1), "better");
 }
 
+namespace {
+// COLINFO of column 2 at 65535 twips; ROW 3 at 32767 twips.
+std::vector<uint8_t> LargestSizesFile() {
+  return SheetFile("7D 00 0C 00 02 00 02 00 FF FF 00 00 00 00 00 00"
+                   " 08 02 10 00 03 00 00 00 05 00 FF 7F 00 00 00 00 00 00 00 00");
+}
+} // namespace
+
 TEST_F(GridRoundTrip, TheWidestColumnAndTallestRowAFileHoldsSaveAgain) {
-  // COLINFO of column 2 at 65535 twips; ROW 3 at 32767 twips.
-  std::vector<uint8_t> File = SheetFile("7D 00 0C 00 02 00 02 00 FF FF 00 00 00 00 00 00"
-                                        " 08 02 10 00 03 00 00 00 05 00 FF 7F 00 00 00 00 00 00 00 00");
+  std::vector<uint8_t> File = LargestSizesFile();
   TMemoryStream Stream;
   Fill(Stream, File);
   TOrviGrid Grid;
@@ -512,4 +519,27 @@ TEST_F(GridRoundTrip, TheWidestColumnAndTallestRowAFileHoldsSaveAgain) {
   Again.LoadFromStream(Saved);
   EXPECT_EQ(Again.GetColWidths(2), 4369);
   EXPECT_EQ(Again.GetRowHeights(3), 2184);
+}
+
+// The same largest sizes at other screen resolutions: converted to pixels they may
+// round one past the largest size the grid takes, and load as that size instead.
+TEST_F(GridRoundTrip, TheLargestSizesLoadAndSaveAgainAtEveryResolution) {
+  TOnScopeExit Restore([] { SetScreenPixelsPerInch(96); });
+  for (int32_t Ppi : {49, 72, 96, 120, 144, 192}) {
+    SCOPED_TRACE(Ppi);
+    SetScreenPixelsPerInch(Ppi);
+    TMemoryStream Stream;
+    Fill(Stream, LargestSizesFile());
+    TOrviGrid Grid;
+    Grid.LoadFromStream(Stream);
+    EXPECT_EQ(Grid.GetColWidths(2), TGridStore::MaxSize(gaCol));
+    EXPECT_EQ(Grid.GetRowHeights(3), TGridStore::MaxSize(gaRow));
+    TMemoryStream Saved;
+    Grid.SaveToStream(Saved, true);
+    Saved.SetPosition(0);
+    TOrviGrid Again;
+    Again.LoadFromStream(Saved);
+    EXPECT_EQ(Again.GetColWidths(2), TGridStore::MaxSize(gaCol));
+    EXPECT_EQ(Again.GetRowHeights(3), TGridStore::MaxSize(gaRow));
+  }
 }
