@@ -86,30 +86,24 @@ TGridAxisView TQdCustomGrid::AxisView(TGridAxis Axis) const {
   return V;
 }
 
-void TQdCustomGrid::CalcView(const TRect& Range, TRect& View) const {
+void TQdCustomGrid::CalcView(const TCellRange& Range, TRect& View) const {
   TGridAxisView X = AxisLayout(gaCol), Y = AxisLayout(gaRow);
   View = {X.RangeEdge(Range.Left, false), Y.RangeEdge(Range.Top, false),
           X.RangeEdge(Range.Right, true), Y.RangeEdge(Range.Bottom, true)};
 }
 
-void TQdCustomGrid::CalcView(const TRect& Range, TRect& View, bool Merged) const {
-  TRect R = Range;
-  if (Merged) GetUnions()->ReCalcBounds(R);
-  CalcView(R, View);
+void TQdCustomGrid::CalcView(TCellRange Range, TRect& View, bool Merged) const {
+  if (Merged) GetUnions()->ReCalcBounds(Range);
+  CalcView(Range, View);
 }
 
-void TQdCustomGrid::CalcView(const TRect& Range, TRect& View, TPoint OriginCell,
+void TQdCustomGrid::CalcView(const TCellRange& Range, TRect& View, TPoint OriginCell,
                              TPoint OriginPixel) const {
   TGridAxisView X = AxisLayout(gaCol), Y = AxisLayout(gaRow);
   View = {X.EdgeFrom(Range.Left, OriginCell.X, OriginPixel.X),
           Y.EdgeFrom(Range.Top, OriginCell.Y, OriginPixel.Y),
           X.EdgeFrom(Range.Right, OriginCell.X, OriginPixel.X),
           Y.EdgeFrom(Range.Bottom, OriginCell.Y, OriginPixel.Y)};
-}
-
-void TQdCustomGrid::RangeView(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom,
-                              TRect& View) const {
-  CalcView(TRect(Left, Top, Right + 1, Bottom + 1), View);
 }
 
 namespace {
@@ -130,12 +124,19 @@ void BoundAxis(const TGridAxisView& A, int32_t Origin, int32_t OriginPixel, int3
 }
 } // namespace
 
-void TQdCustomGrid::CalcBounds(TRect& Pixels, TPoint OriginCell, TRect& Range,
+void TQdCustomGrid::CalcBounds(TRect& Pixels, TPoint OriginCell, TCellRange& Range,
                                TPoint OriginPixel) const {
   BoundAxis(AxisLayout(gaCol), OriginCell.X, OriginPixel.X, Pixels.Left, Pixels.Right, Range.Left,
             Range.Right);
   BoundAxis(AxisLayout(gaRow), OriginCell.Y, OriginPixel.Y, Pixels.Top, Pixels.Bottom, Range.Top,
             Range.Bottom);
+}
+
+void TQdCustomGrid::CalcBounds(TRect& Pixels, TPoint OriginCell, TRect& Range,
+                               TPoint OriginPixel) const {
+  TCellRange Cells;
+  CalcBounds(Pixels, OriginCell, Cells, OriginPixel);
+  Range = Cells.ToHalfOpen();
 }
 
 TRect TQdCustomGrid::GetGridClientRect() const {
@@ -155,18 +156,24 @@ int32_t TQdCustomGrid::GetVisibleRowCount() const {
   return Last - Y.First + 1;
 }
 
-void TQdCustomGrid::CropBounds(TRect& Range) const {
+void TQdCustomGrid::CropBounds(TCellRange& Range) const {
   Range.Left = std::max(Range.Left, 0);
   Range.Top = std::max(Range.Top, 0);
   Range.Right = std::min(Range.Right, GetColCount());
   Range.Bottom = std::min(Range.Bottom, GetRowCount());
 }
 
+void TQdCustomGrid::CropBounds(TRect& Range) const {
+  TCellRange Cells = TCellRange::FromHalfOpen(Range);
+  CropBounds(Cells);
+  Range = Cells.ToHalfOpen();
+}
+
 // --- hit testing ---
 
 TGridRegion TQdCustomGrid::CoordHitTest(TPoint C) const {
   auto In = [&](int32_t L, int32_t T, int32_t R, int32_t B) {
-    return TRect(L, T, R, B).Contains(C);
+    return TCellRange::FromHalfOpen(L, T, R, B).Contains(C);
   };
   if (In(GetFixedColCount(), GetFixedRowCount(), GetColCount(), GetRowCount())) return grClient;
   if (In(GetFixedColCount(), 0, GetColCount(), GetFixedRowCount())) return grCol;
@@ -206,7 +213,7 @@ void TQdCustomGrid::InvalidateView(const TRect& Pixels) {
   InvalidateRect(Pixels);
 }
 
-void TQdCustomGrid::InvalidateBounds(const TRect& Range) {
+void TQdCustomGrid::InvalidateBounds(const TCellRange& Range) {
   if (!HandleAllocated()) return;
   TRect View;
   CalcView(Range, View, true);
@@ -214,10 +221,6 @@ void TQdCustomGrid::InvalidateBounds(const TRect& Range) {
   ++View.Right;
   ++View.Bottom;
   InvalidateRect(View);
-}
-
-void TQdCustomGrid::InvalidateRange(const TRect& Range) {
-  InvalidateBounds({Range.Left, Range.Top, Range.Right + 1, Range.Bottom + 1});
 }
 
 void TQdCustomGrid::InvalidateCellUnlessUpdating(int32_t Col, int32_t Row) {
@@ -237,7 +240,7 @@ void TQdCustomGrid::InvalidateCol(int32_t Col, int32_t Count) {
   InvalidateRect({X.Leading(Col) - 1, 0, Right, Client.Bottom});
   if (GetUnions()->Count() > 0) { // a merged range may reach back from beyond the column
     TPoint BR = BottomRightCoord(false, false);
-    InvalidateBounds({Col, 0, BR.X + 1, BR.Y + 1});
+    InvalidateBounds(TCellRange::FromInclusive(Col, 0, BR.X, BR.Y));
   }
 }
 
@@ -250,7 +253,7 @@ void TQdCustomGrid::InvalidateRow(int32_t Row, int32_t Count) {
   InvalidateRect({0, Y.Leading(Row) - 1, Client.Right, Bottom});
   if (GetUnions()->Count() > 0) {
     TPoint BR = BottomRightCoord(false, false);
-    InvalidateBounds({0, Row, BR.X + 1, BR.Y + 1});
+    InvalidateBounds(TCellRange::FromInclusive(0, Row, BR.X, BR.Y));
   }
 }
 

@@ -53,7 +53,7 @@ bool TQdCustomGrid::CellHint(THintInfo& Info) {
   TPoint C = MouseCoord(P, Origin);
   if (C.X < 0 || C.Y < 0 || C.X >= GetColCount() || C.Y >= GetRowCount()) return false;
   TRect View;
-  CalcView({C.X, C.Y, C.X + 1, C.Y + 1}, View, true);
+  CalcView(TCellRange::OfCell(C), View, true);
   Info.CursorRect = {View.Left + 1, View.Top + 1, View.Right, View.Bottom};
   Info.HintWindowClass = [] { return std::make_unique<TVkHintWindow>(); };
   if (OnShowHint) {

@@ -39,7 +39,7 @@ void TQdCustomGrid::Clear(const TRect& Rect) {
   bool Allow = true;
   if (OnBeforeClear) OnBeforeClear(this, Rect, Allow);
   if (!Allow) return;
-  FStore->ClearCells(Rect);
+  FStore->ClearCells(TCellRange::FromHalfOpen(Rect));
   if (OnAfterClear) OnAfterClear(this, Rect);
 }
 
@@ -135,7 +135,7 @@ TWinControl* TQdCustomGrid::CellEditorAt(int32_t Col, int32_t Row) {
   return Control ? Control : GetDefaultEditor();
 }
 
-TRect TQdCustomGrid::CellRangeView(const TRect& Range) const {
+TRect TQdCustomGrid::CellRangeView(const TCellRange& Range) const {
   TRect View;
   CalcView(Range, View);
   return View;

@@ -68,7 +68,7 @@ std::vector<TRect> TQdCustomGrid::PaintRects(TCanvas* Canvas) {
     for (TRect& R : Rects) {
       TPoint OriginCell{R.Left < Lock.X ? 0 : GetLeftCol(), R.Top < Lock.Y ? 0 : GetTopRow()};
       TPoint OriginPixel{R.Left < Lock.X ? 0 : Lock.X, R.Top < Lock.Y ? 0 : Lock.Y};
-      TRect Cells;
+      TCellRange Cells;
       CalcBounds(R, OriginCell, Cells, OriginPixel);
     }
     MergeOverlapping(Rects);
@@ -117,7 +117,7 @@ void TQdCustomGrid::PaintDataRegions(TCanvas* Canvas, const TQdPaintStruct& Pain
   }
   SelectionMet |= PaintDataRegion(Canvas, {Lock.X, Lock.Y, Client.Right, Client.Bottom},
                                   GetTopLeftCoord(), Lock);
-  if (SelectionMet) FSelection->DrawFrame(Canvas, FSelection->GetBounds());
+  if (SelectionMet) FSelection->DrawFrame(Canvas, FSelection->Cells());
 }
 
 // A header band in one piece, or in two at the frozen line: the part before it keeps its

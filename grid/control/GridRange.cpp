@@ -9,7 +9,7 @@ ORVI_IMPLEMENT_CLASS(TQdCellRange, TGridRange)
 
 TGridRange::TGridRange(TQdCustomGrid* Grid) : FGrid(Grid) {}
 
-TGridRange::TGridRange(TQdCustomGrid* Grid, const TRect& Bounds) : FGrid(Grid), FRange(Bounds) {}
+TGridRange::TGridRange(TQdCustomGrid* Grid, const TCellRange& Bounds) : FGrid(Grid), FRange(Bounds) {}
 
 void TGridRange::ForAll(const TCellProc& Proc) {
   TUnions* Unions = FGrid->GetUnions();
@@ -31,7 +31,7 @@ TQdCell* ShownCell(TQdCustomGrid* Grid, TPoint P) {
 
 void TGridRange::SetCellBorder(TQdCell* Cell, TQdGridBorderSides Sides, TQdGridBorderStyle Style,
                                TColor Color, bool InnerVert, bool InnerHorz) {
-  const TRect B = Cell->GetBounds();
+  const TCellRange B = Cell->GetSpan();
   TQdGridStyle* S = Cell->GetStyle();
   TQdGridBorderSides Diagonals = Sides * DiagonalBorderSides;
   if (!Diagonals.Empty()) S->SetBorder(Diagonals, Style, Color);
@@ -51,7 +51,7 @@ void TGridRange::SetCellBorder(TQdCell* Cell, TQdGridBorderSides Sides, TQdGridB
           ->GetStyle()
           ->SetBorder(Facing, Style, Color);
   };
-  int32_t Cols = B.Width(), Rows = B.Height();
+  int32_t Cols = B.Cols(), Rows = B.Rows();
   Side(gbLeft, gbRight, B.Left <= FRange.Left, InnerVert, B.Left - 1 >= FGrid->GetFixedColCount(),
        {B.Left - 1, B.Top}, {0, 1}, Rows);
   Side(gbTop, gbBottom, B.Top <= FRange.Top, InnerHorz, B.Top - 1 >= FGrid->GetFixedRowCount(),
@@ -78,6 +78,6 @@ void TGridRange::Invalidate() {
 
 TQdCellRange::TQdCellRange(TQdCustomGrid* Grid, int32_t Left, int32_t Top, int32_t Right,
                            int32_t Bottom)
-    : TCountedInterfaces<TGridRange>(Grid, TRect(Left, Top, Right + 1, Bottom + 1)) {}
+    : TCountedInterfaces<TGridRange>(Grid, TCellRange::FromInclusive(Left, Top, Right, Bottom)) {}
 
 } // namespace orvi

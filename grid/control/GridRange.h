@@ -1,8 +1,8 @@
 // A rectangle of cells of one grid and the commands that act on all of its cells.
-// The range is kept half-open (right and bottom one past the last cell); the public
-// Right and Bottom are inclusive.
+// GetRight and GetBottom give the last column and row.
 #pragma once
 
+#include "grid/model/CellRange.h"
 #include "grid/model/Qdgridstyle.h"
 #include "platform/rtl/Interfaces.h"
 #include "platform/rtl/Persistent.h"
@@ -22,23 +22,25 @@ class TGridRange : public TPersistent {
   ORVI_CLASS(TGridRange)
 public:
   explicit TGridRange(TQdCustomGrid* Grid);
-  // Bounds: right and bottom exclusive.
-  TGridRange(TQdCustomGrid* Grid, const TRect& Bounds);
+  TGridRange(TQdCustomGrid* Grid, const TCellRange& Bounds);
+  // Bounds half-open.
+  TGridRange(TQdCustomGrid* Grid, const TRect& Bounds) : TGridRange(Grid, TCellRange::FromHalfOpen(Bounds)) {}
 
   TQdCustomGrid* GetGrid() const { return FGrid; }
-  // The range with exclusive right and bottom.
-  const TRect& GetBounds() const { return FRange; }
+  const TCellRange& Cells() const { return FRange; }
+  // The half-open rectangle, as callers of the range object take it.
+  TRect GetBounds() const { return FRange.ToHalfOpen(); }
   int32_t GetLeft() const { return FRange.Left; }
   int32_t GetTop() const { return FRange.Top; }
-  int32_t GetRight() const { return FRange.Right - 1; }
-  int32_t GetBottom() const { return FRange.Bottom - 1; }
+  int32_t GetRight() const { return FRange.LastCell().X; }
+  int32_t GetBottom() const { return FRange.LastCell().Y; }
   void SetLeft(int32_t Value) { FRange.Left = Value; }
   void SetTop(int32_t Value) { FRange.Top = Value; }
-  void SetRight(int32_t Value) { FRange.Right = Value + 1; }
-  void SetBottom(int32_t Value) { FRange.Bottom = Value + 1; }
-  int32_t GetColCount() const { return FRange.Right - FRange.Left; }
+  void SetRight(int32_t Value) { FRange.Right = TCellRange::EdgeAfter(Value); }
+  void SetBottom(int32_t Value) { FRange.Bottom = TCellRange::EdgeAfter(Value); }
+  int32_t GetColCount() const { return FRange.Cols(); }
   int32_t GetWidth() const { return GetColCount(); }
-  int32_t GetRowCount() const { return FRange.Bottom - FRange.Top; }
+  int32_t GetRowCount() const { return FRange.Rows(); }
   bool IsContainCoord(TPoint Cell) const { return FRange.Contains(Cell); }
 
   // Calls Proc with every cell of the range, row by row, creating cells as needed.
@@ -55,7 +57,7 @@ public:
 
 protected:
   TQdCustomGrid* FGrid;
-  TRect FRange{1, 1, 2, 2};
+  TCellRange FRange = TCellRange::OfCell({1, 1});
 
 private:
   void SetCellBorder(TQdCell* Cell, TQdGridBorderSides Sides, TQdGridBorderStyle Style,
@@ -67,7 +69,7 @@ private:
 class TQdCellRange : public TCountedInterfaces<TGridRange> {
   ORVI_CLASS(TQdCellRange)
 public:
-  // An inclusive range.
+  // Right and Bottom are the last column and row.
   TQdCellRange(TQdCustomGrid* Grid, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
 };
 

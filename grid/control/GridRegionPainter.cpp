@@ -42,36 +42,28 @@ private:
   TCanvas& FCanvas;
   int32_t FLevel;
 };
-
-bool Intersects(const TRect& A, const TRect& B) {
-  TRect R;
-  return IntersectRect(R, A, B);
-}
 } // namespace
 
 TGridRegionPainter::TGridRegionPainter(TQdCustomGrid& Grid, TCanvas& Canvas, const TRect& Pixels,
                                        TPoint OriginCell, TPoint OriginPixel, bool Header)
     : FGrid(Grid), FCanvas(Canvas), FHeader(Header), FPixels(Pixels) {
   if (FPixels.IsEmpty()) return;
-  TRect Range;
+  TCellRange Range;
   FGrid.CalcBounds(FPixels, OriginCell, Range, OriginPixel);
-  Range.Left = std::max(Range.Left, 0);
-  Range.Top = std::max(Range.Top, 0);
-  Range.Right = std::min(Range.Right, FGrid.GetColCount());
-  Range.Bottom = std::min(Range.Bottom, FGrid.GetRowCount());
+  FGrid.CropBounds(Range);
   if (Range.IsEmpty()) return;
   FCells = Range;
   LayOut(FPixels.TopLeft());
 }
 
 void TGridRegionPainter::LayOut(TPoint Origin) {
-  FColEdges.reserve(static_cast<size_t>(FCells.Width() + 1));
+  FColEdges.reserve(static_cast<size_t>(FCells.Cols() + 1));
   int32_t X = Origin.X;
   for (int32_t C = FCells.Left; C <= FCells.Right; ++C) {
     FColEdges.push_back(X);
     if (C < FCells.Right) X += FGrid.GetColWidths(C);
   }
-  FRowEdges.reserve(static_cast<size_t>(FCells.Height() + 1));
+  FRowEdges.reserve(static_cast<size_t>(FCells.Rows() + 1));
   int32_t Y = Origin.Y;
   for (int32_t R = FCells.Top; R <= FCells.Bottom; ++R) {
     FRowEdges.push_back(Y);
@@ -83,7 +75,7 @@ void TGridRegionPainter::LayOut(TPoint Origin) {
 
 bool TGridRegionPainter::PaintDataCells() {
   TSelection* Selection = FGrid.GetSelection();
-  bool SelectionMet = Intersects(Selection->GetBounds(), FCells);
+  bool SelectionMet = Selection->Cells().Intersects(FCells);
   {
     TSavedDC Saved(FCanvas);
     CollectMerged();
@@ -95,7 +87,7 @@ bool TGridRegionPainter::PaintDataCells() {
   if (SelectionMet) {
     TSavedDC Saved(FCanvas);
     FCanvas.IntersectClipRect(FPixels.Left, FPixels.Top, FPixels.Right + 1, FPixels.Bottom + 1);
-    Selection->DrawArea(&FCanvas, Selection->GetBounds());
+    Selection->DrawArea(&FCanvas, Selection->Cells());
   }
   return SelectionMet;
 }
@@ -115,7 +107,7 @@ void TGridRegionPainter::PaintHeaderCells() {
 
 bool TGridRegionPainter::Covered(int32_t Col, int32_t Row) const {
   for (const TMerged& M : FMerged)
-    if (M.Union->GetBounds().Contains({Col, Row})) return true;
+    if (M.Union->Cells().Contains(TPoint{Col, Row})) return true;
   return false;
 }
 
@@ -125,7 +117,7 @@ void TGridRegionPainter::CollectMerged() {
   if (Unions->Count() == 0) return;
   for (TUnion* U : Unions->Collect(FCells)) {
     TRect View;
-    FGrid.CalcView(U->GetBounds(), View);
+    FGrid.CalcView(U->Cells(), View);
     U->SetViewRect(View);
     FMerged.push_back({U, View});
   }
@@ -134,7 +126,7 @@ void TGridRegionPainter::CollectMerged() {
 namespace {
 // A merged range's area without the lines it shares with its neighbours above and left
 // (the grid's first column and row have no line there).
-TRect MergedInterior(const TRect& Bounds, TRect View) {
+TRect MergedInterior(const TCellRange& Bounds, TRect View) {
   if (Bounds.Left > 0) ++View.Left;
   if (Bounds.Top > 0) ++View.Top;
   return View;
@@ -143,7 +135,7 @@ TRect MergedInterior(const TRect& Bounds, TRect View) {
 
 void TGridRegionPainter::ExcludeMergedInteriors() {
   for (const TMerged& M : FMerged) {
-    TRect R = MergedInterior(M.Union->GetBounds(), M.View);
+    TRect R = MergedInterior(M.Union->Cells(), M.View);
     FCanvas.ExcludeClipRect(R.Left, R.Top, R.Right, R.Bottom);
   }
 }
@@ -198,7 +190,7 @@ void TGridRegionPainter::PaintBackground(TQdCell* Cell, TPoint Coord, const TRec
 }
 
 TQdCell* TGridRegionPainter::AnchorCell(const TUnion* Union) const {
-  TPoint Anchor = Union->GetBounds().TopLeft();
+  TPoint Anchor = Union->Cells().TopLeft();
   return Union->GetCell() ? Union->GetCell() : FGrid.GetCells(Anchor.X, Anchor.Y);
 }
 
@@ -206,7 +198,7 @@ void TGridRegionPainter::PaintBackgrounds() {
   TSavedDC Saved(FCanvas);
   FCanvas.IntersectClipRect(FPixels.Left, FPixels.Top, FPixels.Right + 1, FPixels.Bottom + 1);
   for (const TMerged& M : FMerged) {
-    const TRect& Bounds = M.Union->GetBounds();
+    const TCellRange& Bounds = M.Union->Cells();
     PaintBackground(AnchorCell(M.Union), Bounds.TopLeft(), M.View, MergedInterior(Bounds, M.View));
     FCanvas.ExcludeClipRect(M.View.Left, M.View.Top, M.View.Right, M.View.Bottom);
   }
@@ -216,7 +208,7 @@ void TGridRegionPainter::PaintBackgrounds() {
       if (FGrid.GetColWidths(Col) == 0 || (!FMerged.empty() && Covered(Col, Row))) continue;
       TRect View = CellView(Col, Row);
       PaintBackground(FGrid.GetCells(Col, Row), {Col, Row}, View,
-                      MergedInterior({Col, Row, Col + 1, Row + 1}, View));
+                      MergedInterior(TCellRange::OfCell({Col, Row}), View));
     }
   }
 }
@@ -252,7 +244,7 @@ void TGridRegionPainter::PaintContents() {
   std::vector<TRect> Finished;
   for (const TMerged& M : FMerged) {
     TRect Rect = Inside(M.View);
-    PaintContent(AnchorCell(M.Union), M.Union->GetBounds().TopLeft(), Rect, FPixels, Finished);
+    PaintContent(AnchorCell(M.Union), M.Union->Cells().TopLeft(), Rect, FPixels, Finished);
     Finished.push_back(Rect);
   }
   for (int32_t Row = FCells.Top; Row < FCells.Bottom; ++Row) {

@@ -4,6 +4,7 @@
 // every column and row it covers.
 #pragma once
 
+#include "grid/model/CellRange.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Types.h"
 
@@ -24,8 +25,8 @@ public:
                      TPoint OriginPixel, bool Header);
 
   bool IsEmpty() const { return FCells.IsEmpty(); }
-  // The cells covered (exclusive right and bottom) and their pixels.
-  const TRect& Cells() const { return FCells; }
+  // The cells covered and their pixels.
+  const TCellRange& Cells() const { return FCells; }
   const TRect& Pixels() const { return FPixels; }
 
   // The data-cell steps: merged interiors kept free of grid lines, grid lines, backgrounds
@@ -44,7 +45,7 @@ private:
   TCanvas& FCanvas;
   bool FHeader;
   TRect FPixels;
-  TRect FCells;
+  TCellRange FCells;
   std::vector<int32_t> FColEdges; // x of the leading edge of each column, and the last trailing one
   std::vector<int32_t> FRowEdges;
   std::vector<TMerged> FMerged;

@@ -77,7 +77,7 @@ void TQdCustomGrid::InvalidateDragFrame() {
   for (const TRect& R : DragFrameRegion().Rects()) InvalidateRect(R);
 }
 
-void TQdCustomGrid::SetDragFrame(const TRect& Range, bool Shown) {
+void TQdCustomGrid::SetDragFrame(const TCellRange& Range, bool Shown) {
   if (!FDragFrameShown && !Shown) return;
   if (FDragFrameShown) InvalidateDragFrame();
   FDragFrameShown = Shown && HandleAllocated();

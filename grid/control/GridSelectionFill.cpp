@@ -78,7 +78,7 @@ struct TBlock {
 
 // The edit texts of the top-left Cols x Rows cells of Sour, read before anything is
 // written.
-TBlock ReadBlock(const TQdCustomGrid& Grid, const TRect& Sour, int32_t Cols, int32_t Rows) {
+TBlock ReadBlock(const TQdCustomGrid& Grid, const TCellRange& Sour, int32_t Cols, int32_t Rows) {
   TBlock B{Cols, Rows, {}};
   B.Texts.reserve(static_cast<size_t>(Cols) * static_cast<size_t>(Rows));
   for (int32_t Y = 0; Y < Rows; ++Y)
@@ -91,10 +91,11 @@ TBlock ReadBlock(const TQdCustomGrid& Grid, const TRect& Sour, int32_t Cols, int
 }
 } // namespace
 
-void TQdCustomGrid::CopyCells(const TRect& Sour, const TRect& Dest) {
+void TQdCustomGrid::CopyCells(const TRect& SourLast, const TRect& DestLast) {
   if (!GetAllowEdit()) return;
-  int32_t Cols = std::min(Sour.Width(), Dest.Width()) + 1;
-  int32_t Rows = std::min(Sour.Height(), Dest.Height()) + 1;
+  TCellRange Sour = TCellRange::FromInclusive(SourLast), Dest = TCellRange::FromInclusive(DestLast);
+  int32_t Cols = std::min(Sour.Cols(), Dest.Cols());
+  int32_t Rows = std::min(Sour.Rows(), Dest.Rows());
   if (Cols <= 0 || Rows <= 0) return;
   TBlock B = ReadBlock(*this, Sour, Cols, Rows);
   for (int32_t Y = 0; Y < Rows; ++Y)
@@ -109,9 +110,10 @@ void TQdCustomGrid::CopyCells(const TRect& Sour, const TRect& Dest) {
   InvalidateGrid();
 }
 
-void TQdCustomGrid::MoveCells(const TRect& Sour, const TRect& Dest) {
+void TQdCustomGrid::MoveCells(const TRect& SourLast, const TRect& DestLast) {
   if (!GetAllowEdit()) return;
-  int32_t Cols = Sour.Width() + 1, Rows = Sour.Height() + 1;
+  TCellRange Sour = TCellRange::FromInclusive(SourLast), Dest = TCellRange::FromInclusive(DestLast);
+  int32_t Cols = Sour.Cols(), Rows = Sour.Rows();
   if (Cols <= 0 || Rows <= 0) return;
   TBlock B = ReadBlock(*this, Sour, Cols, Rows);
   for (int32_t Y = 0; Y < Rows; ++Y)
@@ -119,7 +121,7 @@ void TQdCustomGrid::MoveCells(const TRect& Sour, const TRect& Dest) {
       TQdCell* Cell;
       if (SeekCell(Sour.Left + X, Sour.Top + Y, Cell)) Cell->SetText(std::string());
     }
-  int32_t DestCols = std::min(Cols, Dest.Width() + 1), DestRows = std::min(Rows, Dest.Height() + 1);
+  int32_t DestCols = std::min(Cols, Dest.Cols()), DestRows = std::min(Rows, Dest.Rows());
   for (int32_t Y = 0; Y < DestRows; ++Y)
     for (int32_t X = 0; X < DestCols; ++X) {
       const std::string& Text = B.Texts[static_cast<size_t>(Y * Cols + X)];

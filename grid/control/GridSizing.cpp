@@ -86,15 +86,15 @@ void TQdCustomGrid::MoveSizing(TPoint P) {
 
 bool TQdCustomGrid::WholeLinesSelected(TGridAxis Axis, int32_t& First, int32_t& Count) const {
   TSelectType Type = FSelection->GetSelectType();
-  const TRect& R = FSelection->GetBounds();
+  const TCellRange& R = FSelection->Cells();
   if (Axis == gaRow && (Type == stRow || Type == stAll)) {
     First = R.Top;
-    Count = R.Height();
+    Count = R.Rows();
     return true;
   }
   if (Axis == gaCol && (Type == stCol || Type == stAll)) {
     First = R.Left;
-    Count = R.Width();
+    Count = R.Cols();
     return true;
   }
   return false;

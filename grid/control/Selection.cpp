@@ -33,10 +33,6 @@ const TPublished<TSelection> SelectionProperties([](TPublished<TSelection>& P) {
   P.Boolean("DisableDrag", &TSelection::GetDisableDrag, &TSelection::SetDisableDrag).Default(false);
   P.Boolean("HideBorder", &TSelection::GetHideBorder, &TSelection::SetHideBorder).Default(false);
 });
-
-TRect Span(TPoint A, TPoint B) {
-  return {std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X) + 1, std::max(A.Y, B.Y) + 1};
-}
 } // namespace
 
 TSelection::TSelection(TQdCustomGrid* Grid) : TGridRange(Grid) {}
@@ -103,16 +99,16 @@ void TSelection::SetCurrent(TPoint Cell) {
 
 void TSelection::SetEndSel(TPoint Cell) {
   if (!FGrid->CoordInClientRegion(Cell)) return;
-  if (Cell == FEnd && Span(FCurrent, FEnd) == FRange) return;
+  if (Cell == FEnd && TCellRange::Spanning(FCurrent, FEnd) == FRange) return;
   FEnd = Cell;
   if (FScrollInView && Cell != FCurrent) FGrid->ScrollInView(Cell, true, true);
-  SetRange(Span(FCurrent, FEnd));
+  SetRange(TCellRange::Spanning(FCurrent, FEnd));
 }
 
 void TSelection::SetEndPoint(TPoint Cell) {
   FEnd = Cell;
   if (FScrollInView && Cell != FCurrent) FGrid->ScrollInView(Cell, true, true);
-  SetRange(Span(FCurrent, FEnd));
+  SetRange(TCellRange::Spanning(FCurrent, FEnd));
 }
 
 void TSelection::Select(TPoint Current, TPoint End) {
@@ -125,16 +121,14 @@ void TSelection::Select(TPoint Current, TPoint End) {
 }
 
 void TSelection::SetBounds(const TRect& Range) {
-  TRect R = Range;
-  R.Left = std::max(R.Left, FGrid->GetFixedColCount());
-  R.Top = std::max(R.Top, FGrid->GetFixedRowCount());
-  R.Right = std::min(R.Right, FGrid->GetColCount() - 1);
-  R.Bottom = std::min(R.Bottom, FGrid->GetRowCount() - 1);
-  if (R.Right < R.Left || R.Bottom < R.Top) return;
-  if (FCurrent == R.BottomRight())
+  TCellRange Data = TCellRange::FromHalfOpen(FGrid->GetFixedColCount(), FGrid->GetFixedRowCount(),
+                                             FGrid->GetColCount(), FGrid->GetRowCount());
+  TCellRange R = TCellRange::FromInclusive(Range).Intersected(Data);
+  if (R.IsEmpty()) return;
+  if (FCurrent == R.LastCell())
     SetEndPoint(R.TopLeft());
   else
-    Select(R.TopLeft(), R.BottomRight());
+    Select(R.TopLeft(), R.LastCell());
 }
 
 namespace {
@@ -202,15 +196,15 @@ void TSelection::Move(TGridDir Direction, bool Extend) {
     std::vector<TUnion*> Touched = FGrid->GetUnions()->Collect(FRange);
     auto Each = [&](auto Pick, int32_t Start, auto Better) {
       int32_t V = Start;
-      for (TUnion* U : Touched) V = Better(V, Pick(U->GetBounds()));
+      for (TUnion* U : Touched) V = Better(V, Pick(U->Cells()));
       return V;
     };
     auto Min = [](int32_t A, int32_t B) { return std::min(A, B); };
     auto Max = [](int32_t A, int32_t B) { return std::max(A, B); };
-    if (Dir == gdLeft) P.X = Each([](const TRect& B) { return B.Left; }, FEnd.X, Min) - 1;
-    if (Dir == gdUp) P.Y = Each([](const TRect& B) { return B.Top; }, FEnd.Y, Min) - 1;
-    if (Dir == gdRight) P.X = Each([](const TRect& B) { return B.Right; }, FEnd.X + 1, Max);
-    if (Dir == gdDown) P.Y = Each([](const TRect& B) { return B.Bottom; }, FEnd.Y + 1, Max);
+    if (Dir == gdLeft) P.X = Each([](const TCellRange& B) { return B.Left; }, FEnd.X, Min) - 1;
+    if (Dir == gdUp) P.Y = Each([](const TCellRange& B) { return B.Top; }, FEnd.Y, Min) - 1;
+    if (Dir == gdRight) P.X = Each([](const TCellRange& B) { return B.Right; }, FEnd.X + 1, Max);
+    if (Dir == gdDown) P.Y = Each([](const TCellRange& B) { return B.Bottom; }, FEnd.Y + 1, Max);
     SetEndSel(P);
     return;
   }
@@ -250,10 +244,10 @@ void TSelection::Move(TGridDir Direction, bool Extend) {
 
 // --- the range and its repaints ---
 
-void TSelection::SetRange(TRect Range) {
+void TSelection::SetRange(TCellRange Range) {
   FGrid->GetUnions()->ReCalcBounds(Range);
   if (Range == FRange) return;
-  TRect Old = FRange;
+  TCellRange Old = FRange;
   FRange = Range;
   FSelectedRows.reset();
   InvalidateChange(Old, FRange);
@@ -263,21 +257,21 @@ void TSelection::SetRange(TRect Range) {
 // Where a range's highlight and frame may show, grown by the pixel InvalidateChange adds
 // around its parts: the frame reaches one pixel out, its handle three past the right
 // and bottom lines.
-TRect TSelection::ShownBounds(const TRect& Range) const {
+TRect TSelection::ShownBounds(const TCellRange& Range) const {
   TRect V;
   FGrid->CalcView(Range, V);
   return {V.Left - 2, V.Top - 2, V.Right + 4, V.Bottom + 4};
 }
 
-void TSelection::InvalidateChange(const TRect& Old, const TRect& New) {
+void TSelection::InvalidateChange(const TCellRange& Old, const TCellRange& New) {
   if (!FGrid->HandleAllocated() || FGrid->IsUpdating()) return;
   TGridOptions Options = FGrid->GetOptions();
   if (Options.Contains(goRowSelect)) {
-    FGrid->InvalidateRow(Old.Top, Old.Height());
-    FGrid->InvalidateRow(New.Top, New.Height());
+    FGrid->InvalidateRow(Old.Top, Old.Rows());
+    FGrid->InvalidateRow(New.Top, New.Rows());
   } else if (Options.Contains(goColSelect)) {
-    FGrid->InvalidateCol(Old.Left, Old.Width());
-    FGrid->InvalidateCol(New.Left, New.Width());
+    FGrid->InvalidateCol(Old.Left, Old.Cols());
+    FGrid->InvalidateCol(New.Left, New.Cols());
   } else if (TRect A = ShownBounds(Old), B = ShownBounds(New), Both; !IntersectRect(Both, A, B)) {
     // Apart (the current cell moving on): both go whole, without region arithmetic.
     FGrid->InvalidateView(A);
@@ -299,36 +293,32 @@ void TSelection::InvalidateChange(const TRect& Old, const TRect& New) {
   InvalidateHeaders(Old, New);
 }
 
-void TSelection::InvalidateHeaders(const TRect& Old, const TRect& New) {
+void TSelection::InvalidateHeaders(const TCellRange& Old, const TCellRange& New) {
   int32_t FixedCols = FGrid->GetFixedColCount(), FixedRows = FGrid->GetFixedRowCount();
-  auto AllRows = [&](const TRect& R) { return R.Top <= FixedRows && R.Bottom >= FGrid->GetRowCount(); };
-  auto AllCols = [&](const TRect& R) { return R.Left <= FixedCols && R.Right >= FGrid->GetColCount(); };
+  auto AllRows = [&](const TCellRange& R) { return R.Top <= FixedRows && R.Bottom >= FGrid->GetRowCount(); };
+  auto AllCols = [&](const TCellRange& R) { return R.Left <= FixedCols && R.Right >= FGrid->GetColCount(); };
   if (Old.Left != New.Left || Old.Right != New.Right || AllRows(Old) || AllRows(New)) {
-    FGrid->InvalidateBounds({Old.Left, 0, Old.Right, FixedRows});
-    FGrid->InvalidateBounds({New.Left, 0, New.Right, FixedRows});
+    FGrid->InvalidateBounds(TCellRange::FromHalfOpen(Old.Left, 0, Old.Right, FixedRows));
+    FGrid->InvalidateBounds(TCellRange::FromHalfOpen(New.Left, 0, New.Right, FixedRows));
   }
   if (Old.Top != New.Top || Old.Bottom != New.Bottom || AllCols(Old) || AllCols(New)) {
-    FGrid->InvalidateBounds({0, Old.Top, FixedCols, Old.Bottom});
-    FGrid->InvalidateBounds({0, New.Top, FixedCols, New.Bottom});
+    FGrid->InvalidateBounds(TCellRange::FromHalfOpen(0, Old.Top, FixedCols, Old.Bottom));
+    FGrid->InvalidateBounds(TCellRange::FromHalfOpen(0, New.Top, FixedCols, New.Bottom));
   }
 }
 
 // --- further ranges ---
 
 void TSelection::AddRange(const TRect& Range) {
-  TRect R{Range.Left, Range.Top, Range.Right + 1, Range.Bottom + 1};
-  auto Contains = [](const TRect& Outer, const TRect& Inner) {
-    return Outer.Left <= Inner.Left && Outer.Top <= Inner.Top && Outer.Right >= Inner.Right &&
-           Outer.Bottom >= Inner.Bottom;
-  };
-  auto StrictlyContains = [](const TRect& Outer, const TRect& Inner) {
+  TCellRange R = TCellRange::FromInclusive(Range);
+  auto StrictlyContains = [](const TCellRange& Outer, const TCellRange& Inner) {
     return Outer.Left < Inner.Left && Outer.Top < Inner.Top && Outer.Right > Inner.Right &&
            Outer.Bottom > Inner.Bottom;
   };
   for (const auto& Stored : FRanges)
-    if (Contains(Stored->GetBounds(), R)) return;
+    if (Stored->Cells().Contains(R)) return;
   std::erase_if(FRanges, [&](const std::unique_ptr<TGridRange>& Stored) {
-    if (!StrictlyContains(R, Stored->GetBounds())) return false;
+    if (!StrictlyContains(R, Stored->Cells())) return false;
     Stored->Invalidate();
     return true;
   });
@@ -360,11 +350,11 @@ void TSelection::CorrectRange() {
     Current = std::clamp(Current, Fixed, Last);
     EndPoint = std::clamp(EndPoint, Fixed, Last);
   };
-  TRect Old = FRange;
+  TCellRange Old = FRange;
   Axis(FRange.Left, FRange.Right, FCurrent.X, FEnd.X, FGrid->GetFixedColCount(), FGrid->GetColCount());
   Axis(FRange.Top, FRange.Bottom, FCurrent.Y, FEnd.Y, FGrid->GetFixedRowCount(), FGrid->GetRowCount());
   FGrid->ReCaclCoord(FCurrent);
-  UnionRect(FRange, FRange, Span(FCurrent, FEnd));
+  FRange = FRange.United(TCellRange::Spanning(FCurrent, FEnd));
   FGrid->GetUnions()->ReCalcBounds(FRange);
   FSelectedRows.reset();
   if (FRange != Old) FGrid->DoSelectionChange();
@@ -375,13 +365,13 @@ int32_t TSelection::GetSelectedRowCount() {
   if (!FSelectedRows) {
     bool RowMode = FGrid->GetOptions().Contains(goRowSelect);
     std::vector<int32_t> Rows;
-    auto Take = [&](const TRect& R) {
+    auto Take = [&](const TCellRange& R) {
       if (!RowMode && !(R.Left <= FGrid->GetFixedColCount() && R.Right >= FGrid->GetColCount()))
         return;
       for (int32_t Row = R.Top; Row < R.Bottom; ++Row) Rows.push_back(Row);
     };
     Take(FRange);
-    for (const auto& R : FRanges) Take(R->GetBounds());
+    for (const auto& R : FRanges) Take(R->Cells());
     std::sort(Rows.begin(), Rows.end());
     Rows.erase(std::unique(Rows.begin(), Rows.end()), Rows.end());
     FSelectedRows = std::move(Rows);
@@ -465,7 +455,7 @@ TRect TSelection::ShownRect() const {
   FGrid->CalcView(FRange, View);
   UnionRect(Shown, View, CreateFrameRgn(FRange).BoundingRect());
   for (const auto& R : FRanges) {
-    FGrid->CalcView(R->GetBounds(), View);
+    FGrid->CalcView(R->Cells(), View);
     UnionRect(Shown, Shown, View);
   }
   return Shown;
@@ -479,14 +469,16 @@ void TSelection::Invalidate() {
 
 // --- drawing ---
 
-TRect TSelection::HighlightRect(const TRect& Range) const {
+TRect TSelection::HighlightRect(const TCellRange& Range) const {
   TRect View;
   TGridOptions Options = FGrid->GetOptions();
   if (Options.Contains(goRowSelect)) {
-    FGrid->CalcView({FGrid->GetFixedColCount(), Range.Top, FGrid->GetColCount(), Range.Bottom},
+    FGrid->CalcView(TCellRange::FromHalfOpen(FGrid->GetFixedColCount(), Range.Top, FGrid->GetColCount(),
+                                             Range.Bottom),
                     View);
   } else if (Options.Contains(goColSelect)) {
-    FGrid->CalcView({Range.Left, FGrid->GetFixedRowCount(), Range.Right, FGrid->GetRowCount()},
+    FGrid->CalcView(TCellRange::FromHalfOpen(Range.Left, FGrid->GetFixedRowCount(), Range.Right,
+                                             FGrid->GetRowCount()),
                     View);
   } else {
     FGrid->CalcView(Range, View);
@@ -499,13 +491,12 @@ TRect TSelection::HighlightRect(const TRect& Range) const {
 }
 
 TRect TSelection::CurrentCellRect() const {
-  TRect Cell{FCurrent.X, FCurrent.Y, FCurrent.X + 1, FCurrent.Y + 1};
   TRect View;
-  FGrid->CalcView(Cell, View, true);
+  FGrid->CalcView(TCellRange::OfCell(FCurrent), View, true);
   return View;
 }
 
-void TSelection::DrawArea(TCanvas* Canvas, const TRect& Range) {
+void TSelection::DrawArea(TCanvas* Canvas, const TCellRange& Range) {
   if (!FVisible) return;
   TGridOptions Options = FGrid->GetOptions();
   bool LineMode = Options.Contains(goRowSelect) || Options.Contains(goColSelect);
@@ -523,12 +514,13 @@ void TSelection::DrawArea(TCanvas* Canvas, const TRect& Range) {
     Canvas->GetBrush()->SetColor(Tint);
     Canvas->PatBlt(Highlight, cmPatAnd);
     for (const auto& ExtraRange : FRanges) {
-      const TRect& Extra = ExtraRange->GetBounds();
+      const TCellRange& Extra = ExtraRange->Cells();
       Canvas->RestoreDC(Level);
       Level = Canvas->SaveDC();
       TRect View;
       if (Options.Contains(goRowSelect))
-        FGrid->CalcView({FGrid->GetFixedColCount(), Extra.Top, FGrid->GetColCount(), Extra.Bottom},
+        FGrid->CalcView(TCellRange::FromHalfOpen(FGrid->GetFixedColCount(), Extra.Top,
+                                                 FGrid->GetColCount(), Extra.Bottom),
                         View);
       else
         FGrid->CalcView(Extra, View);
@@ -551,7 +543,7 @@ void TSelection::DrawArea(TCanvas* Canvas, const TRect& Range) {
   Canvas->RestoreDC(Level);
 }
 
-void TSelection::DrawFrame(TCanvas* Canvas, const TRect& Range) {
+void TSelection::DrawFrame(TCanvas* Canvas, const TCellRange& Range) {
   TGridOptions Options = FGrid->GetOptions();
   if (!FVisible || FHideBorder || Options.Contains(goRowSelect) || Options.Contains(goColSelect))
     return;
@@ -564,7 +556,7 @@ void TSelection::DrawFrame(TCanvas* Canvas, const TRect& Range) {
   }
 }
 
-TRegion TSelection::CreateFrameRgn(const TRect& Range) const {
+TRegion TSelection::CreateFrameRgn(const TCellRange& Range) const {
   TRect V;
   FGrid->CalcView(Range, V);
   ++V.Right;

@@ -41,8 +41,8 @@ public:
   ~TSelection() override;
 
   // --- state ---
-  // The selected range with inclusive right and bottom.
-  TRect GetRange() const { return {FRange.Left, FRange.Top, FRange.Right - 1, FRange.Bottom - 1}; }
+  // The selected range; Right and Bottom are its last column and row.
+  TRect GetRange() const { return FRange.ToInclusive(); }
   TPoint GetCurrent() const { return FCurrent; }
   TPoint GetPrevCurrent() const { return FPrevCurrent; }
   TPoint GetEndSel() const { return FEnd; }
@@ -51,8 +51,9 @@ public:
   void SetCurrent(TPoint Cell);
   // Moves the end point; the range spans the current cell and the end point.
   virtual void SetEndSel(TPoint Cell);
-  // Inclusive range. When the current cell is the range's bottom-right corner it stays
-  // and the end point goes to the top-left corner; otherwise the other way round.
+  // Range gives the last column and row. When the current cell is the range's
+  // bottom-right corner it stays and the end point goes to the top-left corner;
+  // otherwise the other way round.
   void SetBounds(const TRect& Range);
   // Current cell and end point at once (the range between them).
   void Select(TPoint Current, TPoint End);
@@ -72,14 +73,15 @@ public:
   bool BeginSetCurrent(TPoint Cell, bool Queue);
   void EndSetCurrent();
 
-  // Further ranges (inclusive), tinted but not framed. A range inside a stored one is
-  // not stored again; stored ranges strictly inside the new one give way to it.
+  // Further ranges (Range gives the last column and row), tinted but not framed. A range
+  // inside a stored one is not stored again; stored ranges strictly inside the new one
+  // give way to it.
   void AddRange(const TRect& Range);
   void ClearRanges();
   void InvalidateRanges();
   int32_t RangeCount() const { return static_cast<int32_t>(FRanges.size()); }
-  // Exclusive right and bottom.
-  const TRect& GetRanges(int32_t I) const { return FRanges.at(static_cast<size_t>(I))->GetBounds(); }
+  // Half-open.
+  TRect GetRanges(int32_t I) const { return FRanges.at(static_cast<size_t>(I))->GetBounds(); }
   // After rows or columns were removed: the range, current cell and end point come back
   // inside the grid.
   void CorrectRange();
@@ -125,8 +127,8 @@ public:
   // A gesture is in progress: selecting, frame pressed or dragged, or filling.
   bool GetMouseBusy() const { return FSelecting || FFramePressed || FFrameDragging || FFilling; }
   TMouseSelectKind GetMouseSelectKind() const { return FMouseSelectKind; }
-  // The cells the dragged frame shows (exclusive right and bottom).
-  const TRect& GetDragRect() const { return FDragRect; }
+  // The cells the dragged frame shows, half-open.
+  TRect GetDragRect() const { return FDragRect.ToHalfOpen(); }
   // Ends every gesture: flags, auto-scroll, the drag frame and the mouse capture.
   void CancelMode();
   // An empty set stops auto-scrolling; otherwise it starts (first tick after 30 ms).
@@ -174,14 +176,17 @@ public:
   TQdGridVertAlign GetVertAlign() const;
   TColor GetColor() const;
 
-  // --- drawing (Range has exclusive right and bottom) ---
+  // --- drawing (a TRect Range is half-open) ---
   // The tint inside the range, and the frame with its fill handle around it.
-  void DrawArea(TCanvas* Canvas, const TRect& Range);
-  void DrawFrame(TCanvas* Canvas, const TRect& Range);
+  void DrawArea(TCanvas* Canvas, const TCellRange& Range);
+  void DrawArea(TCanvas* Canvas, const TRect& Range) { DrawArea(Canvas, TCellRange::FromHalfOpen(Range)); }
+  void DrawFrame(TCanvas* Canvas, const TCellRange& Range);
+  void DrawFrame(TCanvas* Canvas, const TRect& Range) { DrawFrame(Canvas, TCellRange::FromHalfOpen(Range)); }
   // The frame: a band 3 pixels wide over the range's edge lines and the 5 x 5 fill
   // handle at the bottom-right corner, cut off where the range meets the headers or the
   // frozen line.
-  TRegion CreateFrameRgn(const TRect& Range) const;
+  TRegion CreateFrameRgn(const TCellRange& Range) const;
+  TRegion CreateFrameRgn(const TRect& Range) const { return CreateFrameRgn(TCellRange::FromHalfOpen(Range)); }
   // The pixels that show the selection: tint and frame.
   TRect ShownRect() const;
   void Invalidate() override;
@@ -205,7 +210,7 @@ private:
   bool FFilling = false;
   TPoint FPressPoint;
   TPoint FDragCell;
-  TRect FDragRect;
+  TCellRange FDragRect;
   TScrollDirects FScrollDirects;
   std::unique_ptr<TTimer> FScrollTimer;
   bool FVisible = true;
@@ -223,11 +228,11 @@ private:
   // false when nothing changed (ignored or vetoed).
   bool InnerSetCurrent(TPoint Cell, bool UpdateEnd);
   void SetEndPoint(TPoint Cell);
-  void SetRange(TRect Range);
-  void InvalidateChange(const TRect& Old, const TRect& New);
-  void InvalidateHeaders(const TRect& Old, const TRect& New);
-  TRect ShownBounds(const TRect& Range) const;
-  TRect HighlightRect(const TRect& Range) const;
+  void SetRange(TCellRange Range);
+  void InvalidateChange(const TCellRange& Old, const TCellRange& New);
+  void InvalidateHeaders(const TCellRange& Old, const TCellRange& New);
+  TRect ShownBounds(const TCellRange& Range) const;
+  TRect HighlightRect(const TCellRange& Range) const;
   TRect CurrentCellRect() const;
   TQdCell* CurrentCell() const;
   // Mouse steps (SelectionMouse.cpp).

@@ -34,7 +34,7 @@ void TSelection::VertMerge() {
   CorrectRange();
 }
 
-bool TSelection::GetMerged() const { return FGrid->GetUnions()->HasUnion(GetRange()); }
+bool TSelection::GetMerged() const { return FGrid->GetUnions()->HasUnion(FRange); }
 
 void TSelection::SetMerged(bool Value) {
   if (Value)
@@ -53,7 +53,7 @@ void TSelection::Copy() { NoClipboard(); }
 void TSelection::Cut() { NoClipboard(); }
 void TSelection::Paste() { NoClipboard(); }
 
-void TSelection::Clear() { FGrid->Clear(FRange); }
+void TSelection::Clear() { FGrid->Clear(FRange.ToHalfOpen()); }
 
 void TSelection::DeleteRow() { FGrid->DeleteRow(FRange.Top, GetRowCount()); }
 

@@ -24,8 +24,6 @@ namespace {
 TSelectType KindType(TMouseSelectKind Kind) {
   return Kind == TMouseSelectKind::Rows ? stRow : Kind == TMouseSelectKind::Cols ? stCol : stNormal;
 }
-
-TRect Inclusive(const TRect& R) { return {R.Left, R.Top, R.Right - 1, R.Bottom - 1}; }
 } // namespace
 
 TSelectionHitTest TSelection::HitTest(int32_t X, int32_t Y) const {
@@ -92,8 +90,8 @@ bool TSelection::MouseDownOnFrame(TMouseButton Button, int32_t X, int32_t Y) {
   switch (HitTest(X, Y)) {
   case shtFrame: {
     TPoint Cell = FGrid->PtToCoord({X, Y});
-    FDragCell = {std::clamp(Cell.X, FRange.Left, FRange.Right - 1),
-                 std::clamp(Cell.Y, FRange.Top, FRange.Bottom - 1)};
+    FDragCell = {std::clamp(Cell.X, FRange.Left, FRange.LastCell().X),
+                 std::clamp(Cell.Y, FRange.Top, FRange.LastCell().Y)};
     FFramePressed = true;
     FDragRect = FRange;
     FPressPoint = {X, Y};
@@ -101,7 +99,7 @@ bool TSelection::MouseDownOnFrame(TMouseButton Button, int32_t X, int32_t Y) {
   }
   case shtAnchorBox:
     FFilling = true;
-    FDragCell = {FRange.Right - 1, FRange.Bottom - 1};
+    FDragCell = FRange.LastCell();
     FDragRect = FRange;
     FGrid->Update();
     ShowDragFrame();
@@ -203,15 +201,13 @@ void TSelection::PressedMove(TPoint Cell, int32_t X, int32_t Y) {
 
 void TSelection::DragMove(TPoint Cell) {
   if (Cell == FDragCell) return;
-  TRect R = FDragRect;
-  TRect Across = R;
-  OffsetRect(Across, Cell.X - FDragCell.X, 0);
+  TCellRange R = FDragRect;
+  TCellRange Across = R.Offset(Cell.X - FDragCell.X, 0);
   if (Across.Left >= FGrid->GetFixedColCount() && Across.Right <= FGrid->GetColCount()) {
     R = Across;
     FDragCell.X = Cell.X;
   }
-  TRect Down = R;
-  OffsetRect(Down, 0, Cell.Y - FDragCell.Y);
+  TCellRange Down = R.Offset(0, Cell.Y - FDragCell.Y);
   if (Down.Top >= FGrid->GetFixedRowCount() && Down.Bottom <= FGrid->GetRowCount()) {
     R = Down;
     FDragCell.Y = Cell.Y;
@@ -227,14 +223,14 @@ void TSelection::FillMove(int32_t X, int32_t Y) {
   TPoint Cell = FGrid->PtToCoord({X, Y});
   if (Cell.X < FRange.Left || Cell.Y < FRange.Top) return;
   TRect V;
-  FGrid->CalcView({Cell.X, Cell.Y, Cell.X + 1, Cell.Y + 1}, V);
+  FGrid->CalcView(TCellRange::OfCell(Cell), V);
   if (X < (V.Left + V.Right) / 2) --Cell.X;
   if (Y < (V.Top + V.Bottom) / 2) --Cell.Y;
   if (Cell == FDragCell) return;
   FDragCell = Cell;
   int32_t Left = FGrid->CalcLeft(Cell.X), Top = FGrid->CalcTop(Cell.Y);
   if (Y == Top) return;
-  TRect R = FRange;
+  TCellRange R = FRange;
   if (Cell.X >= FRange.Right && Y - Top <= X - Left)
     R.Right = std::max(FRange.Right, std::min(Cell.X + 1, FGrid->GetColCount()));
   else
@@ -259,30 +255,32 @@ void TSelection::EndFrameDrag(TShiftState Shift) {
   StartAutoScroll({});
   HideDragFrame();
   if (FDragRect == FRange) return;
-  TRect Source = Inclusive(FRange), Target = Inclusive(FDragRect);
+  TRect Source = FRange.ToInclusive(), Target = FDragRect.ToInclusive();
   if (Shift.Contains(ssCtrl))
     FGrid->CopyCells(Source, Target);
   else
     FGrid->MoveCells(Source, Target);
-  Select(Target.TopLeft(), Target.BottomRight());
+  Select(FDragRect.TopLeft(), FDragRect.LastCell());
 }
 
 void TSelection::EndFill() {
   FFilling = false;
   StartAutoScroll({});
   HideDragFrame();
-  TRect Source = Inclusive(FRange), Target = Inclusive(FDragRect);
+  TRect Source = FRange.ToInclusive(), Target = FDragRect.ToInclusive();
   if (FDragRect != FRange && FGrid->DoDragFill(Source, Target)) {
     if (FDragRect.Bottom > FRange.Bottom) {
       FGrid->IncrementDragFill(Source, Target, true);
-      Select(Target.TopLeft(), Target.BottomRight());
+      Select(FDragRect.TopLeft(), FDragRect.LastCell());
     } else if (FDragRect.Right > FRange.Right) {
       // The source block again and again to the right; the last copy ends at the target's
       // right edge.
-      int32_t Width = Source.Width() + 1;
-      for (int32_t Left = Source.Right + 1; Left <= Target.Right; Left += Width)
-        FGrid->CopyCells(Source, {Left, Source.Top, std::min(Left + Width - 1, Target.Right),
-                                  Source.Bottom});
+      int32_t Width = FRange.Cols();
+      for (int32_t Left = FRange.Right; Left < FDragRect.Right; Left += Width) {
+        TCellRange Block = TCellRange::FromHalfOpen(Left, FRange.Top, std::min(Left + Width, FDragRect.Right),
+                                                    FRange.Bottom);
+        FGrid->CopyCells(Source, Block.ToInclusive());
+      }
     }
   }
   FGrid->InvalidateGrid();

@@ -135,7 +135,7 @@ void TVkEditor::HideEditor(bool Save, bool Refocus) {
       }
     }
     if (!FHideRefused) {
-      TRect Area = FEditCell ? FEditCell->GetBounds() : TRect();
+      TCellRange Area = FEditCell ? FEditCell->GetSpan() : TCellRange();
       if (FEditControl) {
         TMessage M;
         M.Msg = GM_SETCELL;
@@ -174,7 +174,7 @@ void TVkEditor::SaveCell(TQdCell* Cell, TWinControl* Control) {
 
 bool TVkEditor::CellOnScreen() const {
   if (!FEditCell) return false;
-  TRect B = FEditCell->GetBounds();
+  TCellRange B = FEditCell->GetSpan();
   bool ColShown = B.Left < FGrid->GetViewLockCol() || B.Right > FGrid->GetLeftCol();
   bool RowShown = B.Top < FGrid->GetViewLockRow() || B.Bottom > FGrid->GetTopRow();
   return ColShown && RowShown;

@@ -68,7 +68,7 @@ public:
   bool GetAutoRowHeight() const { return FStore->GetAutoRowHeight(); }
   void SetAutoRowHeight(bool Value) { FStore->SetAutoRowHeight(Value); }
 
-  // --- merged ranges (public rectangles here are inclusive) ---
+  // --- merged ranges (rectangles give the last column and row) ---
   void Merge(const TRect& R) { FStore->Merge(R); }
   void Merge(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) { Merge(TRect(Left, Top, Right, Bottom)); }
   void Split(const TRect& R) { FStore->Split(R); }
@@ -135,7 +135,8 @@ public:
   void InnerDeleteCol(int32_t Col, int32_t Count) override { FStore->DeleteLines(gaCol, Col, Count); }
 
   // --- clearing ---
-  void Clear(const TRect& Rect); // right and bottom exclusive
+  // Rect is half-open, as the clear events pass it on.
+  void Clear(const TRect& Rect);
   void Clear();
   void ClearAll() override;
   void Reset();
@@ -262,7 +263,7 @@ public:
   void MoveCells(const TRect& Sour, const TRect& Dest);
   // The frame that follows a dragged selection or fill: bars 3 pixels thick around the
   // half-open cell range, inverted over the data area and drawn last in every paint pass.
-  void SetDragFrame(const TRect& Range, bool Shown);
+  void SetDragFrame(const TCellRange& Range, bool Shown);
   bool GetDragFrameShown() const { return FDragFrameShown; }
   TRegion DragFrameRegion() const;
   // A press here belongs to the selection alone: its frame or fill handle.
@@ -333,15 +334,15 @@ public:
   void NeedAjustRowHeight(int32_t Row) override {}
   IVkRecalcHook* GetRecalcHook() const { return FRecalcHook; }
   void SetRecalcHook(IVkRecalcHook* Hook) { FRecalcHook = Hook; }
-  // Replaces the existing cells of R (inclusive) whose class differs from the class
-  // manager's choice, keeping value, style, font, data, anchorship and active state.
-  void ReplaceCellClasses(const TRect& R) { FStore->ReplaceCellClasses(R); }
+  // Replaces the existing cells of R whose class differs from the class manager's
+  // choice, keeping value, style, font, data, anchorship and active state.
+  void ReplaceCellClasses(const TCellRange& R) { FStore->ReplaceCellClasses(R); }
 
 
   // === view geometry, scrolling, mouse sizing (grid/control/Grid*.cpp) ===
-  // Pixels are relative to the client area; cell ranges of CalcView, CalcBounds and
-  // InvalidateBounds have exclusive Right and Bottom, those of RangeView and
-  // InvalidateRange inclusive ones.
+  // Pixels are relative to the client area. The TRect cell ranges taken here are the
+  // callers' forms: half-open for CalcView, CalcBounds, CropBounds and InvalidateBounds,
+  // last column and row for RangeView, GetClientRange and InvalidateRange.
 
   // --- options ---
   TGridOptions GetOptions() const { return FOptions; }
@@ -380,14 +381,24 @@ public:
   // --- pixel geometry ---
   int32_t CalcLeft(int32_t Col) const { return AxisLayout(gaCol).Leading(Col); }
   int32_t CalcTop(int32_t Row) const { return AxisLayout(gaRow).Leading(Row); }
-  void CalcView(const TRect& Range, TRect& View) const;
+  void CalcView(const TCellRange& Range, TRect& View) const;
+  void CalcView(const TRect& Range, TRect& View) const { CalcView(TCellRange::FromHalfOpen(Range), View); }
   // Merged: the range first grows to whole merged ranges.
-  void CalcView(const TRect& Range, TRect& View, bool Merged) const;
+  void CalcView(TCellRange Range, TRect& View, bool Merged) const;
+  void CalcView(const TRect& Range, TRect& View, bool Merged) const {
+    CalcView(TCellRange::FromHalfOpen(Range), View, Merged);
+  }
   // Laid out from OriginCell placed at OriginPixel.
-  void CalcView(const TRect& Range, TRect& View, TPoint OriginCell, TPoint OriginPixel) const;
-  void RangeView(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, TRect& View) const;
+  void CalcView(const TCellRange& Range, TRect& View, TPoint OriginCell, TPoint OriginPixel) const;
+  void CalcView(const TRect& Range, TRect& View, TPoint OriginCell, TPoint OriginPixel) const {
+    CalcView(TCellRange::FromHalfOpen(Range), View, OriginCell, OriginPixel);
+  }
+  void RangeView(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, TRect& View) const {
+    CalcView(TCellRange::FromInclusive(Left, Top, Right, Bottom), View);
+  }
   // The cell range covering Pixels, laid out from OriginCell at OriginPixel; Pixels
   // grows to whole cells.
+  void CalcBounds(TRect& Pixels, TPoint OriginCell, TCellRange& Range, TPoint OriginPixel) const;
   void CalcBounds(TRect& Pixels, TPoint OriginCell, TRect& Range, TPoint OriginPixel) const;
   // The area of the data cells on screen.
   TRect GetGridClientRect() const;
@@ -399,6 +410,8 @@ public:
   bool CoordInClientRegion(TPoint C) const {
     return C.X >= GetFixedColCount() && C.X < GetColCount() && C.Y >= GetFixedRowCount() && C.Y < GetRowCount();
   }
+  // Range cut to the grid's cells, edge by edge.
+  void CropBounds(TCellRange& Range) const;
   void CropBounds(TRect& Range) const;
   int64_t SummRowHeight(int32_t FromRow, int32_t ToRow) const {
     return SizeList(gaRow).SummTo(FromRow, ToRow);
@@ -435,9 +448,11 @@ public:
 
   // --- repaint requests in cell or pixel terms ---
   void InvalidateView(const TRect& Pixels);
-  void InvalidateBounds(const TRect& Range);
-  void InvalidateRange(const TRect& Range);
-  void InvlidateCell(int32_t Col, int32_t Row) { InvalidateRange({Col, Row, Col, Row}); }
+  // Grown to whole merged ranges.
+  void InvalidateBounds(const TCellRange& Range);
+  void InvalidateBounds(const TRect& Range) { InvalidateBounds(TCellRange::FromHalfOpen(Range)); }
+  void InvalidateRange(const TRect& Range) { InvalidateBounds(TCellRange::FromInclusive(Range)); }
+  void InvlidateCell(int32_t Col, int32_t Row) { InvalidateBounds(TCellRange::OfCell({Col, Row})); }
 
   // --- mouse ---
   TGridState GetGridState() const { return FGridState; }
@@ -572,7 +587,7 @@ protected:
   void CellHovered(TPoint Coord, bool Entered) override;
   void CellButtonClicked(TQdCell* Cell) override;
   TWinControl* CellEditorAt(int32_t Col, int32_t Row) override;
-  TRect CellRangeView(const TRect& Range) const override;
+  TRect CellRangeView(const TCellRange& Range) const override;
   void CaptureMouseFor(TQdCell* Cell, bool Capture) override;
   void CellCanEdit(TPoint Coord, bool& Allow) override;
   void CellCanModify(TPoint Coord, bool& Allow) override;

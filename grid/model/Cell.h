@@ -12,6 +12,7 @@
 // Every value change runs ValueChanged -> the grid's DoCellValueChanged.
 #pragma once
 
+#include "grid/model/CellRange.h"
 #include "grid/model/CellValue.h"
 #include "grid/model/Qdgridstyle.h"
 #include "platform/controls/Messages.h"
@@ -156,14 +157,16 @@ public:
   TQdCell* GetUpsideCell() const;
   TQdCell* GetUndersideCell() const;
 
-  // --- merged span (right and bottom exclusive) ---
+  // --- merged span ---
   // The range this cell anchors, else the cell itself.
-  TRect GetBounds() const;
-  // Only R's size counts: it is placed at the cell and clipped to the grid. Nothing
-  // happens when the cell is covered by a range anchored elsewhere.
-  void SetBounds(const TRect& R);
-  int32_t GetWidth() const { return GetBounds().Width(); }
-  int32_t GetHeight() const { return GetBounds().Height(); }
+  TCellRange GetSpan() const;
+  TRect GetBounds() const { return GetSpan().ToHalfOpen(); }
+  // Only the size counts: the range is placed at the cell and clipped to the grid.
+  // Nothing happens when the cell is covered by a range anchored elsewhere.
+  void SetSpan(int32_t Cols, int32_t Rows);
+  void SetBounds(const TRect& R) { SetSpan(R.Width(), R.Height()); }
+  int32_t GetWidth() const { return GetSpan().Cols(); }
+  int32_t GetHeight() const { return GetSpan().Rows(); }
   void SetWidth(int32_t W);
   void SetHeight(int32_t H);
   bool WidthStored() const { return GetWidth() > 1; }

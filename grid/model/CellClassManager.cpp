@@ -148,17 +148,17 @@ TClass TCellClassManager::GetItem(int32_t Col, int32_t Row) const {
 
 void TCellClassManager::SetItem(int32_t Col, int32_t Row, TClass CellClass) {
   FCellInfos.SetItems(Col, Row, CellClass);
-  CheckCellClass(TRect(Col, Row, Col, Row));
+  CheckCellClass(TCellRange::OfCell({Col, Row}));
 }
 
 void TCellClassManager::SetClassForCol(int32_t Col, TClass CellClass) {
   FCellInfos.SetColData(Col, CellClass);
-  CheckCellClass(TRect(Col, FStore->FixedCount(gaRow), Col, FStore->Count(gaRow) - 1));
+  CheckCellClass(TCellRange::FromHalfOpen(Col, FStore->FixedCount(gaRow), Col + 1, FStore->Count(gaRow)));
 }
 
 void TCellClassManager::SetClassForRow(int32_t Row, TClass CellClass) {
   FCellInfos.SetRowData(Row, CellClass);
-  CheckCellClass(TRect(FStore->FixedCount(gaCol), Row, FStore->Count(gaCol) - 1, Row));
+  CheckCellClass(TCellRange::FromHalfOpen(FStore->FixedCount(gaCol), Row, FStore->Count(gaCol), Row + 1));
 }
 
 void TCellClassManager::SetDefaultCellClass(TClass CellClass) {
@@ -170,8 +170,8 @@ void TCellClassManager::SetDefaultFixedCellClass(TClass CellClass) {
   // Both header areas repaint once.
   FStore->Host().BeginUpdate();
   TOnScopeExit UpdateEnd([this] { FStore->Host().EndUpdate(); });
-  CheckCellClass(TRect(0, 0, FStore->Count(gaCol) - 1, FStore->FixedCount(gaRow) - 1));
-  CheckCellClass(TRect(0, 0, FStore->FixedCount(gaCol) - 1, FStore->Count(gaRow) - 1));
+  CheckCellClass(TCellRange::FromHalfOpen(0, 0, FStore->Count(gaCol), FStore->FixedCount(gaRow)));
+  CheckCellClass(TCellRange::FromHalfOpen(0, 0, FStore->FixedCount(gaCol), FStore->Count(gaRow)));
 }
 
 void TCellClassManager::SetClassName(int32_t Col, int32_t Row, const std::string& Name) {
@@ -182,7 +182,7 @@ void TCellClassManager::SetClassName(int32_t Col, int32_t Row, const std::string
   SetItem(Col, Row, CellClass);
 }
 
-void TCellClassManager::CheckCellClass(const TRect& R) {
+void TCellClassManager::CheckCellClass(const TCellRange& R) {
   FStore->ReplaceCellClasses(R);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Qdlists.h"
+#include "grid/model/CellRange.h"
 #include "platform/rtl/Object.h"
 
 #include <functional>
@@ -89,8 +90,8 @@ public:
   static void SetStandardCellClass(TClass CellClass);
 
 protected:
-  // Replaces the existing cells of R (inclusive) whose class no longer fits.
-  virtual void CheckCellClass(const TRect& R);
+  // Replaces the existing cells of R whose class no longer fits.
+  virtual void CheckCellClass(const TCellRange& R);
 
 private:
   TGridStore* FStore;

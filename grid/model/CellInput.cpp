@@ -97,7 +97,7 @@ void TQdCell::DoButtonClick() {
 
 TRect TQdCell::GetViewRect() const {
   TGridStore* Store = GetStore();
-  return Store ? Store->Host().CellRangeView(GetBounds()) : TRect();
+  return Store ? Store->Host().CellRangeView(GetSpan()) : TRect();
 }
 
 void TQdCell::SetMouseCapture(bool Value) {

@@ -6,11 +6,10 @@
 
 namespace orvi {
 
-TRect TQdCell::GetBounds() const {
+TCellRange TQdCell::GetSpan() const {
   TGridStore* Store = GetStore();
-  if (TUnion* U = Store ? Store->GetUnions()->SeekUnion(this) : nullptr) return U->GetBounds();
-  int32_t Row = GetRow();
-  return TRect(FCol, Row, FCol + 1, Row + 1);
+  if (TUnion* U = Store ? Store->GetUnions()->SeekUnion(this) : nullptr) return U->Cells();
+  return TCellRange::OfCell(Coord());
 }
 
 bool TQdCell::GetUnited() const {
@@ -18,7 +17,7 @@ bool TQdCell::GetUnited() const {
   return Store && Store->GetUnions()->SeekUnion(this);
 }
 
-void TQdCell::SetBounds(const TRect& R) {
+void TQdCell::SetSpan(int32_t Cols, int32_t Rows) {
   TGridStore* Store = GetStore();
   if (!Store) return;
   TUnions* Unions = Store->GetUnions();
@@ -29,26 +28,20 @@ void TQdCell::SetBounds(const TRect& R) {
   auto Edge = [](int32_t From, int32_t Extent, int32_t Limit) {
     return static_cast<int32_t>(std::min<int64_t>(int64_t{From} + std::max(Extent, 1), Limit));
   };
-  TRect Target(At.X, At.Y, Edge(At.X, R.Width(), Store->Count(gaCol)),
-               Edge(At.Y, R.Height(), Store->Count(gaRow)));
+  TCellRange Target = TCellRange::FromHalfOpen(At.X, At.Y, Edge(At.X, Cols, Store->Count(gaCol)),
+                                                Edge(At.Y, Rows, Store->Count(gaRow)));
   if (Target.IsEmpty()) return; // the cell lies outside the grid
   if (U)
     U->SetBounds(Target);
-  else if (Target.Width() > 1 || Target.Height() > 1)
+  else if (Target.Cols() > 1 || Target.Rows() > 1)
     Unions->AddUnion(Target, this);
   // Absorbing a range that reaches further up or left may have freed this cell.
   Store->Host().InvalidateCellUnlessUpdating(At.X, At.Y);
 }
 
-void TQdCell::SetWidth(int32_t W) {
-  TRect B = GetBounds();
-  SetBounds(TRect(B.Left, B.Top, B.Left + W, B.Bottom));
-}
+void TQdCell::SetWidth(int32_t W) { SetSpan(W, GetHeight()); }
 
-void TQdCell::SetHeight(int32_t H) {
-  TRect B = GetBounds();
-  SetBounds(TRect(B.Left, B.Top, B.Right, B.Top + H));
-}
+void TQdCell::SetHeight(int32_t H) { SetSpan(GetWidth(), H); }
 
 // --- neighbours ---
 
@@ -66,7 +59,7 @@ TQdCell* TQdCell::GetLeftCell() const {
 TQdCell* TQdCell::GetRightCell() const {
   TGridStore* Store = GetStore();
   if (!Store) return nullptr;
-  int32_t Col = GetBounds().Right;
+  int32_t Col = GetSpan().Right;
   return Col < Store->Count(gaCol) ? AnchorAt({Col, GetRow()}) : nullptr;
 }
 
@@ -79,7 +72,7 @@ TQdCell* TQdCell::GetUpsideCell() const {
 TQdCell* TQdCell::GetUndersideCell() const {
   TGridStore* Store = GetStore();
   if (!Store) return nullptr;
-  int32_t Row = GetBounds().Bottom;
+  int32_t Row = GetSpan().Bottom;
   return Row < Store->Count(gaRow) ? AnchorAt({FCol, Row}) : nullptr;
 }
 

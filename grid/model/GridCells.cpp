@@ -52,30 +52,23 @@ bool TGridStore::IsEmptyRow(int32_t Row) const {
 
 // --- merged ranges ---
 
-namespace {
-// The exclusive edge after an inclusive one, clipped to Limit.
-int32_t EdgeAfter(int32_t Last, int32_t Limit) {
-  return static_cast<int32_t>(std::min<int64_t>(int64_t{Last} + 1, Limit));
-}
-} // namespace
-
 void TGridStore::Merge(const TRect& R) {
-  TRect Area(std::max(R.Left, 0), std::max(R.Top, 0), EdgeAfter(R.Right, Count(TGridAxis::Cols)),
-             EdgeAfter(R.Bottom, Count(TGridAxis::Rows)));
+  TCellRange Grid = TCellRange::FromHalfOpen(0, 0, Count(TGridAxis::Cols), Count(TGridAxis::Rows));
+  TCellRange Area = TCellRange::FromInclusive(R).Intersected(Grid);
   if (Area.IsEmpty()) return;
-  GetCells(Area.Left, Area.Top)->SetBounds(Area);
+  GetCells(Area.Left, Area.Top)->SetSpan(Area.Cols(), Area.Rows());
   FHost->InvalidateGrid();
   FHost->SelectionCorrect();
 }
 
 void TGridStore::Split(const TRect& R) {
-  FUnions->KillUnion(TRect(R.Left, R.Top, EdgeAfter(R.Right, INT32_MAX), EdgeAfter(R.Bottom, INT32_MAX)));
+  FUnions->KillUnion(TCellRange::FromInclusive(R));
   FHost->InvalidateGrid();
 }
 
 // --- clearing ---
 
-void TGridStore::ClearCells(const TRect& R) {
+void TGridStore::ClearCells(const TCellRange& R) {
   FHost->BeginUpdate();
   TOnScopeExit UpdateEnd([this] { FHost->EndUpdate(); });
   // Only cells that exist: a missing cell is empty already, and a huge range (a
@@ -163,11 +156,11 @@ struct TCarriedCell {
 };
 } // namespace
 
-void TGridStore::ReplaceCellClasses(const TRect& R) {
+void TGridStore::ReplaceCellClasses(const TCellRange& R) {
   FHost->BeginUpdate();
   TOnScopeExit UpdateEnd([this] { FHost->EndUpdate(); });
-  for (int32_t Row = R.Top; Row <= R.Bottom; ++Row)
-    for (int32_t Col = R.Left; Col <= R.Right; ++Col) ReplaceCellClass(Col, Row);
+  for (int32_t Row = R.Top; Row < R.Bottom; ++Row)
+    for (int32_t Col = R.Left; Col < R.Right; ++Col) ReplaceCellClass(Col, Row);
 }
 
 void TGridStore::ReplaceCellClass(int32_t Col, int32_t Row) {

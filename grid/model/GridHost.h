@@ -7,6 +7,7 @@
 // through TDetachedGridHost: no view, no events.
 #pragma once
 
+#include "grid/model/CellRange.h"
 #include "grid/model/GridStorage.h"
 #include "platform/rtl/Types.h"
 
@@ -114,8 +115,8 @@ public:
   virtual void CellButtonClicked(TQdCell* Cell) = 0;
   // The control that edits the cell at (Col, Row): the application's choice, else the default editor.
   virtual TWinControl* CellEditorAt(int32_t Col, int32_t Row) = 0;
-  // The pixel rectangle of a cell range (right and bottom exclusive) in the client area.
-  virtual TRect CellRangeView(const TRect& Range) const = 0;
+  // The pixel rectangle of a cell range in the client area.
+  virtual TRect CellRangeView(const TCellRange& Range) const = 0;
   // The mouse goes to Cell while captured (nullptr: to nobody).
   virtual void CaptureMouseFor(TQdCell* Cell, bool Capture) = 0;
   virtual TQdCell* GetCaptureCell() const = 0;

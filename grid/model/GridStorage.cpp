@@ -113,7 +113,7 @@ bool TCells::SeekCell(int32_t Col, int32_t Row, TQdCell*& Cell) const {
   return Cell != nullptr;
 }
 
-std::vector<TQdCell*> TCells::CellsIn(const TRect& R) const {
+std::vector<TQdCell*> TCells::CellsIn(const TCellRange& R) const {
   std::vector<TQdCell*> Cells;
   if (R.IsEmpty()) return Cells;
   ForAll([&](int32_t Row, Pointer RowItem) -> intptr_t {

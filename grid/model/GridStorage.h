@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Qdlists.h"
+#include "grid/model/CellRange.h"
 #include "grid/model/Qdgridstyle.h"
 #include "platform/graphics/Font.h"
 #include "platform/rtl/Interfaces.h"
@@ -143,9 +144,10 @@ public:
   void Renumerate(int32_t From, int32_t To) override;
   // Finds a cell without creating anything.
   bool SeekCell(int32_t Col, int32_t Row, TQdCell*& Cell) const;
-  // The existing cells of R (right and bottom exclusive), row by row; only rows and
-  // cells that exist are visited, so a huge R with few cells costs little.
-  std::vector<TQdCell*> CellsIn(const TRect& R) const;
+  // The existing cells of R, row by row; only rows and cells that exist are visited,
+  // so a huge R with few cells costs little.
+  std::vector<TQdCell*> CellsIn(const TCellRange& R) const;
+  std::vector<TQdCell*> CellsIn(const TRect& HalfOpen) const { return CellsIn(TCellRange::FromHalfOpen(HalfOpen)); }
 
   void InsertRow(int32_t Row, int32_t Count) { Insert(Row, Count); }
   void DeleteRow(int32_t Row, int32_t Count) { Delete(Row, Count); }

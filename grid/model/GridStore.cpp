@@ -64,7 +64,7 @@ public:
   void CellHovered(TPoint, bool) override {}
   void CellButtonClicked(TQdCell*) override {}
   TWinControl* CellEditorAt(int32_t, int32_t) override { return nullptr; }
-  TRect CellRangeView(const TRect&) const override { return TRect(); }
+  TRect CellRangeView(const TCellRange&) const override { return TRect(); }
   void CaptureMouseFor(TQdCell*, bool) override {}
   TQdCell* GetCaptureCell() const override { return nullptr; }
 

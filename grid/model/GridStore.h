@@ -69,7 +69,7 @@ public:
   bool GetAutoRowHeight() const { return FAutoRowHeight; }
   void SetAutoRowHeight(bool Value) { FAutoRowHeight = Value; }
 
-  // --- merged ranges (rectangles inclusive) ---
+  // --- merged ranges (R gives the last column and row) ---
   void Merge(const TRect& R);
   void Split(const TRect& R);
 
@@ -114,8 +114,9 @@ public:
   void ExchangeRows(int32_t A, int32_t B);
 
   // --- clearing ---
-  // The existing cells of R (right and bottom exclusive) are cleared as the editor would.
-  void ClearCells(const TRect& R);
+  // The existing cells of R are cleared as the editor would.
+  void ClearCells(const TCellRange& R);
+  void ClearCells(const TRect& HalfOpen) { ClearCells(TCellRange::FromHalfOpen(HalfOpen)); }
   // Row objects (and their styles and options) go; the data row count resets.
   void ClearRowObjects();
   // Cells, ranges, cell classes and images go; counts and sizes stay.
@@ -126,9 +127,9 @@ public:
   // --- cell life ---
   // Drops the store's references to a cell being freed.
   void CellDestroying(TQdCell* Cell);
-  // Replaces the existing cells of R (inclusive) whose class differs from the class
-  // manager's choice, keeping value, style, font, data, anchorship and active state.
-  void ReplaceCellClasses(const TRect& R);
+  // Replaces the existing cells of R whose class differs from the class manager's
+  // choice, keeping value, style, font, data, anchorship and active state.
+  void ReplaceCellClasses(const TCellRange& R);
   // The grid's font changed: cells that follow it take it.
   void ParentFontChanged();
 

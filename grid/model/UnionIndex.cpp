@@ -9,11 +9,7 @@
 namespace orvi {
 
 namespace {
-bool Overlaps(const TRect& A, const TRect& B) {
-  return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
-}
-
-std::string Describe(const TRect& R) {
+std::string Describe(const TCellRange& R) {
   std::string Text = "(";
   for (int32_t Edge : {R.Left, R.Top, R.Right, R.Bottom}) {
     if (Text.size() > 1) Text += ", ";
@@ -43,7 +39,7 @@ void TUnionIndex::Coalesce(int32_t Row) {
 }
 
 void TUnionIndex::Insert(TUnion* U) {
-  const TRect& B = U->GetBounds();
+  const TCellRange& B = U->Cells();
   if (B.IsEmpty()) return;
   Cut(B.Top);
   Cut(B.Bottom);
@@ -52,7 +48,7 @@ void TUnionIndex::Insert(TUnion* U) {
 }
 
 void TUnionIndex::Remove(TUnion* U) {
-  const TRect& B = U->GetBounds();
+  const TCellRange& B = U->Cells();
   auto It = FBands.find(B.Top);
   if (It == FBands.end()) return;
   bool Found = false;
@@ -74,10 +70,10 @@ TUnion* TUnionIndex::Find(TPoint P) const {
   auto Entry = Ranges.upper_bound(P.X);
   if (Entry == Ranges.begin()) return nullptr;
   TUnion* U = std::prev(Entry)->second;
-  return U->GetBounds().Contains(P) ? U : nullptr;
+  return U->Cells().Contains(P) ? U : nullptr;
 }
 
-std::vector<TUnion*> TUnionIndex::Collect(const TRect& R) const {
+std::vector<TUnion*> TUnionIndex::Collect(const TCellRange& R) const {
   std::vector<TUnion*> Found;
   if (R.IsEmpty()) return Found;
   auto Band = FBands.upper_bound(R.Top);
@@ -87,7 +83,7 @@ std::vector<TUnion*> TUnionIndex::Collect(const TRect& R) const {
     auto Entry = Ranges.upper_bound(R.Left);
     if (Entry != Ranges.begin()) --Entry;
     for (; Entry != Ranges.end() && Entry->first < R.Right; ++Entry)
-      if (Overlaps(Entry->second->GetBounds(), R)) Found.push_back(Entry->second);
+      if (Entry->second->Cells().Intersects(R)) Found.push_back(Entry->second);
   }
   std::sort(Found.begin(), Found.end());
   Found.erase(std::unique(Found.begin(), Found.end()), Found.end());
@@ -101,7 +97,7 @@ std::string TUnionIndex::Check(const std::vector<TUnion*>& Ranges) const {
     int32_t First = Band->first;
     auto Next = std::next(Band);
     for (const auto& [Left, U] : Band->second) {
-      const TRect& B = U->GetBounds();
+      const TCellRange& B = U->Cells();
       if (!Known.count(U)) return "the index lists a range that is not in the list " + Describe(B);
       if (Left != B.Left || B.Top > First || Next == FBands.end() || Next->first > B.Bottom)
         return "range " + Describe(B) + " is listed in the band at row " + std::to_string(First);
@@ -109,13 +105,13 @@ std::string TUnionIndex::Check(const std::vector<TUnion*>& Ranges) const {
     }
   }
   for (TUnion* U : Ranges) {
-    const TRect& B = U->GetBounds();
+    const TCellRange& B = U->Cells();
     if (B.IsEmpty()) return "range " + Describe(B) + " is empty";
     size_t Bands = 0;
     for (auto It = FBands.find(B.Top); It != FBands.end() && It->first < B.Bottom; ++It) ++Bands;
     if (Bands == 0 || Entries[U] != Bands)
       return "range " + Describe(B) + " is missing from the index";
-    for (TPoint P : {B.TopLeft(), TPoint{B.Right - 1, B.Bottom - 1}})
+    for (TPoint P : {B.TopLeft(), B.LastCell()})
       if (Find(P) != U) return "range " + Describe(B) + " is not found at its corners";
     std::vector<TUnion*> Overlapping = Collect(B);
     if (Overlapping.size() != 1) return "range " + Describe(B) + " overlaps another range";

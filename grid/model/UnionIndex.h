@@ -4,6 +4,7 @@
 // ordered lookups; an area query visits only the bands and ranges it overlaps.
 #pragma once
 
+#include "grid/model/CellRange.h"
 #include "platform/rtl/Types.h"
 
 #include <cstdint>
@@ -22,8 +23,8 @@ public:
   // The range under the bounds it had when it was inserted; nothing when absent.
   void Remove(TUnion* U);
   TUnion* Find(TPoint P) const;
-  // Every range intersecting R (right and bottom exclusive), each once.
-  std::vector<TUnion*> Collect(const TRect& R) const;
+  // Every range intersecting R, each once.
+  std::vector<TUnion*> Collect(const TCellRange& R) const;
   void Clear() { FBands.clear(); }
   // The empty text when the index holds exactly Ranges and none of them overlap; else
   // the first problem found.

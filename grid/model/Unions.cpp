@@ -11,18 +11,18 @@ namespace orvi {
 ORVI_IMPLEMENT_CLASS(TUnion, TObject)
 ORVI_IMPLEMENT_CLASS(TUnions, TObject)
 
-TUnion::TUnion(TUnions* Unions, const TRect& Bounds, TQdCell* Cell)
+TUnion::TUnion(TUnions* Unions, const TCellRange& Bounds, TQdCell* Cell)
     : FUnions(Unions), FCell(Cell), FBounds(Bounds) {}
 
-void TUnion::SetBounds(const TRect& R) {
+void TUnion::SetBounds(const TCellRange& R) {
   TUnionIndex& Index = FUnions->FIndex;
   Index.Remove(this);
-  TRect Prev, Cur = R;
+  TCellRange Prev, Cur = R;
   do {
     Prev = Cur;
     for (TUnion* U : Index.Collect(Cur)) {
       if (U == this) continue;
-      UnionRect(Cur, Cur, U->FBounds);
+      Cur = Cur.United(U->FBounds);
       FUnions->Remove(U);
     }
   } while (Cur != Prev);
@@ -52,7 +52,7 @@ void TUnions::Remove(TUnion* U) {
     }
 }
 
-TUnion* TUnions::AddUnion(const TRect& R, TQdCell* Cell) {
+TUnion* TUnions::AddUnion(const TCellRange& R, TQdCell* Cell) {
   if (!Cell) Cell = FStore->GetCells(R.Left, R.Top);
   auto* U = new TUnion(this, R, Cell);
   FList.PutAt(Count(), U);
@@ -60,12 +60,8 @@ TUnion* TUnions::AddUnion(const TRect& R, TQdCell* Cell) {
   return U;
 }
 
-void TUnions::KillUnion(const TRect& R) {
+void TUnions::KillUnion(const TCellRange& R) {
   for (TUnion* U : FIndex.Collect(R)) Remove(U);
-}
-
-bool TUnions::HasUnion(const TRect& R) const {
-  return !FIndex.Collect(TRect(R.Left, R.Top, R.Right + 1, R.Bottom + 1)).empty();
 }
 
 TUnion* TUnions::SeekUnion(const TQdCell* Cell) const {
@@ -74,7 +70,7 @@ TUnion* TUnions::SeekUnion(const TQdCell* Cell) const {
   return U && U->FCell == Cell ? U : nullptr;
 }
 
-TUnion* TUnions::SeekUnion(const TRect& R) const {
+TUnion* TUnions::SeekUnion(const TCellRange& R) const {
   TUnion* U = FIndex.Find(R.TopLeft());
   return U && U->FBounds == R ? U : nullptr;
 }
@@ -84,12 +80,18 @@ void TUnions::CellDestroying(const TQdCell* Cell) {
   if (TUnion* U = SeekUnion(Cell)) U->FCell = nullptr;
 }
 
-void TUnions::ReCalcBounds(TRect& R) const {
-  TRect Prev;
+void TUnions::ReCalcBounds(TCellRange& R) const {
+  TCellRange Prev;
   do {
     Prev = R;
-    for (TUnion* U : FIndex.Collect(R)) UnionRect(R, R, U->FBounds);
+    for (TUnion* U : FIndex.Collect(R)) R = R.United(U->FBounds);
   } while (R != Prev);
+}
+
+void TUnions::ReCalcBounds(TRect& R) const {
+  TCellRange Cells = TCellRange::FromHalfOpen(R);
+  ReCalcBounds(Cells);
+  R = Cells.ToHalfOpen();
 }
 
 bool TUnions::ReCalcCoord(TPoint& P) const {
@@ -99,7 +101,7 @@ bool TUnions::ReCalcCoord(TPoint& P) const {
   return true;
 }
 
-void TUnions::ClearCells(const TRect& R) {
+void TUnions::ClearCells(const TCellRange& R) {
   for (TQdCell* Cell : FStore->GetCellTable()->CellsIn(R)) {
     if (Cell->GetCol() == R.Left && Cell->GetRow() == R.Top) continue;
     if (Cell == FStore->GetActiveCell()) {
@@ -116,7 +118,7 @@ void TUnions::ClearCells(const TRect& R) {
 void TUnions::Modify(bool Columns, int32_t Index, int32_t Delta) {
   for (int32_t I = Count() - 1; I >= 0; --I) {
     TUnion* U = GetItems(I);
-    TRect B = U->FBounds;
+    TCellRange B = U->FBounds;
     int32_t& Lo = Columns ? B.Left : B.Top;
     int32_t& Hi = Columns ? B.Right : B.Bottom;
     if (Delta >= 0) {
@@ -132,7 +134,7 @@ void TUnions::Modify(bool Columns, int32_t Index, int32_t Delta) {
       // Edges inside the deleted block collapse onto it; edges after it move back.
       Lo = Lo < Index ? Lo : (Lo >= Index + N ? Lo - N : Index);
       Hi = Hi >= Index + N ? Hi - N : Index;
-      if (Hi <= Lo || (B.Width() < 2 && B.Height() < 2)) {
+      if (Hi <= Lo || (B.Cols() < 2 && B.Rows() < 2)) {
         FList.Delete(I, 1);
         continue;
       }
@@ -183,10 +185,10 @@ void TUnions::ModifyRow(int32_t Row, int32_t Delta) { Modify(false, Row, Delta);
 void TUnions::CutTo(int32_t ColCount, int32_t RowCount) {
   for (int32_t I = Count() - 1; I >= 0; --I) {
     TUnion* U = GetItems(I);
-    TRect B = U->FBounds;
+    TCellRange B = U->FBounds;
     B.Right = std::min(B.Right, ColCount);
     B.Bottom = std::min(B.Bottom, RowCount);
-    if (B.IsEmpty() || (B.Width() < 2 && B.Height() < 2))
+    if (B.IsEmpty() || (B.Cols() < 2 && B.Rows() < 2))
       FList.Delete(I, 1);
     else
       U->FBounds = B;
@@ -200,7 +202,7 @@ std::string TUnions::CheckConsistency() const {
   for (int32_t I = 0; I < Count(); ++I) Ranges.push_back(GetItems(I));
   if (std::string Problem = FIndex.Check(Ranges); !Problem.empty()) return Problem;
   for (TUnion* U : Ranges) {
-    const TRect& B = U->FBounds;
+    const TCellRange& B = U->FBounds;
     TQdCell* Found = nullptr;
     if (!U->FCell || U->FCell->Coord() != B.TopLeft() || !FStore->SeekCell(B.Left, B.Top, Found) ||
         Found != U->FCell) {

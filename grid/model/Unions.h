@@ -1,5 +1,5 @@
 // Merged ranges: each range makes a rectangle of cells behave as its top-left cell (the
-// anchor). Rectangles here have exclusive Right and Bottom.
+// anchor).
 //
 // The list keeps the ranges in order of creation (Items[I], the grid's
 // GetMergedCellRanges); TUnionIndex answers every query by position, so that lookups
@@ -8,6 +8,7 @@
 #pragma once
 
 #include "common/Qdlists.h"
+#include "grid/model/CellRange.h"
 #include "grid/model/UnionIndex.h"
 #include "platform/rtl/Types.h"
 
@@ -24,20 +25,20 @@ class TUnions;
 class TUnion : public TObject {
   ORVI_CLASS(TUnion)
 public:
-  TUnion(TUnions* Unions, const TRect& Bounds, TQdCell* Cell);
+  TUnion(TUnions* Unions, const TCellRange& Bounds, TQdCell* Cell);
   // The anchor; nullptr while the anchor cell is being replaced or was freed.
   TQdCell* GetCell() const { return FCell; }
   void SetCell(TQdCell* Cell) { FCell = Cell; }
-  const TRect& GetBounds() const { return FBounds; }
+  const TCellRange& Cells() const { return FBounds; }
+  TRect GetBounds() const { return FBounds.ToHalfOpen(); }
   // Sets the range, absorbing every other range it overlaps, and empties the covered
   // cells other than the anchor. When absorbing grows the range up or left, the cell at
   // its new top-left corner becomes the anchor.
-  void SetBounds(const TRect& R);
-  TRect GetRangeRect() const {
-    return {FBounds.Left, FBounds.Top, FBounds.Right - 1, FBounds.Bottom - 1};
-  }
-  int32_t GetBoundsWidth() const { return FBounds.Width(); }
-  int32_t GetBoundsHeight() const { return FBounds.Height(); }
+  void SetBounds(const TCellRange& R);
+  void SetBounds(const TRect& R) { SetBounds(TCellRange::FromHalfOpen(R)); }
+  TRect GetRangeRect() const { return FBounds.ToInclusive(); }
+  int32_t GetBoundsWidth() const { return FBounds.Cols(); }
+  int32_t GetBoundsHeight() const { return FBounds.Rows(); }
   // The pixels the range covered when it was last painted.
   const TRect& GetViewRect() const { return FViewRect; }
   void SetViewRect(const TRect& R) { FViewRect = R; }
@@ -46,7 +47,7 @@ private:
   friend class TUnions;
   TUnions* FUnions;
   TQdCell* FCell;
-  TRect FBounds;
+  TCellRange FBounds;
   TRect FViewRect;
 };
 
@@ -60,27 +61,35 @@ public:
   TUnion* GetItems(int32_t I) const { return static_cast<TUnion*>(FList.GetAt(I)); }
   TQdCustomGrid* GetGrid() const;
 
+  // The TRect forms below are the callers' half-open rectangles, except HasUnion's,
+  // which takes the last column and row.
   // Cell nil means the cell at R's top-left corner (created when needed).
-  TUnion* AddUnion(const TRect& R, TQdCell* Cell);
+  TUnion* AddUnion(const TCellRange& R, TQdCell* Cell);
+  TUnion* AddUnion(const TRect& R, TQdCell* Cell) { return AddUnion(TCellRange::FromHalfOpen(R), Cell); }
   // Removes every range that intersects R.
-  void KillUnion(const TRect& R);
-  // R inclusive: whether any range intersects it.
-  bool HasUnion(const TRect& R) const;
+  void KillUnion(const TCellRange& R);
+  void KillUnion(const TRect& R) { KillUnion(TCellRange::FromHalfOpen(R)); }
+  // Whether any range intersects R.
+  bool HasUnion(const TCellRange& R) const { return !Collect(R).empty(); }
+  bool HasUnion(const TRect& R) const { return HasUnion(TCellRange::FromInclusive(R)); }
   // The range Cell anchors, or nullptr.
   TUnion* SeekUnion(const TQdCell* Cell) const;
   // The range whose bounds are exactly R, or nullptr.
-  TUnion* SeekUnion(const TRect& R) const;
+  TUnion* SeekUnion(const TCellRange& R) const;
+  TUnion* SeekUnion(const TRect& R) const { return SeekUnion(TCellRange::FromHalfOpen(R)); }
   // The range containing P, or nullptr.
   TUnion* TestUnion(TPoint P) const { return FIndex.Find(P); }
-  // Every range intersecting R (right and bottom exclusive), each once.
-  std::vector<TUnion*> Collect(const TRect& R) const { return FIndex.Collect(R); }
+  // Every range intersecting R, each once.
+  std::vector<TUnion*> Collect(const TCellRange& R) const { return FIndex.Collect(R); }
   // Grows R until no range sticks out of it.
+  void ReCalcBounds(TCellRange& R) const;
   void ReCalcBounds(TRect& R) const;
   // Moves P to the anchor of the range covering it; false for an anchor or a free cell.
   bool ReCalcCoord(TPoint& P) const;
   // Frees (or, for the grid's active cell, clears) every existing cell of R except the
   // top-left one.
-  void ClearCells(const TRect& R);
+  void ClearCells(const TCellRange& R);
+  void ClearCells(const TRect& R) { ClearCells(TCellRange::FromHalfOpen(R)); }
   // Rows or columns inserted (Delta > 0) or deleted (Delta < 0) at Index. A range that
   // loses columns (rows) keeps those outside the deleted block; a range left with one
   // cell or none is removed.
