@@ -186,60 +186,65 @@ TSelectType TSelection::GetSelectType() const {
 
 // --- keyboard moves ---
 
+// Resolve the direction, find the target cell (the end point past merged ranges, or the
+// first cell beyond the range), pass hidden lines, then move.
 void TSelection::Move(TGridDir Direction, bool Extend) {
   TGridDir Dir = Direction == gdAuto ? FGrid->GetCurrentMoveDir() : Direction;
   if (Dir == gdAuto) Dir = gdDown;
-  if (Dir == gdNone && Extend) return;
   if (Extend) {
-    // The end point steps past every merged range the selection touches.
-    TPoint P = FEnd;
-    std::vector<TUnion*> Touched = FGrid->GetUnions()->Collect(FRange);
-    auto Each = [&](auto Pick, int32_t Start, auto Better) {
-      int32_t V = Start;
-      for (TUnion* U : Touched) V = Better(V, Pick(U->Cells()));
-      return V;
-    };
-    auto Min = [](int32_t A, int32_t B) { return std::min(A, B); };
-    auto Max = [](int32_t A, int32_t B) { return std::max(A, B); };
-    if (Dir == gdLeft) P.X = Each([](const TCellRange& B) { return B.Left; }, FEnd.X, Min) - 1;
-    if (Dir == gdUp) P.Y = Each([](const TCellRange& B) { return B.Top; }, FEnd.Y, Min) - 1;
-    if (Dir == gdRight) P.X = Each([](const TCellRange& B) { return B.Right; }, FEnd.X + 1, Max);
-    if (Dir == gdDown) P.Y = Each([](const TCellRange& B) { return B.Bottom; }, FEnd.Y + 1, Max);
-    SetEndSel(P);
+    if (Dir != gdNone) SetEndSel(EndPastMerged(Dir));
     return;
   }
-  // From the current cell out of the range (which covers its merged range).
-  TPoint P = FCurrent;
-  int32_t Step = 0;
-  switch (Dir) {
-  case gdDown:
-    P.Y = FRange.Bottom;
-    Step = 1;
-    break;
-  case gdUp:
-    P.Y = std::max(FRange.Top - 1, FGrid->GetFixedRowCount());
-    Step = -1;
-    break;
-  case gdLeft:
-    P.X = std::max(FRange.Left - 1, FGrid->GetFixedColCount());
-    Step = -1;
-    break;
-  case gdRight:
-    P.X = FRange.Right;
-    Step = 1;
-    if (P.X >= FGrid->GetColCount()) P = {FGrid->GetFixedColCount(), FCurrent.Y + 1};
-    break;
-  default:
-    break;
-  }
-  bool Rows = Dir == gdDown || Dir == gdUp;
-  if (Step != 0) {
-    int32_t& I = Rows ? P.Y : P.X;
-    int32_t Count = Rows ? FGrid->GetRowCount() : FGrid->GetColCount();
-    while (I >= 0 && I < Count && !(Rows ? FGrid->GetRowVisible(I) : FGrid->GetColVisible(I))) I += Step;
-  }
+  TPoint P = CellBeyondRange(Dir);
+  PassHiddenLines(P, Dir);
   FGrid->DoMoveCurrent(P, Direction);
   SetCurrent(P);
+}
+
+// The end point one step towards Dir, past every merged range the selection touches.
+TPoint TSelection::EndPastMerged(TGridDir Dir) const {
+  TCellRange Reach = TCellRange::OfCell(FEnd);
+  for (TUnion* U : FGrid->GetUnions()->Collect(FRange)) Reach = Reach.United(U->Cells());
+  switch (Dir) {
+  case gdLeft:
+    return {Reach.Left - 1, FEnd.Y};
+  case gdUp:
+    return {FEnd.X, Reach.Top - 1};
+  case gdRight:
+    return {Reach.Right, FEnd.Y};
+  case gdDown:
+    return {FEnd.X, Reach.Bottom};
+  default:
+    return FEnd;
+  }
+}
+
+// From the current cell out of the range (which covers its merged range); right of the
+// last column wraps to the next row. Up and left stop at the headers.
+TPoint TSelection::CellBeyondRange(TGridDir Dir) const {
+  switch (Dir) {
+  case gdDown:
+    return {FCurrent.X, FRange.Bottom};
+  case gdUp:
+    return {FCurrent.X, std::max(FRange.Top - 1, FGrid->GetFixedRowCount())};
+  case gdLeft:
+    return {std::max(FRange.Left - 1, FGrid->GetFixedColCount()), FCurrent.Y};
+  case gdRight:
+    if (FRange.Right >= FGrid->GetColCount()) return {FGrid->GetFixedColCount(), FCurrent.Y + 1};
+    return {FRange.Right, FCurrent.Y};
+  default:
+    return FCurrent;
+  }
+}
+
+// Hidden rows or columns are stepped over in the direction of the move.
+void TSelection::PassHiddenLines(TPoint& P, TGridDir Dir) const {
+  int32_t Step = Dir == gdDown || Dir == gdRight ? 1 : Dir == gdUp || Dir == gdLeft ? -1 : 0;
+  if (Step == 0) return;
+  bool Rows = Dir == gdDown || Dir == gdUp;
+  int32_t& I = Rows ? P.Y : P.X;
+  int32_t Count = Rows ? FGrid->GetRowCount() : FGrid->GetColCount();
+  while (I >= 0 && I < Count && !(Rows ? FGrid->GetRowVisible(I) : FGrid->GetColVisible(I))) I += Step;
 }
 
 // --- the range and its repaints ---

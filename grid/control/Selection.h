@@ -228,6 +228,10 @@ private:
   // false when nothing changed (ignored or vetoed).
   bool InnerSetCurrent(TPoint Cell, bool UpdateEnd);
   void SetEndPoint(TPoint Cell);
+  // The steps of Move.
+  TPoint EndPastMerged(TGridDir Dir) const;
+  TPoint CellBeyondRange(TGridDir Dir) const;
+  void PassHiddenLines(TPoint& P, TGridDir Dir) const;
   void SetRange(TCellRange Range);
   void InvalidateChange(const TCellRange& Old, const TCellRange& New);
   void InvalidateHeaders(const TCellRange& Old, const TCellRange& New);
