@@ -1,5 +1,5 @@
 // A rectangle of cells of one grid and the commands that act on all of its cells.
-// GetRight and GetBottom give the last column and row.
+// GetRight and GetBottom are inclusive.
 #pragma once
 
 #include "grid/model/CellRange.h"
@@ -69,7 +69,7 @@ private:
 class TQdCellRange : public TCountedInterfaces<TGridRange> {
   ORVI_CLASS(TQdCellRange)
 public:
-  // Right and Bottom are the last column and row.
+  // An inclusive range.
   TQdCellRange(TQdCustomGrid* Grid, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
 };
 

@@ -41,7 +41,7 @@ public:
   ~TSelection() override;
 
   // --- state ---
-  // The selected range; Right and Bottom are its last column and row.
+  // The selected range, inclusive.
   TRect GetRange() const { return FRange.ToInclusive(); }
   TPoint GetCurrent() const { return FCurrent; }
   TPoint GetPrevCurrent() const { return FPrevCurrent; }
@@ -51,9 +51,8 @@ public:
   void SetCurrent(TPoint Cell);
   // Moves the end point; the range spans the current cell and the end point.
   virtual void SetEndSel(TPoint Cell);
-  // Range gives the last column and row. When the current cell is the range's
-  // bottom-right corner it stays and the end point goes to the top-left corner;
-  // otherwise the other way round.
+  // Inclusive range. When the current cell is the range's bottom-right corner it stays
+  // and the end point goes to the top-left corner; otherwise the other way round.
   void SetBounds(const TRect& Range);
   // Current cell and end point at once (the range between them).
   void Select(TPoint Current, TPoint End);
@@ -73,9 +72,8 @@ public:
   bool BeginSetCurrent(TPoint Cell, bool Queue);
   void EndSetCurrent();
 
-  // Further ranges (Range gives the last column and row), tinted but not framed. A range
-  // inside a stored one is not stored again; stored ranges strictly inside the new one
-  // give way to it.
+  // Further ranges (inclusive), tinted but not framed. A range inside a stored one is
+  // not stored again; stored ranges strictly inside the new one give way to it.
   void AddRange(const TRect& Range);
   void ClearRanges();
   void InvalidateRanges();

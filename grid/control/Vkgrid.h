@@ -68,7 +68,7 @@ public:
   bool GetAutoRowHeight() const { return FStore->GetAutoRowHeight(); }
   void SetAutoRowHeight(bool Value) { FStore->SetAutoRowHeight(Value); }
 
-  // --- merged ranges (rectangles give the last column and row) ---
+  // --- merged ranges (public rectangles here are inclusive) ---
   void Merge(const TRect& R) { FStore->Merge(R); }
   void Merge(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) { Merge(TRect(Left, Top, Right, Bottom)); }
   void Split(const TRect& R) { FStore->Split(R); }
@@ -342,7 +342,7 @@ public:
   // === view geometry, scrolling, mouse sizing (grid/control/Grid*.cpp) ===
   // Pixels are relative to the client area. The TRect cell ranges taken here are the
   // callers' forms: half-open for CalcView, CalcBounds, CropBounds and InvalidateBounds,
-  // last column and row for RangeView, GetClientRange and InvalidateRange.
+  // inclusive for RangeView, GetClientRange and InvalidateRange.
 
   // --- options ---
   TGridOptions GetOptions() const { return FOptions; }

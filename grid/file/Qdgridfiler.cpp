@@ -235,7 +235,7 @@ void TGridSaver::SaveCell(TQdCell& Cell) {
 void TGridSaver::SaveMerges() {
   if (FStore.GetUnions()->Count() > MaxMergedRanges) QdFilerError(GridConsts::ErrFileTooManyMerges);
   for (int32_t I = 0; I < FStore.GetUnions()->Count(); ++I) {
-    TRect R = FStore.GetUnions()->GetItems(I)->GetRangeRect();
+    TRect R = FStore.GetUnions()->GetItems(I)->Cells().ToInclusive(); // as the record stores it
     if (R.Left < 0 || R.Top < 0 || R.Right > 0xFFFF || R.Bottom > 0xFFFF)
       QdFilerError(Format(GridConsts::ErrFileMergeRange, R.Left, R.Top, R.Right, R.Bottom));
     FSheet->MergeCell(static_cast<uint16_t>(R.Left), static_cast<uint16_t>(R.Top),
@@ -535,7 +535,7 @@ void TGridLoader::ApplyMerges(TQdWorkSheet& Sheet) {
   TQdMergedCellsRecord* Merged = Sheet.GetCells().GetMergedCells();
   for (int32_t I = 0; I < Merged->GetCount(); ++I) {
     TCellRangeData R = Merged->GetItems(I);
-    FStore.Merge(TRect(R.FirstCol, R.FirstRow, R.LastCol, R.LastRow));
+    FStore.Merge(TCellRange::FromInclusive(R.FirstCol, R.FirstRow, R.LastCol, R.LastRow));
   }
 }
 

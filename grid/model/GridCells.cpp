@@ -52,17 +52,17 @@ bool TGridStore::IsEmptyRow(int32_t Row) const {
 
 // --- merged ranges ---
 
-void TGridStore::Merge(const TRect& R) {
+void TGridStore::Merge(const TCellRange& R) {
   TCellRange Grid = TCellRange::FromHalfOpen(0, 0, Count(TGridAxis::Cols), Count(TGridAxis::Rows));
-  TCellRange Area = TCellRange::FromInclusive(R).Intersected(Grid);
+  TCellRange Area = R.Intersected(Grid);
   if (Area.IsEmpty()) return;
   GetCells(Area.Left, Area.Top)->SetSpan(Area.Cols(), Area.Rows());
   FHost->InvalidateGrid();
   FHost->SelectionCorrect();
 }
 
-void TGridStore::Split(const TRect& R) {
-  FUnions->KillUnion(TCellRange::FromInclusive(R));
+void TGridStore::Split(const TCellRange& R) {
+  FUnions->KillUnion(R);
   FHost->InvalidateGrid();
 }
 

@@ -69,9 +69,11 @@ public:
   bool GetAutoRowHeight() const { return FAutoRowHeight; }
   void SetAutoRowHeight(bool Value) { FAutoRowHeight = Value; }
 
-  // --- merged ranges (R gives the last column and row) ---
-  void Merge(const TRect& R);
-  void Split(const TRect& R);
+  // --- merged ranges (rectangles inclusive) ---
+  void Merge(const TCellRange& R);
+  void Merge(const TRect& R) { Merge(TCellRange::FromInclusive(R)); }
+  void Split(const TCellRange& R);
+  void Split(const TRect& R) { Split(TCellRange::FromInclusive(R)); }
 
   // --- sizes ---
   // Sizes are 0 (hidden) up to what the native file holds: 15 bits of twips for a row

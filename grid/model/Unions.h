@@ -62,7 +62,7 @@ public:
   TQdCustomGrid* GetGrid() const;
 
   // The TRect forms below are the callers' half-open rectangles, except HasUnion's,
-  // which takes the last column and row.
+  // which is inclusive.
   // Cell nil means the cell at R's top-left corner (created when needed).
   TUnion* AddUnion(const TCellRange& R, TQdCell* Cell);
   TUnion* AddUnion(const TRect& R, TQdCell* Cell) { return AddUnion(TCellRange::FromHalfOpen(R), Cell); }
