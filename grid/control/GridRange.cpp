@@ -9,7 +9,8 @@ ORVI_IMPLEMENT_CLASS(TQdCellRange, TGridRange)
 
 TGridRange::TGridRange(TQdCustomGrid* Grid) : FGrid(Grid) {}
 
-TGridRange::TGridRange(TQdCustomGrid* Grid, const TCellRange& Bounds) : FGrid(Grid), FRange(Bounds) {}
+TGridRange::TGridRange(TQdCustomGrid* Grid, const TCellRange& Bounds)
+    : FGrid(Grid), FRange(Bounds) {}
 
 void TGridRange::ForAll(const TCellProc& Proc) {
   TUnions* Unions = FGrid->GetUnions();

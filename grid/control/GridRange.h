@@ -22,13 +22,13 @@ class TGridRange : public TPersistent {
   ORVI_CLASS(TGridRange)
 public:
   explicit TGridRange(TQdCustomGrid* Grid);
+  // The TRect forms of the bounds are half-open.
   TGridRange(TQdCustomGrid* Grid, const TCellRange& Bounds);
-  // Bounds half-open.
-  TGridRange(TQdCustomGrid* Grid, const TRect& Bounds) : TGridRange(Grid, TCellRange::FromHalfOpen(Bounds)) {}
+  TGridRange(TQdCustomGrid* Grid, const TRect& Bounds)
+      : TGridRange(Grid, TCellRange::FromHalfOpen(Bounds)) {}
 
   TQdCustomGrid* GetGrid() const { return FGrid; }
   const TCellRange& Cells() const { return FRange; }
-  // The half-open rectangle, as callers of the range object take it.
   TRect GetBounds() const { return FRange.ToHalfOpen(); }
   int32_t GetLeft() const { return FRange.Left; }
   int32_t GetTop() const { return FRange.Top; }

@@ -244,7 +244,8 @@ void TSelection::PassHiddenLines(TPoint& P, TGridDir Dir) const {
   bool Rows = Dir == gdDown || Dir == gdUp;
   int32_t& I = Rows ? P.Y : P.X;
   int32_t Count = Rows ? FGrid->GetRowCount() : FGrid->GetColCount();
-  while (I >= 0 && I < Count && !(Rows ? FGrid->GetRowVisible(I) : FGrid->GetColVisible(I))) I += Step;
+  while (I >= 0 && I < Count && !(Rows ? FGrid->GetRowVisible(I) : FGrid->GetColVisible(I)))
+    I += Step;
 }
 
 // --- the range and its repaints ---
@@ -300,8 +301,12 @@ void TSelection::InvalidateChange(const TCellRange& Old, const TCellRange& New) 
 
 void TSelection::InvalidateHeaders(const TCellRange& Old, const TCellRange& New) {
   int32_t FixedCols = FGrid->GetFixedColCount(), FixedRows = FGrid->GetFixedRowCount();
-  auto AllRows = [&](const TCellRange& R) { return R.Top <= FixedRows && R.Bottom >= FGrid->GetRowCount(); };
-  auto AllCols = [&](const TCellRange& R) { return R.Left <= FixedCols && R.Right >= FGrid->GetColCount(); };
+  auto AllRows = [&](const TCellRange& R) {
+    return R.Top <= FixedRows && R.Bottom >= FGrid->GetRowCount();
+  };
+  auto AllCols = [&](const TCellRange& R) {
+    return R.Left <= FixedCols && R.Right >= FGrid->GetColCount();
+  };
   if (Old.Left != New.Left || Old.Right != New.Right || AllRows(Old) || AllRows(New)) {
     FGrid->InvalidateBounds(TCellRange::FromHalfOpen(Old.Left, 0, Old.Right, FixedRows));
     FGrid->InvalidateBounds(TCellRange::FromHalfOpen(New.Left, 0, New.Right, FixedRows));
@@ -314,8 +319,7 @@ void TSelection::InvalidateHeaders(const TCellRange& Old, const TCellRange& New)
 
 // --- further ranges ---
 
-void TSelection::AddRange(const TRect& Range) {
-  TCellRange R = TCellRange::FromInclusive(Range);
+void TSelection::AddRange(const TCellRange& R) {
   auto StrictlyContains = [](const TCellRange& Outer, const TCellRange& Inner) {
     return Outer.Left < Inner.Left && Outer.Top < Inner.Top && Outer.Right > Inner.Right &&
            Outer.Bottom > Inner.Bottom;
@@ -478,8 +482,8 @@ TRect TSelection::HighlightRect(const TCellRange& Range) const {
   TRect View;
   TGridOptions Options = FGrid->GetOptions();
   if (Options.Contains(goRowSelect)) {
-    FGrid->CalcView(TCellRange::FromHalfOpen(FGrid->GetFixedColCount(), Range.Top, FGrid->GetColCount(),
-                                             Range.Bottom),
+    FGrid->CalcView(TCellRange::FromHalfOpen(FGrid->GetFixedColCount(), Range.Top,
+                                             FGrid->GetColCount(), Range.Bottom),
                     View);
   } else if (Options.Contains(goColSelect)) {
     FGrid->CalcView(TCellRange::FromHalfOpen(Range.Left, FGrid->GetFixedRowCount(), Range.Right,

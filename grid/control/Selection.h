@@ -74,7 +74,8 @@ public:
 
   // Further ranges (inclusive), tinted but not framed. A range inside a stored one is
   // not stored again; stored ranges strictly inside the new one give way to it.
-  void AddRange(const TRect& Range);
+  void AddRange(const TCellRange& Range);
+  void AddRange(const TRect& Range) { AddRange(TCellRange::FromInclusive(Range)); }
   void ClearRanges();
   void InvalidateRanges();
   int32_t RangeCount() const { return static_cast<int32_t>(FRanges.size()); }
@@ -177,14 +178,20 @@ public:
   // --- drawing (a TRect Range is half-open) ---
   // The tint inside the range, and the frame with its fill handle around it.
   void DrawArea(TCanvas* Canvas, const TCellRange& Range);
-  void DrawArea(TCanvas* Canvas, const TRect& Range) { DrawArea(Canvas, TCellRange::FromHalfOpen(Range)); }
+  void DrawArea(TCanvas* Canvas, const TRect& Range) {
+    DrawArea(Canvas, TCellRange::FromHalfOpen(Range));
+  }
   void DrawFrame(TCanvas* Canvas, const TCellRange& Range);
-  void DrawFrame(TCanvas* Canvas, const TRect& Range) { DrawFrame(Canvas, TCellRange::FromHalfOpen(Range)); }
+  void DrawFrame(TCanvas* Canvas, const TRect& Range) {
+    DrawFrame(Canvas, TCellRange::FromHalfOpen(Range));
+  }
   // The frame: a band 3 pixels wide over the range's edge lines and the 5 x 5 fill
   // handle at the bottom-right corner, cut off where the range meets the headers or the
   // frozen line.
   TRegion CreateFrameRgn(const TCellRange& Range) const;
-  TRegion CreateFrameRgn(const TRect& Range) const { return CreateFrameRgn(TCellRange::FromHalfOpen(Range)); }
+  TRegion CreateFrameRgn(const TRect& Range) const {
+    return CreateFrameRgn(TCellRange::FromHalfOpen(Range));
+  }
   // The pixels that show the selection: tint and frame.
   TRect ShownRect() const;
   void Invalidate() override;

@@ -8,9 +8,9 @@
 
 namespace orvi {
 
-void TSelection::Merge() { FGrid->Merge(GetRange()); }
+void TSelection::Merge() { FGrid->Merge(FRange); }
 
-void TSelection::Split() { FGrid->Split(GetRange()); }
+void TSelection::Split() { FGrid->Split(FRange); }
 
 void TSelection::HorzMerge() {
   TRect R = GetRange();

@@ -59,7 +59,7 @@ void TSelection::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, in
   if (Button == mbLeft && MouseDownOnFrame(Button, X, Y)) return;
   if (Button != mbLeft && KeepsSelection(Cell)) return;
   if (Shift.Contains(ssCtrl))
-    AddRange(GetRange());
+    AddRange(FRange);
   else
     ClearRanges();
   switch (FGrid->CoordHitTest(Cell)) {
@@ -277,8 +277,8 @@ void TSelection::EndFill() {
       // right edge.
       int32_t Width = FRange.Cols();
       for (int32_t Left = FRange.Right; Left < FDragRect.Right; Left += Width) {
-        TCellRange Block = TCellRange::FromHalfOpen(Left, FRange.Top, std::min(Left + Width, FDragRect.Right),
-                                                    FRange.Bottom);
+        TCellRange Block = TCellRange::FromHalfOpen(
+            Left, FRange.Top, std::min(Left + Width, FDragRect.Right), FRange.Bottom);
         FGrid->CopyCells(Source, Block.ToInclusive());
       }
     }

@@ -69,8 +69,10 @@ public:
   void SetAutoRowHeight(bool Value) { FStore->SetAutoRowHeight(Value); }
 
   // --- merged ranges (public rectangles here are inclusive) ---
+  void Merge(const TCellRange& R) { FStore->Merge(R); }
   void Merge(const TRect& R) { FStore->Merge(R); }
   void Merge(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) { Merge(TRect(Left, Top, Right, Bottom)); }
+  void Split(const TCellRange& R) { FStore->Split(R); }
   void Split(const TRect& R) { FStore->Split(R); }
   int32_t GetMergedCellCount() const { return GetUnions()->Count(); }
   TRect GetMergedCellRanges(int32_t I) const { return GetUnions()->GetItems(I)->GetRangeRect(); }
@@ -262,7 +264,7 @@ public:
   void CopyCells(const TRect& Sour, const TRect& Dest);
   void MoveCells(const TRect& Sour, const TRect& Dest);
   // The frame that follows a dragged selection or fill: bars 3 pixels thick around the
-  // half-open cell range, inverted over the data area and drawn last in every paint pass.
+  // cell range, inverted over the data area and drawn last in every paint pass.
   void SetDragFrame(const TCellRange& Range, bool Shown);
   bool GetDragFrameShown() const { return FDragFrameShown; }
   TRegion DragFrameRegion() const;
@@ -338,7 +340,6 @@ public:
   // choice, keeping value, style, font, data, anchorship and active state.
   void ReplaceCellClasses(const TCellRange& R) { FStore->ReplaceCellClasses(R); }
 
-
   // === view geometry, scrolling, mouse sizing (grid/control/Grid*.cpp) ===
   // Pixels are relative to the client area. The TRect cell ranges taken here are the
   // callers' forms: half-open for CalcView, CalcBounds, CropBounds and InvalidateBounds,
@@ -382,7 +383,9 @@ public:
   int32_t CalcLeft(int32_t Col) const { return AxisLayout(gaCol).Leading(Col); }
   int32_t CalcTop(int32_t Row) const { return AxisLayout(gaRow).Leading(Row); }
   void CalcView(const TCellRange& Range, TRect& View) const;
-  void CalcView(const TRect& Range, TRect& View) const { CalcView(TCellRange::FromHalfOpen(Range), View); }
+  void CalcView(const TRect& Range, TRect& View) const {
+    CalcView(TCellRange::FromHalfOpen(Range), View);
+  }
   // Merged: the range first grows to whole merged ranges.
   void CalcView(TCellRange Range, TRect& View, bool Merged) const;
   void CalcView(const TRect& Range, TRect& View, bool Merged) const {

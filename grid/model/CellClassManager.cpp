@@ -153,12 +153,14 @@ void TCellClassManager::SetItem(int32_t Col, int32_t Row, TClass CellClass) {
 
 void TCellClassManager::SetClassForCol(int32_t Col, TClass CellClass) {
   FCellInfos.SetColData(Col, CellClass);
-  CheckCellClass(TCellRange::FromHalfOpen(Col, FStore->FixedCount(gaRow), Col + 1, FStore->Count(gaRow)));
+  CheckCellClass(
+      TCellRange::FromHalfOpen(Col, FStore->FixedCount(gaRow), Col + 1, FStore->Count(gaRow)));
 }
 
 void TCellClassManager::SetClassForRow(int32_t Row, TClass CellClass) {
   FCellInfos.SetRowData(Row, CellClass);
-  CheckCellClass(TCellRange::FromHalfOpen(FStore->FixedCount(gaCol), Row, FStore->Count(gaCol), Row + 1));
+  CheckCellClass(
+      TCellRange::FromHalfOpen(FStore->FixedCount(gaCol), Row, FStore->Count(gaCol), Row + 1));
 }
 
 void TCellClassManager::SetDefaultCellClass(TClass CellClass) {
@@ -182,8 +184,6 @@ void TCellClassManager::SetClassName(int32_t Col, int32_t Row, const std::string
   SetItem(Col, Row, CellClass);
 }
 
-void TCellClassManager::CheckCellClass(const TCellRange& R) {
-  FStore->ReplaceCellClasses(R);
-}
+void TCellClassManager::CheckCellClass(const TCellRange& R) { FStore->ReplaceCellClasses(R); }
 
 } // namespace orvi

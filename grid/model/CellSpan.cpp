@@ -29,7 +29,7 @@ void TQdCell::SetSpan(int32_t Cols, int32_t Rows) {
     return static_cast<int32_t>(std::min<int64_t>(int64_t{From} + std::max(Extent, 1), Limit));
   };
   TCellRange Target = TCellRange::FromHalfOpen(At.X, At.Y, Edge(At.X, Cols, Store->Count(gaCol)),
-                                                Edge(At.Y, Rows, Store->Count(gaRow)));
+                                               Edge(At.Y, Rows, Store->Count(gaRow)));
   if (Target.IsEmpty()) return; // the cell lies outside the grid
   if (U)
     U->SetBounds(Target);

@@ -147,7 +147,9 @@ public:
   // The existing cells of R, row by row; only rows and cells that exist are visited,
   // so a huge R with few cells costs little.
   std::vector<TQdCell*> CellsIn(const TCellRange& R) const;
-  std::vector<TQdCell*> CellsIn(const TRect& HalfOpen) const { return CellsIn(TCellRange::FromHalfOpen(HalfOpen)); }
+  std::vector<TQdCell*> CellsIn(const TRect& HalfOpen) const {
+    return CellsIn(TCellRange::FromHalfOpen(HalfOpen));
+  }
 
   void InsertRow(int32_t Row, int32_t Count) { Insert(Row, Count); }
   void DeleteRow(int32_t Row, int32_t Count) { Delete(Row, Count); }

@@ -65,7 +65,9 @@ public:
   // which is inclusive.
   // Cell nil means the cell at R's top-left corner (created when needed).
   TUnion* AddUnion(const TCellRange& R, TQdCell* Cell);
-  TUnion* AddUnion(const TRect& R, TQdCell* Cell) { return AddUnion(TCellRange::FromHalfOpen(R), Cell); }
+  TUnion* AddUnion(const TRect& R, TQdCell* Cell) {
+    return AddUnion(TCellRange::FromHalfOpen(R), Cell);
+  }
   // Removes every range that intersects R.
   void KillUnion(const TCellRange& R);
   void KillUnion(const TRect& R) { KillUnion(TCellRange::FromHalfOpen(R)); }

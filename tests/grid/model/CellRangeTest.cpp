@@ -35,8 +35,12 @@ TEST(CellRange, ConversionsFromTheLastCellAndBack) {
       {"block", {1, 2, 5, 3}, TCellRange::FromHalfOpen(1, 2, 6, 4), 5, 2, false},
       {"origin", {0, 0, 0, 0}, TCellRange::FromHalfOpen(0, 0, 1, 1), 1, 1, false},
       {"last before first", {5, 5, 4, 5}, TCellRange::FromHalfOpen(5, 5, 5, 6), 0, 1, true},
-      {"huge", {0, 0, INT32_MAX - 1, INT32_MAX - 1},
-       TCellRange::FromHalfOpen(0, 0, INT32_MAX, INT32_MAX), INT32_MAX, INT32_MAX, false},
+      {"huge",
+       {0, 0, INT32_MAX - 1, INT32_MAX - 1},
+       TCellRange::FromHalfOpen(0, 0, INT32_MAX, INT32_MAX),
+       INT32_MAX,
+       INT32_MAX,
+       false},
   };
   for (const TCase& C : Cases) {
     TCellRange R = TCellRange::FromInclusive(C.Inclusive);
@@ -60,7 +64,8 @@ TEST(CellRange, LastIndexOfInt32MaxClampsInsteadOfOverflowing) {
   EXPECT_TRUE(R.Contains(TPoint{INT32_MAX - 1, INT32_MAX - 1}));
   // A single cell at the very last index has no room for its end edge.
   EXPECT_TRUE(TCellRange::OfCell({INT32_MAX, INT32_MAX}).IsEmpty());
-  EXPECT_EQ(TCellRange::OfCell({INT32_MAX - 1, 0}), TCellRange::FromHalfOpen(INT32_MAX - 1, 0, INT32_MAX, 1));
+  EXPECT_EQ(TCellRange::OfCell({INT32_MAX - 1, 0}),
+            TCellRange::FromHalfOpen(INT32_MAX - 1, 0, INT32_MAX, 1));
 }
 
 TEST(CellRange, CellsAndCorners) {
@@ -82,8 +87,8 @@ TEST(CellRange, ContainsIntersectsAndCombines) {
     TCellRange Common, Both;
   };
   const TCase Cases[] = {
-      {"inside", TCellRange::FromHalfOpen(2, 2, 3, 3), true, true, TCellRange::FromHalfOpen(2, 2, 3, 3),
-       A},
+      {"inside", TCellRange::FromHalfOpen(2, 2, 3, 3), true, true,
+       TCellRange::FromHalfOpen(2, 2, 3, 3), A},
       {"overlapping", TCellRange::FromHalfOpen(3, 0, 6, 2), true, false,
        TCellRange::FromHalfOpen(3, 1, 4, 2), TCellRange::FromHalfOpen(1, 0, 6, 4)},
       {"touching the right edge", TCellRange::FromHalfOpen(4, 1, 5, 4), false, false, TCellRange(),

@@ -1,3 +1,4 @@
+#include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,22 @@ TEST(Merge, MergeIsClippedToTheGrid) {
   EXPECT_EQ(Ranges(G), (std::vector<TRect>{{3, 3, 4, 4}, {0, 0, 0, 1}}));
   G.Merge(7, 7, 8, 8);
   EXPECT_EQ(G.GetMergedCellCount(), 2);
+}
+
+// Public rectangles give the last column and row; one reaching the last int32 index
+// must clip, not overflow on its way to the edge after it (the sanitizer would stop).
+TEST(Merge, RectanglesReachingTheLastIndexClipWithoutOverflow) {
+  TOrviGrid G; // 5 x 5
+  G.Merge(3, 3, INT32_MAX, INT32_MAX);
+  EXPECT_CONSISTENT(G);
+  EXPECT_EQ(Ranges(G), (std::vector<TRect>{{3, 3, 4, 4}}));
+  EXPECT_TRUE(G.GetUnions()->HasUnion(TRect(4, 4, INT32_MAX, INT32_MAX)));
+  EXPECT_FALSE(G.GetUnions()->HasUnion(TRect(0, 0, INT32_MAX, 2)));
+  G.GetSelection()->SetBounds(TRect(1, 1, INT32_MAX, 2));
+  EXPECT_EQ(G.GetSelection()->GetRange(), TRect(1, 1, 4, 2));
+  G.Split(TRect(4, 4, INT32_MAX, INT32_MAX));
+  EXPECT_EQ(G.GetMergedCellCount(), 0);
+  EXPECT_CONSISTENT(G);
 }
 
 TEST(Merge, SplitRemovesEveryTouchedRangeWhole) {
