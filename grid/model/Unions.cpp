@@ -168,9 +168,10 @@ void TUnions::ExchangeRow(int32_t A, int32_t B) {
 }
 
 void TUnions::SplitHidingRanges(bool Columns, int32_t Lo, int32_t Hi) {
-  TRect Band = Columns ? TRect(Lo, 0, Hi + 1, INT32_MAX) : TRect(0, Lo, INT32_MAX, Hi + 1);
+  TCellRange Band = Columns ? TCellRange::FromInclusive(Lo, 0, Hi, INT32_MAX)
+                           : TCellRange::FromInclusive(0, Lo, INT32_MAX, Hi);
   for (TUnion* U : FIndex.Collect(Band)) {
-    const TRect& B = U->FBounds;
+    const TCellRange& B = U->FBounds;
     for (TQdCell* Cell : FStore->GetCellTable()->CellsIn(B))
       if (Cell->Coord() != B.TopLeft() && !Cell->IsEmpty()) {
         Remove(U);
