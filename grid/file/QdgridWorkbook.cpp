@@ -138,7 +138,9 @@ void TQdSheetCells::Commit(uint8_t* Entry, uint16_t Id, uint16_t Size, int32_t R
   std::memcpy(Entry, &Id, sizeof Id);
   std::memcpy(Entry + 2, &Size, sizeof Size);
   std::memcpy(Entry + 4, &RowBase, sizeof RowBase);
-  std::memcpy(Entry + 8, &Offset, sizeof Offset);
+  // Four bytes keep the entries small; a cell past 4 GiB into its stream has no offset.
+  uint32_t Kept = Offset >= 0 && Offset < NoOffset ? static_cast<uint32_t>(Offset) : NoOffset;
+  std::memcpy(Entry + 8, &Kept, sizeof Kept);
   FChunks.back().Used += EntryHeader + Size;
   ++FCount;
 }
@@ -148,7 +150,9 @@ TQdCellData TQdSheetCells::DataAt(const uint8_t* Entry) {
   std::memcpy(&Data.Id, Entry, sizeof Data.Id);
   std::memcpy(&Data.Size, Entry + 2, sizeof Data.Size);
   std::memcpy(&Data.RowBase, Entry + 4, sizeof Data.RowBase);
-  std::memcpy(&Data.Offset, Entry + 8, sizeof Data.Offset);
+  uint32_t Kept;
+  std::memcpy(&Kept, Entry + 8, sizeof Kept);
+  Data.Offset = Kept == NoOffset ? int64_t(-1) : int64_t(Kept);
   Data.Payload = Entry + EntryHeader;
   return Data;
 }

@@ -89,8 +89,8 @@ public:
 };
 
 // One cell record (blank, number or label) as a sheet keeps it: its identifier, the row
-// base it was read at or is to be written at, where it was read (-1 for a new one), and
-// its payload, already checked for the kind's fields.
+// base it was read at or is to be written at, where it was read (-1 for a new one or one
+// read past 4 GiB), and its payload, already checked for the kind's fields.
 struct TQdCellData {
   uint16_t Id = 0;
   uint16_t Size = 0;
@@ -147,7 +147,8 @@ public:
 
 private:
   // An entry: identifier and size words, the row base, the offset, then the payload.
-  static constexpr size_t EntryHeader = 16;
+  static constexpr size_t EntryHeader = 12;
+  static constexpr uint32_t NoOffset = UINT32_MAX;
   struct TChunk {
     uint8_t* Bytes;
     size_t Used;

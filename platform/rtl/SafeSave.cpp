@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
@@ -80,6 +81,14 @@ void Replace(const std::string& FileName, const fs::path& Target, const std::str
     if (::chmod(Temporary.c_str(), Old->st_mode & 07777) != 0) Refuse(FileName, errno);
   }
   if (::rename(Temporary.c_str(), Target.c_str()) != 0) Refuse(FileName, errno);
+  // The rename reaches the disk with the folder. The file is saved either way, so a
+  // folder that cannot be synced is no failure of the save.
+  int Folder = ::open(Target.parent_path().empty() ? "." : Target.parent_path().c_str(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Folder >= 0) {
+    ::fsync(Folder);
+    ::close(Folder);
+  }
 }
 
 } // namespace

@@ -181,6 +181,7 @@ TFileStream::~TFileStream() {
 
 int64_t TFileStream::Read(void* Buffer, int64_t Count) {
   int64_t Total = 0;
+  FLastError = 0;
   auto* Out = static_cast<char*>(Buffer);
   while (Total < Count) {
     ssize_t N = ::read(FHandle, Out + Total, static_cast<size_t>(Count - Total));
@@ -194,6 +195,7 @@ int64_t TFileStream::Read(void* Buffer, int64_t Count) {
 
 int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
   int64_t Total = 0;
+  FLastError = 0;
   auto* In = static_cast<const char*>(Buffer);
   while (Total < Count) {
     ssize_t N = ::write(FHandle, In + Total, static_cast<size_t>(Count - Total));

@@ -127,7 +127,7 @@ protected:
 private:
   std::string FFileName;
   int FHandle = -1;
-  int FLastError = 0; // errno of the last failed read or write
+  int FLastError = 0; // errno of the last read or write, 0 when it failed for none
 };
 
 class TStringStream : public TBufferStream<std::string> {
