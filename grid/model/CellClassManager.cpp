@@ -142,25 +142,28 @@ TCellClassManager::TCellClassManager(TGridStore* Store)
 TClass TCellClassManager::GetItem(int32_t Col, int32_t Row) const {
   TClass C = FCellInfos.GetItems(Col, Row);
   if (C != FCellInfos.GetDefInfo()) return C;
-  if (Col >= FStore->FixedCount(gaCol) && Row >= FStore->FixedCount(gaRow)) return GetClassForCol(Col);
+  if (Col >= FStore->FixedCount(gaCol) && Row >= FStore->FixedCount(gaRow))
+    return GetClassForCol(Col);
   return FDefaultFixedCellClass;
 }
 
 void TCellClassManager::SetItem(int32_t Col, int32_t Row, TClass CellClass) {
   FCellInfos.SetItems(Col, Row, CellClass);
-  CheckCellClass(TCellRange::OfCell({Col, Row}));
+  CheckCellClass(TRect(Col, Row, Col, Row));
 }
 
 void TCellClassManager::SetClassForCol(int32_t Col, TClass CellClass) {
   FCellInfos.SetColData(Col, CellClass);
   CheckCellClass(
-      TCellRange::FromHalfOpen(Col, FStore->FixedCount(gaRow), Col + 1, FStore->Count(gaRow)));
+      TCellRange::FromHalfOpen(Col, FStore->FixedCount(gaRow), Col + 1, FStore->Count(gaRow))
+          .ToInclusive());
 }
 
 void TCellClassManager::SetClassForRow(int32_t Row, TClass CellClass) {
   FCellInfos.SetRowData(Row, CellClass);
   CheckCellClass(
-      TCellRange::FromHalfOpen(FStore->FixedCount(gaCol), Row, FStore->Count(gaCol), Row + 1));
+      TCellRange::FromHalfOpen(FStore->FixedCount(gaCol), Row, FStore->Count(gaCol), Row + 1)
+          .ToInclusive());
 }
 
 void TCellClassManager::SetDefaultCellClass(TClass CellClass) {
@@ -172,8 +175,10 @@ void TCellClassManager::SetDefaultFixedCellClass(TClass CellClass) {
   // Both header areas repaint once.
   FStore->Host().BeginUpdate();
   TOnScopeExit UpdateEnd([this] { FStore->Host().EndUpdate(); });
-  CheckCellClass(TCellRange::FromHalfOpen(0, 0, FStore->Count(gaCol), FStore->FixedCount(gaRow)));
-  CheckCellClass(TCellRange::FromHalfOpen(0, 0, FStore->FixedCount(gaCol), FStore->Count(gaRow)));
+  CheckCellClass(TCellRange::FromHalfOpen(0, 0, FStore->Count(gaCol), FStore->FixedCount(gaRow))
+                     .ToInclusive());
+  CheckCellClass(TCellRange::FromHalfOpen(0, 0, FStore->FixedCount(gaCol), FStore->Count(gaRow))
+                     .ToInclusive());
 }
 
 void TCellClassManager::SetClassName(int32_t Col, int32_t Row, const std::string& Name) {
@@ -184,6 +189,8 @@ void TCellClassManager::SetClassName(int32_t Col, int32_t Row, const std::string
   SetItem(Col, Row, CellClass);
 }
 
-void TCellClassManager::CheckCellClass(const TCellRange& R) { FStore->ReplaceCellClasses(R); }
+void TCellClassManager::CheckCellClass(const TRect& R) {
+  FStore->ReplaceCellClasses(TCellRange::FromInclusive(R));
+}
 
 } // namespace orvi

@@ -69,7 +69,9 @@ public:
   void SetDefaultCellClass(TClass CellClass);
   TClass GetDefaultFixedCellClass() const { return FDefaultFixedCellClass; }
   void SetDefaultFixedCellClass(TClass CellClass);
-  std::string GetClassName(int32_t Col, int32_t Row) const { return GetItem(Col, Row)->ClassName(); }
+  std::string GetClassName(int32_t Col, int32_t Row) const {
+    return GetItem(Col, Row)->ClassName();
+  }
   // EClassNotFound for a name no cell kind registered; nothing is stored then.
   void SetClassName(int32_t Col, int32_t Row, const std::string& Name);
   void Clear() { FCellInfos.Clear(); }
@@ -90,8 +92,9 @@ public:
   static void SetStandardCellClass(TClass CellClass);
 
 protected:
-  // Replaces the existing cells of R whose class no longer fits.
-  virtual void CheckCellClass(const TCellRange& R);
+  // Replaces the existing cells of R whose class no longer fits. R is inclusive: this is
+  // the form descendants override.
+  virtual void CheckCellClass(const TRect& R);
 
 private:
   TGridStore* FStore;
