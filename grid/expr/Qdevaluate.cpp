@@ -254,8 +254,12 @@ double TEvaluator::Power() {
   return Result;
 }
 
+// A whole exponent gives the power itself wherever it is representable (2^3 is 8, where
+// e^(3 ln 2) is 7.999999999999998); only other exponents go through the logarithm. Zero to
+// a positive power is 0; 0^0 and zero to a negative power have no value.
 double TEvaluator::Raise(double Base, double Exponent) {
   const bool Integral = Exponent == std::trunc(Exponent);
+  if (Base == 0 && Exponent > 0) return 0;
   if (Base == 0 || (Base < 0 && !Integral)) {
     SetFlag(flDomainError);
     return 0;
@@ -265,8 +269,8 @@ double TEvaluator::Raise(double Base, double Exponent) {
     SetFlag(flOverflow);
     return 0;
   }
-  const double Magnitude = std::exp(Log);
-  return Base < 0 && std::fmod(Exponent, 2) != 0 ? -Magnitude : Magnitude;
+  // pow is exact when the result is representable, and keeps the sign of a negative base.
+  return Integral ? std::pow(Base, Exponent) : std::exp(Log);
 }
 
 double TEvaluator::SignedFactor() {
@@ -530,6 +534,8 @@ double TEvaluator::Hyperbolic(int Index, double X) {
   case fnCOSH:
     return Cosh(X);
   case fnTANH: {
+    // Where the hyperbolic functions overflow, the quotient has long reached its limit.
+    if (std::fabs(X) >= MaxExpArgument) return X > 0 ? 1 : -1;
     const double C = Cosh(X);
     return Quotient(Sinh(X), C);
   }

@@ -5,12 +5,12 @@
 // either grammar, says what is meant. Differences by design, each shown in
 // DocumentedDifferences below:
 //   1. "^" groups from the left (2^3^2 is 64); muparser groups from the right.
-//   2. A power is e^(e * ln|b|), so results may differ in the last digits; 0^e, and a
-//      negative base with a non-integral exponent, are domain errors (muparser: 0, NaN).
+//   2. A power with a non-integral exponent is e^(e * ln|b|), so results may differ in the
+//      last digits; 0^0, 0 to a negative power, and a negative base with a non-integral
+//      exponent, are domain errors (muparser: 1, inf, NaN).
 //   3. A sum, product or quotient above 1e37 in magnitude, a power with e * ln|b| above 85,
-//      and EXP, SINH and COSH of 85 or more in magnitude are overflow errors; TANH and SECH
-//      of 85 or more are division-by-zero errors (muparser: 1 and 0); EXP of -85 or less
-//      is exactly 0.
+//      and EXP, SINH and COSH of 85 or more in magnitude are overflow errors; SECH of 85 or
+//      more is a division-by-zero error (muparser: 0); EXP of -85 or less is exactly 0.
 //   4. Division by zero, square roots and logarithms of negative numbers, logarithms of 0
 //      and ASIN/ACOS beyond 1 are errors with the value 0 (muparser: inf or NaN).
 //   5. Names: LNG is the natural logarithm (muparser "ln", whose "log" is also natural), LOG
@@ -273,12 +273,12 @@ TEST(MuparserComparison, DocumentedDifferences) {
     bool Agrees; // the two results agree to 12 digits
   } Cases[] = {
       {"2^3^2", 64, evNoError, "2^3^2", false}, // 1: muparser 512
-      {"0^2", 0, evDomainError, "0^2", true},   // 2: muparser 0, but without error
+      {"0^0", 0, evDomainError, "0^0", false},  // 2: muparser 1
       {"(-8)^(1/3)", 0, evDomainError, "(-8)^(1/3)", false},
       {"1E20*1E20", 0, evOverflow, "1e20*1e20", false}, // 3
       {"2^300", 0, evOverflow, "2^300", false},
       {"EXP(85)", 0, evOverflow, "exp(85)", false},
-      {"TANH(100)", 0, evDivisionByZero, "tanh(100)", false},
+      {"SECH(100)", 0, evDivisionByZero, "1/cosh(100)", true}, // the error is the difference
       {"EXP(-90)", 0, evNoError, "exp(-90)", true}, // exactly 0 here
       {"1/0", 0, evDivisionByZero, "1/0", false},   // 4: muparser inf
       {"SQRT(-1)", 0, evDomainError, "sqrt(-1)", false},

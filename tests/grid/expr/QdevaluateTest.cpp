@@ -51,7 +51,7 @@ TEST(Evaluate, PrecedenceSignsAndPowers) {
       {"(-2)^2", 4, 0},
       {"(-2)^3", -8, 0},
       {"2^100", std::pow(2.0, 100), 0},
-      {"0^2", 0, evDomainError},
+      {"0^2", 0, 0},
       {"(-8)^(1/3)", 0, evDomainError},
       {"10^86", 0, evOverflow},
       {"1E20*1E20", 0, evOverflow},
@@ -62,6 +62,49 @@ TEST(Evaluate, PrecedenceSignsAndPowers) {
       {"2*+3", 0, evSyntax},
       {"2**3", 0, evSyntax},
   });
+}
+
+// Whole exponents give the power itself, bit for bit, wherever a double holds it; the
+// overflow limit and the undefined cases are the same as for any exponent.
+TEST(Evaluate, WholePowersAreExact) {
+  struct PowerCase {
+    const char* Text;
+    double Value;
+    int32_t Code;
+  } Cases[] = {
+      {"2^3", 8, 0},
+      {"2^3^2", 64, 0},
+      {"(-2)^3", -8, 0},
+      {"(-2)^4", 16, 0},
+      {"(-0.5)^3", -0.125, 0},
+      {"2^-3", 0.125, 0},
+      {"3^-2", 1.0 / 9, 0},
+      {"1.5^2", 2.25, 0},
+      {"10^15", 1e15, 0},
+      {"10^22", 1e22, 0},
+      {"10^-5", 1e-5, 0},
+      {"7^18", 1628413597910449.0, 0},
+      {"2^122", 5316911983139663491615228241121378304.0, 0},
+      {"(-1)^1E300", 1, 0},
+      {"1^1E300", 1, 0},
+      {"2^-2000", 0, 0},
+      {"0^2", 0, 0},
+      {"0^0.5", 0, 0},
+      {"(-0)^3", 0, 0},
+      {"2^123", 0, evOverflow},
+      {"0.5^-200", 0, evOverflow},
+      {"(-3)^1000", 0, evOverflow},
+      {"0^0", 0, evDomainError},
+      {"0^-1", 0, evDomainError},
+      {"(-2)^0.5", 0, evDomainError},
+  };
+  for (const PowerCase& C : Cases) {
+    int32_t Code = -1, Pos = -1;
+    const double V = Evaluate(C.Text, Code, Pos);
+    EXPECT_EQ(Code, C.Code) << C.Text;
+    EXPECT_EQ(V, C.Value) << C.Text;
+    EXPECT_EQ(std::signbit(V), std::signbit(C.Value)) << C.Text;
+  }
 }
 
 TEST(Evaluate, NumbersAndImplicitMultiplication) {
@@ -142,8 +185,11 @@ TEST(Evaluate, EveryBuiltInFunction) {
       {"COSH(85)", 0, evOverflow},
       {"TANH(1)", Sinh1 / Cosh1, 0},
       {"TANH(0)", 0, 0},
-      // The hyperbolic cosine overflowed to 0, which the quotient takes as singular.
-      {"TANH(100)", 0, evDivisionByZero},
+      // Past the point where the hyperbolic functions overflow: the limits.
+      {"TANH(100)", 1, 0},
+      {"TANH(-1000)", -1, 0},
+      {"TANH(85)", 1, 0},
+      {"TANH(84)", 1, 0},
       {"SECH(0)", 1, 0},
       {"SECH(1)", 1 / Cosh1, 0},
       {"CSCH(1)", 1 / Sinh1, 0},
