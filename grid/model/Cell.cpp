@@ -6,6 +6,7 @@
 #include "platform/rtl/NumberFormat.h"
 #include "platform/rtl/PoolMemory.h"
 #include "platform/rtl/Rounding.h"
+#include "platform/rtl/Strings.h"
 
 #include <memory>
 
@@ -127,7 +128,11 @@ void TQdCell::SetAsFloat(double Value) {
 }
 
 void TQdCell::SetAsString(std::string_view S) {
-  FValue.SetText(S);
+  // The text setters repair malformed UTF-8 already; this keeps the other ways in honest.
+  if (IsValidUTF8(S))
+    FValue.SetText(S);
+  else
+    FValue.SetText(ValidUTF8(S));
   ValueChanged();
 }
 

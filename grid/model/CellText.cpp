@@ -65,7 +65,7 @@ void TQdCell::WriteText(const std::string& S, bool ByCode) {
   if (!CanModify()) return;
   if (Store && Store->GetModel()) {
     // The model owns the data and reports the change back through its listener.
-    Store->GetModel()->SetValue(FCol, GetRow(), S.empty() ? Variant::Null() : Variant(S));
+    Store->GetModel()->SetValue(FCol, GetRow(), S.empty() ? Variant::Null() : Variant(ValidUTF8(S)));
     return;
   }
   UpdateText(S, ByCode);
@@ -80,8 +80,10 @@ bool TQdCell::AcceptTextChanging(std::string& Text) {
   return Accept;
 }
 
+// Malformed UTF-8 becomes U+FFFD at once, by the rule the file uses, so that the events,
+// the display, the file and what loads back all see one text.
 void TQdCell::UpdateText(const std::string& S, bool ByCode) {
-  std::string Text = S;
+  std::string Text = ValidUTF8(S);
   if (!AcceptTextChanging(Text)) return;
   TGridStore* Store = GetStore();
   if (Store && !Store->Host().IsLoadingGrid() && !Store->Host().IsUpdating())

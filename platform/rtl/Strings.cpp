@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 namespace orvi {
@@ -122,6 +124,35 @@ void UTF8ToUTF16(std::string_view Text, std::u16string& Out) {
       Out += static_cast<char16_t>(C);
     }
   }
+}
+
+bool IsValidUTF8(std::string_view Text) {
+  size_t Pos = 0;
+  while (Pos < Text.size()) {
+    // Eight ASCII bytes at a time: most text never leaves this loop.
+    uint64_t Eight;
+    if (Text.size() - Pos >= sizeof Eight) {
+      std::memcpy(&Eight, Text.data() + Pos, sizeof Eight);
+      if ((Eight & 0x8080808080808080u) == 0) {
+        Pos += sizeof Eight;
+        continue;
+      }
+    }
+    const size_t Start = Pos;
+    // A replacement that was not spelled out as U+FFFD marks a malformed sequence.
+    if (DecodeUTF8(Text, Pos) == Replacement && Text.substr(Start, Pos - Start) != "\xEF\xBF\xBD")
+      return false;
+  }
+  return true;
+}
+
+std::string ValidUTF8(std::string_view Text) {
+  if (IsValidUTF8(Text)) return std::string(Text);
+  std::string Out(Text.size() * 3, '\0'); // a malformed byte makes at most three
+  char* P = Out.data();
+  for (size_t Pos = 0; Pos < Text.size();) P = PutUTF8(DecodeUTF8(Text, Pos), P);
+  Out.resize(static_cast<size_t>(P - Out.data()));
+  return Out;
 }
 
 std::string UTF16ToUTF8(std::u16string_view Text) {

@@ -16,6 +16,12 @@ void SetAnsiCodePage(int CodePage);
 std::u16string UTF8ToUTF16(std::string_view Text);
 // The same into Out (replacing its content), reusing Out's storage.
 void UTF8ToUTF16(std::string_view Text, std::u16string& Out);
+// Whether Text is well-formed UTF-8, that is, whether the conversion to UTF-16 and back
+// gives it unchanged. Cheap for ASCII.
+bool IsValidUTF8(std::string_view Text);
+// Text with every malformed sequence replaced by U+FFFD, by the rule of UTF8ToUTF16, so
+// the result is what a round trip through UTF-16 gives.
+std::string ValidUTF8(std::string_view Text);
 std::string UTF16ToUTF8(std::u16string_view Text);
 // The same into Out (replacing its content), reusing Out's storage.
 void UTF16ToUTF8(std::u16string_view Text, std::string& Out);

@@ -3,6 +3,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Streams.h"
 
 #include <gtest/gtest.h>
 
@@ -375,6 +376,45 @@ TEST_F(CellText, StringsOfEveryLengthKeepTheirBytes) {
     }
   Cell->SetAsFloat(1); // a number frees the last block
   EXPECT_EQ(Cell->GetAsString(), "1");
+}
+
+// Malformed UTF-8 is repaired on every way into a cell, before the events see it, so the
+// text shown is the one the file saves and loads back.
+TEST_F(CellText, MalformedUTF8IsRepairedOnTheWayInAndSurvivesTheFile) {
+  const std::string Raw = "ab\xC3(\xFF" + std::string(20, 'x') + "\xE5\xAE";
+  const std::string Repaired = "ab\xEF\xBF\xBD(\xEF\xBF\xBD" + std::string(20, 'x') + "\xEF\xBF\xBD";
+  struct Way {
+    const char* Name;
+    void (*Write)(TOrviGrid& G, const std::string& Text);
+  } Ways[] = {
+      {"SetTexts", [](TOrviGrid& G, const std::string& T) { G.SetTexts(1, 1, T); }},
+      {"SetEditText", [](TOrviGrid& G, const std::string& T) { G.GetCells(1, 1)->SetEditText(T); }},
+      {"SetValue", [](TOrviGrid& G, const std::string& T) { G.GetCells(1, 1)->SetValue(Variant(T)); }},
+      {"SetAsString", [](TOrviGrid& G, const std::string& T) { G.GetCells(1, 1)->SetAsString(T); }},
+      {"a handler's text",
+       [](TOrviGrid& G, const std::string& T) {
+         G.OnCellTextChanging = [T](TObject*, TPoint, std::string& Text, bool&) { Text = T; };
+         G.SetTexts(1, 1, "plain");
+       }},
+  };
+  for (const Way& W : Ways) {
+    TOrviGrid G;
+    std::vector<std::string> Seen;
+    G.OnSetCellText = [&](TObject*, TPoint, std::string& Text, bool) { Seen.push_back(Text); };
+    W.Write(G, Raw);
+    EXPECT_EQ(G.GetTexts(1, 1), Repaired) << W.Name;
+    // The text events hear the repaired text; a handler's own text is repaired at the store.
+    if (W.Name[0] != 'a') {
+      for (const std::string& Text : Seen) EXPECT_EQ(Text, Repaired) << W.Name;
+    }
+
+    TMemoryStream Stream;
+    G.SaveToStream(Stream, true);
+    Stream.SetPosition(0);
+    TOrviGrid Loaded;
+    Loaded.LoadFromStream(Stream);
+    EXPECT_EQ(Loaded.GetTexts(1, 1), Repaired) << W.Name;
+  }
 }
 
 TEST_F(CellText, CompareSortsEmptyThenNumbersAndTextsByBytes) {

@@ -19,6 +19,39 @@ TEST(Strings, UTF16RoundTripIncludingSurrogates) {
   EXPECT_EQ(UTF16ToUTF8(std::u16string(1, char16_t(0xDC00))), "\xEF\xBF\xBD");
 }
 
+// The repair is the round trip through UTF-16, and valid text (a spelled-out U+FFFD
+// included) passes unchanged, on either side of the eight-byte ASCII steps.
+TEST(Strings, MalformedUTF8IsRepairedAsTheUTF16RoundTripWould) {
+  const std::string Long = "0123456789abcdef"; // two ASCII steps
+  const std::string R = "\xEF\xBF\xBD";         // U+FFFD
+  struct Case {
+    std::string In, Repaired;
+  } Cases[] = {
+      {"a\xC3", "a" + R},                          // cut short at the end
+      {"\xC3(", R + "("},                          // a lead without its continuation
+      {"\x80", R},                                 // a lone continuation byte
+      {"\xFF\xFE", R + R},                         // bytes that never occur
+      {"\xC0\xAF", R},                             // an overlong '/'
+      {"\xED\xA0\x80", R},                         // an encoded surrogate
+      {"\xF4\x90\x80\x80", R},                     // past U+10FFFF
+      {"\xE5\xAE", R},                             // two of the three bytes of 宋
+      {Long + "\x80" + Long, Long + R + Long},     // after and before whole steps
+      {Long + "宋\xC3", Long + "宋" + R},
+  };
+  for (const Case& C : Cases) {
+    EXPECT_FALSE(IsValidUTF8(C.In)) << C.In;
+    EXPECT_EQ(ValidUTF8(C.In), C.Repaired) << C.In;
+    EXPECT_EQ(ValidUTF8(C.In), UTF16ToUTF8(UTF8ToUTF16(C.In))) << C.In;
+    EXPECT_TRUE(IsValidUTF8(C.Repaired)) << C.In;
+  }
+  for (const std::string& Valid :
+       {std::string(), Long, Long + "宋体" + Long, "\xF0\x9F\x98\x80" + Long, R, Long + R + "z",
+        std::string("a\0b", 3)}) {
+    EXPECT_TRUE(IsValidUTF8(Valid)) << Valid;
+    EXPECT_EQ(ValidUTF8(Valid), Valid);
+  }
+}
+
 TEST(Strings, AnsiCodePageConversion) {
   ASSERT_EQ(GetAnsiCodePage(), 936);
   std::string Gbk = UTF8ToAnsi("宋体A");
