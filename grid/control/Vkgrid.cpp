@@ -58,6 +58,9 @@ TQdCustomGrid::TQdCustomGrid(TComponent* AOwner)
   FSelection->SetVisible(GetOptions().Contains(goAlwaysShowSelection));
   CreateEditors();
   SetBounds(0, 0, 300, 200);
+  // The first header row is a header row like those the fixed-row setter adds later;
+  // header columns get nothing beyond their width, which the store already gave them.
+  FStore->MakeHeaderRows(0, FStore->FixedCount(TGridAxis::Rows));
 }
 
 TQdCustomGrid::~TQdCustomGrid() {

@@ -101,6 +101,8 @@ public:
   void SetCount(TGridAxis Axis, int32_t Value);
   int32_t FixedCount(TGridAxis Axis) const { return FFixedCount[Slot(Axis)]; }
   void SetFixedCount(TGridAxis Axis, int32_t Value);
+  // What a header row gets on becoming one: the fixed height and the button-face row style.
+  void MakeHeaderRows(int32_t From, int32_t To);
   int32_t GetDataRowCount() const;
   void SetDataRowCount(int32_t Value);
   int32_t GetExtendDataRows() const { return FExtendDataRows; }

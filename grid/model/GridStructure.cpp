@@ -112,10 +112,7 @@ void TGridStore::SetFixedCount(TGridAxis Axis, int32_t Value) {
   if (D > 0) {
     FHost->InnerInsertRow(std::min(Old, Count(Rows)), D);
     FFixedCount[Slot(Rows)] = Value;
-    for (int32_t Row = Old; Row < Value; ++Row) {
-      SetSize(Rows, Row, GetDefaultFixedSize(Rows));
-      GetRows(Row)->GetStyle()->SetBgColor(clBtnFace);
-    }
+    MakeHeaderRows(Old, Value);
   } else {
     FHost->InnerDeleteRow(Value, -D);
     FFixedCount[Slot(Rows)] = Value;
@@ -123,6 +120,13 @@ void TGridStore::SetFixedCount(TGridAxis Axis, int32_t Value) {
   FHost->FixedCountChanged(Rows, Old);
   FHost->EndUpdate();
   FHost->SelectionCorrect();
+}
+
+void TGridStore::MakeHeaderRows(int32_t From, int32_t To) {
+  for (int32_t Row = From; Row < To; ++Row) {
+    SetSize(Rows, Row, GetDefaultFixedSize(Rows));
+    GetRows(Row)->GetStyle()->SetBgColor(clBtnFace);
+  }
 }
 
 int32_t TGridStore::GetDataRowCount() const {

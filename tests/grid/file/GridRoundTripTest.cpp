@@ -442,7 +442,8 @@ TEST_F(GridRoundTrip, WhatTheFormatCannotHoldFailsBeforeAnythingIsWritten) {
            G.GetCells(Col, 1)->GetStyle()->SetBgColor(static_cast<TColor>(0x10000 + Col));
          G.GetRows(2)->GetStyle()->SetBgColor(clRed);
        },
-       Format(GridConsts::ErrFileRowStyle, 2, 4200)},
+       // 4199 cell styles after the header row's style and the default one.
+       Format(GridConsts::ErrFileRowStyle, 2, 4201)},
   };
   for (const Case& C : Cases) {
     TOrviGrid Grid;

@@ -132,6 +132,39 @@ TEST_F(NativeFiler, ColumnInformationRuns) {
   }
 }
 
+// A new grid's header row is one like every header row the fixed-count setters add: the
+// same bytes as a grid whose fixed counts went through them, the row record included.
+TEST_F(NativeFiler, ANewGridsHeaderRowIsStyledAsTheSettersStyleIt) {
+  TOrviGrid New, ViaSetters;
+  ViaSetters.SetFixedRowCount(0);
+  ViaSetters.SetFixedColCount(0);
+  ViaSetters.SetFixedRowCount(1);
+  ViaSetters.SetFixedColCount(1);
+  EXPECT_EQ(New.GetRows(0)->GetStyle()->GetBgColor(), clBtnFace);
+  for (bool SaveFixed : {true, false}) {
+    TMemoryStream A, B;
+    New.SaveToStream(A, SaveFixed);
+    ViaSetters.SaveToStream(B, SaveFixed);
+    EXPECT_EQ(Hex(A), Hex(B)) << SaveFixed;
+  }
+  TMemoryStream A, B;
+  New.SaveGridData(A);
+  ViaSetters.SaveGridData(B);
+  EXPECT_EQ(Hex(A), Hex(B));
+  A.SetPosition(0);
+  auto Records = ReadAll(A);
+  auto Rows = OfKind(Records, rtRow);
+  ASSERT_EQ(Rows.size(), 1u);
+  auto& Row = static_cast<TQdRowRecord&>(*Rows[0]);
+  EXPECT_EQ(Row.GetRow(), 0);
+  EXPECT_NE(Row.GetXF(), 0) << "the header row's style is written";
+  // And it loads back as a header row.
+  TOrviGrid Loaded;
+  A.SetPosition(0);
+  Loaded.LoadGridData(A);
+  EXPECT_EQ(Loaded.GetRows(0)->GetStyle()->GetBgColor(), clBtnFace);
+}
+
 TEST_F(NativeFiler, FixedAreaWithAndWithoutSaveFixed) {
   TOrviGrid Grid;
   Grid.SetTexts(0, 0, "corner");
