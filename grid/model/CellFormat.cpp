@@ -14,9 +14,9 @@ namespace {
 constexpr double LargestAmount = 9.0e14;
 
 // The digits of the fixed formats ("0", "0.00", "#,##0", "#,##0.00" and the amounts)
-// written directly rather than by reading their pattern on every call: the same
-// 15-digit expansion and rounding as the pattern routines, so the same text.
-void AppendFixed(std::string& Out, TDecimalDigits D, int Places, bool Grouped) {
+// written directly rather than by reading their pattern on every call: the same digits
+// and rounding as the pattern routines, so the same text.
+void AppendFixed(std::string& Out, TDecimalDigits& D, int Places, bool Grouped) {
   static const std::string NoSeparator;
   const TFormatSettings& FS = GetFormatSettings();
   RoundToPlaces(D, Places);
@@ -28,7 +28,7 @@ void AppendFixed(std::string& Out, TDecimalDigits D, int Places, bool Grouped) {
 
 // A negative value that rounds to zero shows no minus sign.
 std::string FormatFixed(double Value, int Places, bool Grouped, const char* Suffix = "") {
-  TDecimalDigits D = DecimalDigitsOf(Value);
+  TDecimalDigits D = HeldDigitsOf(Value);
   RoundToPlaces(D, Places);
   std::string Out;
   if (D.Negative && !D.IsZero()) Out += '-';
@@ -42,7 +42,7 @@ std::string FormatFixed(double Value, int Places, bool Grouped, const char* Suff
 std::string FormatAmount(double Value, int Places) {
   double Amount = std::fabs(Value);
   TDecimalDigits D = Amount < LargestAmount ? DecimalDigitsOf(Currency::FromDouble(Amount))
-                                            : DecimalDigitsOf(Amount);
+                                            : HeldDigitsOf(Amount);
   std::string Out = Value < 0 ? "(￥" : "￥";
   AppendFixed(Out, D, Places, true);
   Out += Value < 0 ? ')' : ' ';

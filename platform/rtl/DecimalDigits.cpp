@@ -1,6 +1,7 @@
 #include "platform/rtl/DecimalDigits.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -83,6 +84,85 @@ void ReadScaled(uint64_t Scaled, int Places, TDecimalDigits& D) {
   D.Exponent = D.Count - Places;
   TrimTrailingZeros(D);
 }
+
+void ClearDigits(TDecimalDigits& D) {
+  D.Count = 0;
+  D.Exponent = 0;
+}
+
+// The cheap ways to the digits of Magnitude when there are at most Precision (up to 15)
+// of them: a decimal of at most 15 digits that reads back as the value, or the shortest
+// text that does. False leaves no digits.
+bool ReadShort(double Magnitude, int Precision, TDecimalDigits& D) {
+  // Such a decimal is, by the argument below, the value rounded to 15 digits; most values
+  // people type are found this way.
+  uint64_t Scaled;
+  int Places;
+  if (ScaledIntegerOf(Magnitude, Scaled, Places)) {
+    ReadScaled(Scaled, Places, D);
+    if (D.Count <= Precision) return true;
+    ClearDigits(D);
+  }
+  // The shortest text that reads back as the value is nearer to it than half a unit in the
+  // double's last place, which is less than half a unit in the 15th digit. So when it has
+  // at most Precision (up to 15) digits it is the value correctly rounded to Precision
+  // digits, and it is much cheaper to find. Subnormal numbers have fewer bits, so not them.
+  if (Magnitude >= std::numeric_limits<double>::min()) {
+    char Buffer[40];
+    auto Shortest =
+        std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, std::chars_format::scientific);
+    ReadScientific(Buffer, Shortest.ptr, D);
+    if (D.Count <= Precision) return true;
+    ClearDigits(D);
+  }
+  return false;
+}
+
+// Reads to_chars' fixed "ddd.ddd" into the digits and the exponent.
+void ReadFixed(const char* P, const char* End, TDecimalDigits& D) {
+  int IntegerDigits = 0, LeadingZeros = 0;
+  bool AfterPoint = false;
+  for (; P < End; ++P) {
+    if (*P == '.') {
+      AfterPoint = true;
+    } else if (D.Count == 0 && *P == '0') {
+      LeadingZeros += AfterPoint;
+    } else {
+      D.Digits[D.Count++] = *P;
+      IntegerDigits += !AfterPoint;
+    }
+  }
+  D.Exponent = IntegerDigits > 0 ? IntegerDigits : -LeadingZeros;
+  TrimTrailingZeros(D);
+}
+
+// The exact decimal value of Magnitude: a binary fraction of n bits ends n decimals after
+// the point, so fixed notation with that many decimals rounds nothing.
+void ReadExact(double Magnitude, TDecimalDigits& D) {
+  int Exponent2;
+  const double Fraction = std::frexp(Magnitude, &Exponent2); // Fraction in [0.5, 1)
+  const auto Mantissa = static_cast<uint64_t>(std::ldexp(Fraction, 53));
+  const int FractionBits = 53 - Exponent2 - std::countr_zero(Mantissa);
+  char Buffer[1100]; // 2^-1074 has 1074 decimals; no double has more than 309 integer digits
+  auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, std::chars_format::fixed,
+                           std::max(FractionBits, 0))
+                 .ptr;
+  ClearDigits(D);
+  ReadFixed(Buffer, End, D);
+}
+
+// Magnitude rounded to Precision significant digits, an exact tie away from zero. Two
+// digits more, correctly rounded, decide the rounding unless they read "50": then they may
+// have been rounded onto the tie, and the exact value decides.
+void ReadRounded(double Magnitude, int Precision, TDecimalDigits& D) {
+  char Buffer[40];
+  auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude,
+                           std::chars_format::scientific, Precision + 1)
+                 .ptr;
+  ReadScientific(Buffer, End, D);
+  if (D.Count == Precision + 1 && D.Digits[Precision] == '5') ReadExact(Magnitude, D);
+  CutAndRound(D, Precision);
+}
 } // namespace
 
 TDecimalDigits DecimalDigitsOf(double Value, int Precision) {
@@ -90,32 +170,18 @@ TDecimalDigits DecimalDigitsOf(double Value, int Precision) {
   D.Negative = std::signbit(Value);
   if (Value == 0.0) return D;
   Precision = std::clamp(Precision, 1, MaxFloatPrecision);
-  char Buffer[40];
-  double Magnitude = std::fabs(Value);
-  // A decimal of at most 15 digits that reads back as the value is, by the argument
-  // below, the value rounded to 15 digits; most values people type are found this way.
-  uint64_t Scaled;
-  int Places;
-  if (Precision <= FloatPrecision && ScaledIntegerOf(Magnitude, Scaled, Places)) {
-    ReadScaled(Scaled, Places, D);
-    if (D.Count <= Precision) return D;
-    D = TDecimalDigits();
-    D.Negative = std::signbit(Value);
-  }
-  // The shortest text that reads back as the value is nearer to it than half a unit in the
-  // double's last place, which is less than half a unit in the 15th digit. So when it has
-  // at most Precision (up to 15) digits it is the value correctly rounded to Precision
-  // digits, and it is much cheaper to find. Subnormal numbers have fewer bits, so not them.
-  if (Precision <= FloatPrecision && Magnitude >= std::numeric_limits<double>::min()) {
-    auto Shortest =
-        std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, std::chars_format::scientific);
-    ReadScientific(Buffer, Shortest.ptr, D);
-    if (D.Count <= Precision) return D;
-    D.Count = 0;
-  }
-  auto Rounded = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude,
-                               std::chars_format::scientific, Precision - 1);
-  ReadScientific(Buffer, Rounded.ptr, D);
+  const double Magnitude = std::fabs(Value);
+  if (Precision <= FloatPrecision && ReadShort(Magnitude, Precision, D)) return D;
+  ReadRounded(Magnitude, Precision, D);
+  return D;
+}
+
+TDecimalDigits HeldDigitsOf(double Value) {
+  TDecimalDigits D;
+  D.Negative = std::signbit(Value);
+  if (Value == 0.0) return D;
+  const double Magnitude = std::fabs(Value);
+  if (!ReadShort(Magnitude, FloatPrecision, D)) ReadExact(Magnitude, D);
   return D;
 }
 

@@ -1,7 +1,9 @@
-// A number as a short string of decimal digits with a decimal exponent: the common
-// ground of every number formatting routine. Doubles are first expanded to 15
-// significant digits (what a double holds reliably); every later rounding works on
-// those digits and takes halves away from zero, so 0.125 shows as 0.13 and 1.005 as 1.01.
+// A number as a string of decimal digits with a decimal exponent: the common ground of
+// every number formatting routine. The general forms expand a double to 15 significant
+// digits (what a double holds reliably). Patterns take the digits the double holds: the
+// 15-digit expansion when that reads back as the double (so 1.005, typed as such, is that
+// decimal), else its exact value (8165911524556577 has all its 16 digits). Every rounding
+// takes halves away from zero, so 0.125 shows as 0.13 and 1.005 as 1.01.
 #pragma once
 
 #include "platform/rtl/Currency.h"
@@ -14,8 +16,10 @@ namespace orvi {
 // The value is 0.D1 D2 … Dn × 10^Exponent. The first digit is not '0' and there are no
 // trailing zeros; zero has no digits at all.
 struct TDecimalDigits {
-  static constexpr int MaxDigits = 20;
-  char Digits[MaxDigits] = {};
+  // Room for the exact value of any double (767 significant digits at most). Left
+  // uninitialized: only the first Count digits are ever read.
+  static constexpr int MaxDigits = 768;
+  char Digits[MaxDigits];
   int Count = 0;
   int Exponent = 0;
   bool Negative = false;
@@ -32,8 +36,12 @@ inline constexpr int FloatPrecision = 15;
 // A currency amount has up to 19 digits, every one of them exact.
 inline constexpr int CurrencyPrecision = 19;
 
-// Value (finite) correctly rounded to Precision (1 … MaxFloatPrecision) significant digits.
+// Value (finite) rounded to Precision (1 … MaxFloatPrecision) significant digits, an exact
+// tie away from zero (12345678901234.25 gives 12345678901234.3).
 TDecimalDigits DecimalDigitsOf(double Value, int Precision = FloatPrecision);
+// The digits Value (finite) holds, as patterns show them: the 15-digit expansion when it
+// reads back as Value, else Value's exact decimal expansion.
+TDecimalDigits HeldDigitsOf(double Value);
 // Magnitude (positive) as Scaled / 10^Places with Scaled below 10^15 and Places as small
 // as can be, when that decimal reads back as Magnitude exactly; false otherwise. Such a
 // decimal is the magnitude rounded to 15 significant digits.

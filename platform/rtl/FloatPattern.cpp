@@ -107,9 +107,9 @@ TSectionDigits PrepareFixed(TDecimalDigits& D, const TSectionLayout& L) {
   return P;
 }
 
-TSectionDigits PrepareScientific(TDecimalDigits& D, const TSectionLayout& L, int MaxPrecision) {
+TSectionDigits PrepareScientific(TDecimalDigits& D, const TSectionLayout& L) {
   TSectionDigits P;
-  RoundToSignificant(D, std::min(std::max(L.IntPlaces + L.DecPlaces, 1), MaxPrecision));
+  RoundToSignificant(D, std::max(L.IntPlaces + L.DecPlaces, 1));
   if (!D.IsZero()) {
     for (int I = 0; I < L.IntPlaces; ++I) P.Integer += D.DigitAt(I);
     P.Exponent = D.Exponent - L.IntPlaces;
@@ -208,8 +208,7 @@ private:
 };
 
 // Formats the digits of a finite value (sign included in D) with the pattern.
-std::string FormatDigits(std::string_view Pattern, TDecimalDigits D, int MaxPrecision,
-                         const TFormatSettings& FS) {
+std::string FormatDigits(std::string_view Pattern, TDecimalDigits D, const TFormatSettings& FS) {
   std::array<std::string_view, 3> Sections = SplitSections(Pattern);
   int Index = D.IsZero() ? 2 : (D.Negative ? 1 : 0);
   if (Sections[Index].empty()) Index = 0;
@@ -218,7 +217,7 @@ std::string FormatDigits(std::string_view Pattern, TDecimalDigits D, int MaxPrec
 
   TSectionLayout Layout = ScanSection(Section);
   TSectionDigits Digits =
-      Layout.Scientific ? PrepareScientific(D, Layout, MaxPrecision) : PrepareFixed(D, Layout);
+      Layout.Scientific ? PrepareScientific(D, Layout) : PrepareFixed(D, Layout);
   std::string Out;
   if (AutoMinus && !D.IsZero()) Out += '-';
   TSectionWriter(Layout, Digits, FS).Write(Section, Out);
@@ -228,7 +227,7 @@ std::string FormatDigits(std::string_view Pattern, TDecimalDigits D, int MaxPrec
 
 std::string FormatFloat(std::string_view Pattern, double Value, const TFormatSettings& FS) {
   if (!std::isfinite(Value) || Pattern.empty()) return FloatToStr(Value, FS);
-  return FormatDigits(Pattern, DecimalDigitsOf(Value, FloatPrecision), FloatPrecision, FS);
+  return FormatDigits(Pattern, HeldDigitsOf(Value), FS);
 }
 
 std::string FormatFloat(std::string_view Pattern, double Value) {
@@ -237,7 +236,7 @@ std::string FormatFloat(std::string_view Pattern, double Value) {
 
 std::string FormatCurr(std::string_view Pattern, Currency Value, const TFormatSettings& FS) {
   if (Pattern.empty()) return CurrToStr(Value, FS);
-  return FormatDigits(Pattern, DecimalDigitsOf(Value), CurrencyPrecision, FS);
+  return FormatDigits(Pattern, DecimalDigitsOf(Value), FS);
 }
 
 std::string FormatCurr(std::string_view Pattern, Currency Value) {

@@ -56,6 +56,26 @@ TEST(FloatToStr, GeneralFormatWith15SignificantDigits) {
   for (const FloatCase& C : Cases) EXPECT_EQ(FloatToStr(C.Value), C.Expected) << C.Value;
 }
 
+// A double that is exactly a tie at the 15th digit rounds away from zero, like any half;
+// so do the shorter and longer precisions of FloatToStrF.
+TEST(FloatToStr, ExactTiesRoundAwayFromZero) {
+  const FloatCase Cases[] = {
+      {12345678901234.25, "12345678901234.3"},
+      {-12345678901234.25, "-12345678901234.3"},
+      {1234567890123.125, "1234567890123.13"},
+      {12345678901234.75, "12345678901234.8"},
+      {9999999999999.995, "9999999999999.99"}, // not a tie: the double lies below it
+      {0.50000000000000011, "0.5"},             // just above a tie far down: no effect
+  };
+  for (const FloatCase& C : Cases) EXPECT_EQ(FloatToStr(C.Value), C.Expected) << C.Value;
+  EXPECT_EQ(FloatToStrF(2.5, ffGeneral, 1, 0), "3");
+  EXPECT_EQ(FloatToStrF(1234567890123.125, ffGeneral, 16, 0), "1234567890123.125");
+  EXPECT_EQ(FloatToStrF(0.0000000000000125, ffGeneral, 2, 0), "1.3E-14");
+  EXPECT_EQ(FloatToStrF(1.25, ffGeneral, 2, 0), "1.3");
+  EXPECT_EQ(FloatToStrF(2251799813685248.5, ffGeneral, 16, 0), "2251799813685249");
+  EXPECT_EQ(FloatToStrF(2251799813685249.5, ffGeneral, 16, 0), "2251799813685250");
+}
+
 TEST(FloatToStr, NonFiniteValuesAndLocale) {
   EXPECT_EQ(FloatToStr(std::numeric_limits<double>::quiet_NaN()), "NAN");
   EXPECT_EQ(FloatToStr(std::numeric_limits<double>::infinity()), "INF");
@@ -138,22 +158,39 @@ TEST(IntToStr, DecimalAndHexadecimal) {
   EXPECT_EQ(BoolToStr(false, true), "False");
 }
 
-// printf's digits of V (positive) to Precision significant digits without trailing zeros,
-// and the exponent E of 0.ddd x 10^E.
+// V (positive) to Precision significant digits without trailing zeros, and the exponent E
+// of 0.ddd x 10^E: printf's exact expansion (no double has more than 767 significant
+// digits), rounded here by the rule, an exact tie away from zero.
 static std::pair<std::string, int> PrintedDigits(double V, int Precision) {
-  char Buffer[64];
-  std::snprintf(Buffer, sizeof Buffer, "%.*e", Precision - 1, V);
+  char Buffer[900];
+  std::snprintf(Buffer, sizeof Buffer, "%.*e", 780, V);
   std::string Digits;
   const char* P = Buffer;
   for (; *P != 'e'; ++P)
     if (*P != '.') Digits += *P;
+  int Exponent = std::atoi(P + 1) + 1;
+  const bool Up = Digits[Precision] >= '5';
+  Digits.resize(Precision);
+  for (int I = Precision - 1; Up; --I) {
+    if (I < 0) { // 999 became 1000
+      Digits.insert(0, 1, '1');
+      Digits.pop_back();
+      ++Exponent;
+      break;
+    }
+    if (Digits[I] != '9') {
+      ++Digits[I];
+      break;
+    }
+    Digits[I] = '0';
+  }
   while (Digits.size() > 1 && Digits.back() == '0') Digits.pop_back();
-  return {Digits, std::atoi(P + 1) + 1};
+  return {Digits, Exponent};
 }
 
-TEST(DecimalDigits, AgreeWithCorrectlyRoundedPrintf) {
-  // printf rounds the exact binary value correctly: an independent check of both ways
-  // DecimalDigitsOf finds the digits (the shortest text, or a rounded expansion).
+TEST(DecimalDigits, AgreeWithPrintfsExactExpansion) {
+  // printf writes the exact binary value: an independent check of every way DecimalDigitsOf
+  // finds the digits (the shortest text, or a rounded expansion), exact ties included.
   std::mt19937_64 Gen(1);
   // Values at the edges of the scaled-integer shortcut, then random ones.
   const double Edges[] = {0.1 + 0.2,       1e-7,      0.99e-7,     999999999999999.0, 999999999999999.5,

@@ -18,10 +18,11 @@ const
     'c', 'ddddd', 'dddddd', 'yyyy-mm-dd hh:nn:ss.zzz', 'd/m/yy', 'dd/mm/yyyy', 'ddd dddd',
     'mmm mmmm', 'h:nn am/pm', 'hh:mm:ss AM/PM', 'h a/p', 'h:nn ampm', 't tt',
     'yyyy"年"m"月"d"日" hh"时"nn"分"');
-  FixedValues: array[0..26] of Double = (
+  FixedValues: array[0..30] of Double = (
     0, 0.1, 0.125, 2.5, -0.5, 0.5, 1.005, 0.15, 9.995, 1e21, 1e15, 999999999999999,
     123456789012345678, 1e-6, 0.00001, 0.0000099, 1234.5, -1234.5, 1234567.891, -0.001,
-    0.004, 0.333333333333333333, 0.666666666666666667, 100, 1e100, 5551234, -0.0000123);
+    0.004, 0.333333333333333333, 0.666666666666666667, 100, 1e100, 5551234, -0.0000123,
+    8165911524556577, 540747521445155.125, 12345678901234.25, 1234567890123.125);
 
 var
   FS: TFormatSettings;
@@ -81,22 +82,49 @@ begin
   end;
 end;
 
-{ Fixed values, then values of one to nine digits at scales from 1e-8 to 1e12, either sign. }
+{ Fixed values; values of one to nine digits at scales from 1e-8 to 1e12; whole numbers
+  and decimals of 16 and 17 significant digits; exact ties at the 15th significant digit
+  (14 integer digits and a quarter) and at the second decimal (13 integer digits and an
+  odd eighth); either sign. }
 procedure MakeValues;
+const
+  Typed = 40;
+  Long = 40;
+  Ties = 16;
 var
-  I: Integer;
+  I, First: Integer;
   V: Double;
 begin
-  SetLength(Values, Length(FixedValues) + 40);
+  SetLength(Values, Length(FixedValues) + Typed + Long + Ties);
   for I := 0 to High(FixedValues) do
     Values[I] := FixedValues[I];
-  for I := Length(FixedValues) to High(Values) do
+  First := Length(FixedValues);
+  for I := First to First + Typed - 1 do
+    Values[I] := NextRandom(Round(IntPower(10, 1 + NextRandom(9)))) * IntPower(10, Integer(NextRandom(21)) - 8);
+  First := First + Typed;
+  for I := First to First + Long - 1 do
   begin
-    V := NextRandom(Round(IntPower(10, 1 + NextRandom(9)))) * IntPower(10, Integer(NextRandom(21)) - 8);
-    if NextRandom(2) = 1 then
-      V := -V;
+    V := 1000000000000000 + NextRandom(99000000000000000);
+    if I mod 2 = 1 then
+      V := V / IntPower(10, 1 + NextRandom(16));
     Values[I] := V;
   end;
+  First := First + Long;
+  { The whole part goes into a Double first: with it, the fraction is added in Double. }
+  for I := First to High(Values) do
+    if I mod 2 = 0 then
+    begin
+      V := 10000000000000 + NextRandom(90000000000000);
+      Values[I] := V + 0.25 + 0.5 * NextRandom(2);
+    end
+    else
+    begin
+      V := 1000000000000 + NextRandom(9000000000000);
+      Values[I] := V + 0.125 + 0.25 * NextRandom(4);
+    end;
+  for I := Length(FixedValues) to High(Values) do
+    if NextRandom(2) = 1 then
+      Values[I] := -Values[I];
 end;
 
 procedure NumberCases;

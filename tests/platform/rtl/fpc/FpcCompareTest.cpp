@@ -115,10 +115,39 @@ bool IsHiddenDecimalTie(double V) {
   TDecimalDigits Shown = DecimalDigitsOf(V, 15), Held = DecimalDigitsOf(V, 17);
   bool Differs = Shown.Count != Held.Count ||
                  !std::equal(Shown.Digits, Shown.Digits + Shown.Count, Held.Digits);
-  return Shown.Count > 0 && Shown.Digits[Shown.Count - 1] == '5' && Differs;
+  return Shown.Count > 0 && Shown.Digits[Shown.Count - 1] == '5' && Differs &&
+         HeldDigitsOf(V).Count <= 15; // the 15-digit expansion is what the pattern takes
+}
+
+// The significant digits of a result, from the first non-zero one, without trailing zeros
+// (exponent and sign ignored).
+std::string SignificantDigits(const std::string& S) {
+  std::string Digits;
+  for (char C : S.substr(0, S.find_first_of("Ee")))
+    if (C >= '0' && C <= '9' && (C != '0' || !Digits.empty())) Digits += C;
+  while (Digits.ends_with('0')) Digits.pop_back();
+  return Digits;
+}
+
+std::string DigitsOf(const TDecimalDigits& D) { return std::string(D.Digits, D.Count); }
+
+// Free Pascal takes a double as its 17-digit expansion: a pattern shows zeros past it, and
+// rounding it again at the 15th digit moves a value that it rounds onto a tie (17 digits
+// 10000.013838196550 for 10000.01383819654984…) up. Here the exact value decides.
+bool PeerUsed17Digits(const TPeerCase& C, const std::string& Mine) {
+  const TDecimalDigits Held17 = DecimalDigitsOf(C.Value, 17);
+  if (IsFormatFloat(C))
+    return SignificantDigits(C.Result) == DigitsOf(Held17) && SignificantDigits(Mine).size() > 17;
+  const TDecimalDigits Exact = HeldDigitsOf(C.Value);
+  return C.Kind == "FloatToStr" && Held17.Count == 16 && Held17.Digits[15] == '5' &&
+         Exact.Count > 16;
 }
 
 const TKnownDifference KnownDifferences[] = {
+    {"Free Pascal rounds the 17-digit expansion of a double, here its exact value decides: "
+     "patterns show the digits past the 17th, and a value just below a tie at the 15th digit "
+     "rounds down",
+     PeerUsed17Digits},
     {"a negative value that rounds to zero shows no minus sign here (\"0.00\", not \"-0.00\")",
      [](const TPeerCase& C, const std::string& Mine) {
        return IsFormatFloat(C) && C.Result == "-" + Mine && !HasNonZeroDigit(Mine);
@@ -129,8 +158,8 @@ const TKnownDifference KnownDifferences[] = {
        return IsFormatFloat(C) && (C.Arg.find(";;") != std::string::npos || C.Arg.back() == ';') &&
               PeerUsedGeneralFormat(C);
      }},
-    {"values of 18 or more integer digits keep the pattern here (15 significant digits, then "
-     "zeros); Free Pascal switches to the general format",
+    {"values of 18 or more integer digits keep the pattern here (the digits the double holds); "
+     "Free Pascal switches to the general format",
      [](const TPeerCase& C, const std::string&) {
        return IsFormatFloat(C) && !HasExponent(C.Arg) && std::fabs(C.Value) >= 1e17 &&
               PeerUsedGeneralFormat(C);
