@@ -107,6 +107,17 @@ void FormatFloat_Snprintf(benchmark::State& S) {
   FormatAll(S, TypedValues(), [](double V) { return Snprintf("%.2f", V); });
 }
 
+// Computed values through a pattern: the digits past the 15th count here.
+void FormatFloatComputed_Orvi(benchmark::State& S) {
+  FormatAll(S, ComputedValues(), [](double V) { return FormatFloat("#,##0.00", V); });
+}
+void FormatFloatComputed_ToChars(benchmark::State& S) {
+  FormatAll(S, ComputedValues(), ToCharsFixed2);
+}
+void FormatFloatComputed_Snprintf(benchmark::State& S) {
+  FormatAll(S, ComputedValues(), [](double V) { return Snprintf("%.2f", V); });
+}
+
 void StrToFloat_Orvi(benchmark::State& State) {
   const std::vector<std::string>& Texts = TypedTexts();
   for (auto _ : State)
@@ -139,5 +150,14 @@ BENCHMARK(FloatToStrComputed_Snprintf)
 BENCHMARK(FormatFloat_Orvi)->Name("FormatFloat/Orvi")->Unit(benchmark::kMillisecond);
 BENCHMARK(FormatFloat_ToChars)->Name("FormatFloat/ToChars")->Unit(benchmark::kMillisecond);
 BENCHMARK(FormatFloat_Snprintf)->Name("FormatFloat/Snprintf")->Unit(benchmark::kMillisecond);
+BENCHMARK(FormatFloatComputed_Orvi)
+    ->Name("FormatFloatComputed/Orvi")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FormatFloatComputed_ToChars)
+    ->Name("FormatFloatComputed/ToChars")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FormatFloatComputed_Snprintf)
+    ->Name("FormatFloatComputed/Snprintf")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(StrToFloat_Orvi)->Name("StrToFloat/Orvi")->Unit(benchmark::kMillisecond);
 BENCHMARK(StrToFloat_FromChars)->Name("StrToFloat/FromChars")->Unit(benchmark::kMillisecond);

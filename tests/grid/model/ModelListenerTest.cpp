@@ -115,3 +115,17 @@ TEST(ModelListener, PermissionChecksAskTheModelWithoutUsingItsAnswer) {
   EXPECT_EQ(Model->Queries, 3);
   G.SetModel(nullptr);
 }
+
+// Malformed UTF-8 reaches an outside model already repaired, as it reaches a cell, and the
+// model's own malformed text is repaired on its way back into the cell.
+TEST(ModelListener, TheModelHearsRepairedUTF8) {
+  TInterfaceRef<TextModel> Model(new TextModel);
+  TOrviGrid G;
+  G.SetModel(Model.Get());
+  G.SetTexts(2, 2, "a\xC3");
+  EXPECT_EQ((Model->Texts[{2, 2}]), "a\xEF\xBF\xBD");
+  EXPECT_EQ(G.GetTexts(2, 2), "a\xEF\xBF\xBD");
+  Model->Texts[{1, 1}] = "\xFF" "b";
+  for (auto* L : Model->Listeners) L->ValueChanged(1, 1, 1, 1, Model.Get());
+  EXPECT_EQ(G.GetTexts(1, 1), "\xEF\xBF\xBD" "b");
+}
