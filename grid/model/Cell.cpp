@@ -1,7 +1,7 @@
 #include "grid/model/Cell.h"
 
-#include "grid/model/GridStore.h"
 #include "grid/model/CellFormat.h"
+#include "grid/model/GridStore.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumberFormat.h"
 #include "platform/rtl/PoolMemory.h"

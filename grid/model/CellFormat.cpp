@@ -28,7 +28,7 @@ void AppendFixed(std::string& Out, TDecimalDigits& D, int Places, bool Grouped) 
 
 // A negative value that rounds to zero shows no minus sign.
 std::string FormatFixed(double Value, int Places, bool Grouped, const char* Suffix = "") {
-  TDecimalDigits D = HeldDigitsOf(Value);
+  TDecimalDigits D = HeldDigitsOf(Value, Places);
   RoundToPlaces(D, Places);
   std::string Out;
   if (D.Negative && !D.IsZero()) Out += '-';
@@ -42,7 +42,7 @@ std::string FormatFixed(double Value, int Places, bool Grouped, const char* Suff
 std::string FormatAmount(double Value, int Places) {
   double Amount = std::fabs(Value);
   TDecimalDigits D = Amount < LargestAmount ? DecimalDigitsOf(Currency::FromDouble(Amount))
-                                            : HeldDigitsOf(Amount);
+                                            : HeldDigitsOf(Amount, Places);
   std::string Out = Value < 0 ? "(￥" : "￥";
   AppendFixed(Out, D, Places, true);
   Out += Value < 0 ? ')' : ' ';

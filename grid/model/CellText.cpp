@@ -65,7 +65,8 @@ void TQdCell::WriteText(const std::string& S, bool ByCode) {
   if (!CanModify()) return;
   if (Store && Store->GetModel()) {
     // The model owns the data and reports the change back through its listener.
-    Store->GetModel()->SetValue(FCol, GetRow(), S.empty() ? Variant::Null() : Variant(ValidUTF8(S)));
+    Store->GetModel()->SetValue(FCol, GetRow(),
+                                S.empty() ? Variant::Null() : Variant(ValidUTF8(S)));
     return;
   }
   UpdateText(S, ByCode);

@@ -151,16 +151,26 @@ void ReadExact(double Magnitude, TDecimalDigits& D) {
   ReadFixed(Buffer, End, D);
 }
 
-// Magnitude rounded to Precision significant digits, an exact tie away from zero. Two
-// digits more, correctly rounded, decide the rounding unless they read "50": then they may
-// have been rounded onto the tie, and the exact value decides.
-void ReadRounded(double Magnitude, int Precision, TDecimalDigits& D) {
+// Magnitude correctly rounded to Precision significant digits (up to 19).
+void ReadCorrectlyRounded(double Magnitude, int Precision, TDecimalDigits& D) {
   char Buffer[40];
-  auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude,
-                           std::chars_format::scientific, Precision + 1)
+  auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, std::chars_format::scientific,
+                           Precision - 1)
                  .ptr;
   ReadScientific(Buffer, End, D);
-  if (D.Count == Precision + 1 && D.Digits[Precision] == '5') ReadExact(Magnitude, D);
+}
+
+// Correctly rounded digits that reach at least two past Keep round at Keep as the exact
+// value does, halves away from zero, unless they read "5" just past it: then they may
+// have been rounded onto the tie, and only the exact value tells.
+bool MayHideTie(const TDecimalDigits& D, int Keep) {
+  return D.Count == Keep + 1 && D.Digits[Keep] == '5';
+}
+
+// Magnitude rounded to Precision significant digits, an exact tie away from zero.
+void ReadRounded(double Magnitude, int Precision, TDecimalDigits& D) {
+  ReadCorrectlyRounded(Magnitude, Precision + 2, D);
+  if (MayHideTie(D, Precision)) ReadExact(Magnitude, D);
   CutAndRound(D, Precision);
 }
 } // namespace
@@ -176,12 +186,17 @@ TDecimalDigits DecimalDigitsOf(double Value, int Precision) {
   return D;
 }
 
-TDecimalDigits HeldDigitsOf(double Value) {
+TDecimalDigits HeldDigitsOf(double Value, int Places, int Significant) {
   TDecimalDigits D;
   D.Negative = std::signbit(Value);
   if (Value == 0.0) return D;
   const double Magnitude = std::fabs(Value);
-  if (!ReadShort(Magnitude, FloatPrecision, D)) ReadExact(Magnitude, D);
+  if (ReadShort(Magnitude, FloatPrecision, D)) return D;
+  // Two digits past the double's 17 serve every rounding up to its 17th digit; the exact
+  // value serves the rest.
+  ReadCorrectlyRounded(Magnitude, MaxFloatPrecision + 2, D);
+  const int Keep = Significant > 0 ? Significant : D.Exponent + Places;
+  if (Keep > MaxFloatPrecision || MayHideTie(D, Keep)) ReadExact(Magnitude, D);
   return D;
 }
 

@@ -40,8 +40,9 @@ inline constexpr int CurrencyPrecision = 19;
 // tie away from zero (12345678901234.25 gives 12345678901234.3).
 TDecimalDigits DecimalDigitsOf(double Value, int Precision = FloatPrecision);
 // The digits Value (finite) holds, as patterns show them: the 15-digit expansion when it
-// reads back as Value, else Value's exact decimal expansion.
-TDecimalDigits HeldDigitsOf(double Value);
+// reads back as Value; else enough of Value's exact decimal value that rounding at Places
+// decimals (at Significant digits when that is above 0) gives what rounding all of it gives.
+TDecimalDigits HeldDigitsOf(double Value, int Places, int Significant = 0);
 // Magnitude (positive) as Scaled / 10^Places with Scaled below 10^15 and Places as small
 // as can be, when that decimal reads back as Magnitude exactly; false otherwise. Such a
 // decimal is the magnitude rounded to 15 significant digits.

@@ -51,6 +51,9 @@ struct TSectionLayout {
   bool Grouping = false;
   bool Scientific = false;
   int ExponentDigits = 0;
+
+  // The significant digits a scientific section shows.
+  int Significant() const { return std::max(IntPlaces + DecPlaces, 1); }
 };
 
 TSectionLayout ScanSection(std::string_view S) {
@@ -109,7 +112,7 @@ TSectionDigits PrepareFixed(TDecimalDigits& D, const TSectionLayout& L) {
 
 TSectionDigits PrepareScientific(TDecimalDigits& D, const TSectionLayout& L) {
   TSectionDigits P;
-  RoundToSignificant(D, std::max(L.IntPlaces + L.DecPlaces, 1));
+  RoundToSignificant(D, L.Significant());
   if (!D.IsZero()) {
     for (int I = 0; I < L.IntPlaces; ++I) P.Integer += D.DigitAt(I);
     P.Exponent = D.Exponent - L.IntPlaces;
@@ -207,27 +210,38 @@ private:
   }
 };
 
-// Formats the digits of a finite value (sign included in D) with the pattern.
-std::string FormatDigits(std::string_view Pattern, TDecimalDigits D, const TFormatSettings& FS) {
-  std::array<std::string_view, 3> Sections = SplitSections(Pattern);
-  int Index = D.IsZero() ? 2 : (D.Negative ? 1 : 0);
-  if (Sections[Index].empty()) Index = 0;
-  bool AutoMinus = D.Negative && Index == 0;
-  std::string_view Section = Sections[Index];
+// The section a value shows in, by its sign, and whether a minus sign goes in front.
+struct TChosenSection {
+  std::string_view Text;
+  bool AutoMinus = false;
+  TSectionLayout Layout;
+};
 
-  TSectionLayout Layout = ScanSection(Section);
+TChosenSection ChooseSection(std::string_view Pattern, bool Zero, bool Negative) {
+  std::array<std::string_view, 3> Sections = SplitSections(Pattern);
+  int Index = Zero ? 2 : (Negative ? 1 : 0);
+  if (Sections[Index].empty()) Index = 0;
+  return {Sections[Index], Negative && Index == 0, ScanSection(Sections[Index])};
+}
+
+// Writes the digits (sign included in D) with the chosen section.
+std::string WriteSection(const TChosenSection& S, TDecimalDigits& D, const TFormatSettings& FS) {
   TSectionDigits Digits =
-      Layout.Scientific ? PrepareScientific(D, Layout) : PrepareFixed(D, Layout);
+      S.Layout.Scientific ? PrepareScientific(D, S.Layout) : PrepareFixed(D, S.Layout);
   std::string Out;
-  if (AutoMinus && !D.IsZero()) Out += '-';
-  TSectionWriter(Layout, Digits, FS).Write(Section, Out);
+  if (S.AutoMinus && !D.IsZero()) Out += '-';
+  TSectionWriter(S.Layout, Digits, FS).Write(S.Text, Out);
   return Out;
 }
 } // namespace
 
+// The section comes first: where it rounds tells how many of the double's digits it needs.
 std::string FormatFloat(std::string_view Pattern, double Value, const TFormatSettings& FS) {
   if (!std::isfinite(Value) || Pattern.empty()) return FloatToStr(Value, FS);
-  return FormatDigits(Pattern, HeldDigitsOf(Value), FS);
+  const TChosenSection S = ChooseSection(Pattern, Value == 0, std::signbit(Value));
+  TDecimalDigits D = S.Layout.Scientific ? HeldDigitsOf(Value, 0, S.Layout.Significant())
+                                         : HeldDigitsOf(Value, S.Layout.DecPlaces);
+  return WriteSection(S, D, FS);
 }
 
 std::string FormatFloat(std::string_view Pattern, double Value) {
@@ -236,7 +250,8 @@ std::string FormatFloat(std::string_view Pattern, double Value) {
 
 std::string FormatCurr(std::string_view Pattern, Currency Value, const TFormatSettings& FS) {
   if (Pattern.empty()) return CurrToStr(Value, FS);
-  return FormatDigits(Pattern, DecimalDigitsOf(Value), FS);
+  TDecimalDigits D = DecimalDigitsOf(Value);
+  return WriteSection(ChooseSection(Pattern, D.IsZero(), D.Negative), D, FS);
 }
 
 std::string FormatCurr(std::string_view Pattern, Currency Value) {

@@ -279,8 +279,8 @@ TEST(MuparserComparison, DocumentedDifferences) {
       {"2^300", 0, evOverflow, "2^300", false},
       {"EXP(85)", 0, evOverflow, "exp(85)", false},
       {"SECH(100)", 0, evDivisionByZero, "1/cosh(100)", true}, // the error is the difference
-      {"EXP(-90)", 0, evNoError, "exp(-90)", true}, // exactly 0 here
-      {"1/0", 0, evDivisionByZero, "1/0", false},   // 4: muparser inf
+      {"EXP(-90)", 0, evNoError, "exp(-90)", true},            // exactly 0 here
+      {"1/0", 0, evDivisionByZero, "1/0", false},              // 4: muparser inf
       {"SQRT(-1)", 0, evDomainError, "sqrt(-1)", false},
       {"LNG(0)", 0, evOverflow, "ln(0)", false},
       {"LOG(100)", 2, evNoError, "log10(100)", true}, // 5

@@ -382,14 +382,16 @@ TEST_F(CellText, StringsOfEveryLengthKeepTheirBytes) {
 // text shown is the one the file saves and loads back.
 TEST_F(CellText, MalformedUTF8IsRepairedOnTheWayInAndSurvivesTheFile) {
   const std::string Raw = "ab\xC3(\xFF" + std::string(20, 'x') + "\xE5\xAE";
-  const std::string Repaired = "ab\xEF\xBF\xBD(\xEF\xBF\xBD" + std::string(20, 'x') + "\xEF\xBF\xBD";
+  const std::string Repaired =
+      "ab\xEF\xBF\xBD(\xEF\xBF\xBD" + std::string(20, 'x') + "\xEF\xBF\xBD";
   struct Way {
     const char* Name;
     void (*Write)(TOrviGrid& G, const std::string& Text);
   } Ways[] = {
       {"SetTexts", [](TOrviGrid& G, const std::string& T) { G.SetTexts(1, 1, T); }},
       {"SetEditText", [](TOrviGrid& G, const std::string& T) { G.GetCells(1, 1)->SetEditText(T); }},
-      {"SetValue", [](TOrviGrid& G, const std::string& T) { G.GetCells(1, 1)->SetValue(Variant(T)); }},
+      {"SetValue",
+       [](TOrviGrid& G, const std::string& T) { G.GetCells(1, 1)->SetValue(Variant(T)); }},
       {"SetAsString", [](TOrviGrid& G, const std::string& T) { G.GetCells(1, 1)->SetAsString(T); }},
       {"a handler's text",
        [](TOrviGrid& G, const std::string& T) {

@@ -125,7 +125,9 @@ TEST(ModelListener, TheModelHearsRepairedUTF8) {
   G.SetTexts(2, 2, "a\xC3");
   EXPECT_EQ((Model->Texts[{2, 2}]), "a\xEF\xBF\xBD");
   EXPECT_EQ(G.GetTexts(2, 2), "a\xEF\xBF\xBD");
-  Model->Texts[{1, 1}] = "\xFF" "b";
+  Model->Texts[{1, 1}] = "\xFF"
+                         "b";
   for (auto* L : Model->Listeners) L->ValueChanged(1, 1, 1, 1, Model.Get());
-  EXPECT_EQ(G.GetTexts(1, 1), "\xEF\xBF\xBD" "b");
+  EXPECT_EQ(G.GetTexts(1, 1), "\xEF\xBF\xBD"
+                              "b");
 }

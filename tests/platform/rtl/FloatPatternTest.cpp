@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace orvi;
 
@@ -87,6 +93,59 @@ TEST(FormatFloat, PatternsShowEveryDigitTheDoubleHolds) {
       {"#.##", 1.005, "1.01"},
   };
   ExpectPatterns(std::begin(Cases), std::end(Cases), TFormatSettings());
+}
+
+// "0.000" style patterns against printf's exact fixed expansion, rounded here by the rule:
+// values whose 15-digit expansion does not read back, exact ties and their neighbours.
+TEST(FormatFloat, FixedPatternsRoundTheExactValue) {
+  auto Expected = [](double V, int Places) {
+    std::vector<char> Buffer(1500);
+    std::snprintf(Buffer.data(), Buffer.size(), "%.1100f", std::fabs(V));
+    std::string Exact = Buffer.data();
+    const size_t Point = Exact.find('.');
+    const bool Up = Exact[Point + 1 + Places] >= '5';
+    std::string Kept = Exact.substr(0, Point) + Exact.substr(Point + 1, Places);
+    for (size_t I = Kept.size(); Up; --I) {
+      if (I == 0) {
+        Kept.insert(0, 1, '1');
+        break;
+      }
+      if (Kept[I - 1] != '9') {
+        ++Kept[I - 1];
+        break;
+      }
+      Kept[I - 1] = '0';
+    }
+    std::string Text = Kept.substr(0, Kept.size() - Places);
+    while (Text.size() > 1 && Text[0] == '0') Text.erase(0, 1);
+    if (Places > 0) Text += "." + Kept.substr(Kept.size() - Places);
+    return (V < 0 && Text.find_first_of("123456789") != std::string::npos ? "-" : "") + Text;
+  };
+  std::mt19937_64 Gen(28);
+  std::vector<double> Values;
+  for (int I = 0; I < 3000; ++I) {
+    const double Scale = std::pow(10.0, static_cast<int>(Gen() % 20) - 4);
+    const double V = std::uniform_real_distribution<double>(1, 10)(Gen) * Scale;
+    Values.push_back(Gen() % 2 ? -V : V);
+  }
+  for (int I = 0; I < 500; ++I) { // x.5, x.25, x.125 … at up to 17 digits, and neighbours
+    const double Tie =
+        static_cast<double>(Gen() % 100000000000000) + static_cast<double>(2 * (Gen() % 4) + 1) / 8;
+    for (double V : {Tie, std::nextafter(Tie, 0.0), std::nextafter(Tie, 1e300)})
+      Values.push_back(V);
+  }
+  int Compared = 0;
+  for (double V : Values)
+    for (int Places : {0, 2, 3, 6, 20}) {
+      // A value whose 15-digit text reads back is that decimal (1.005); the rows above show it.
+      if (std::strtod(FloatToStrF(V, ffGeneral, 15, 0, TFormatSettings()).c_str(), nullptr) == V)
+        continue;
+      const std::string Pattern = Places ? "0." + std::string(Places, '0') : "0";
+      ++Compared;
+      ASSERT_EQ(FormatFloat(Pattern, V, TFormatSettings()), Expected(V, Places))
+          << std::setprecision(17) << V << " with " << Pattern;
+    }
+  EXPECT_GT(Compared, 15000); // most values need more than 15 digits
 }
 
 TEST(FormatFloat, PlaceholdersLiteralsAndSections) {

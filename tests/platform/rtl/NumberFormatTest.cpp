@@ -65,7 +65,14 @@ TEST(FloatToStr, ExactTiesRoundAwayFromZero) {
       {1234567890123.125, "1234567890123.13"},
       {12345678901234.75, "12345678901234.8"},
       {9999999999999.995, "9999999999999.99"}, // not a tie: the double lies below it
-      {0.50000000000000011, "0.5"},             // just above a tie far down: no effect
+      {0.50000000000000011, "0.5"},            // just above a tie far down: no effect
+      // Doubles whose 17 digits read as a tie at the 16th, though they lie just below
+      // (10000.0138381965498…) or above (123456789012.345504…) it.
+      {10000.01383819655, "10000.0138381965"},
+      {0.1234567890123455, "0.123456789012345"},
+      {2.000000000000005, "2"},
+      {123456789012.3455, "123456789012.346"},
+      {-123456789012.3455, "-123456789012.346"},
   };
   for (const FloatCase& C : Cases) EXPECT_EQ(FloatToStr(C.Value), C.Expected) << C.Value;
   EXPECT_EQ(FloatToStrF(2.5, ffGeneral, 1, 0), "3");

@@ -23,19 +23,19 @@ TEST(Strings, UTF16RoundTripIncludingSurrogates) {
 // included) passes unchanged, on either side of the eight-byte ASCII steps.
 TEST(Strings, MalformedUTF8IsRepairedAsTheUTF16RoundTripWould) {
   const std::string Long = "0123456789abcdef"; // two ASCII steps
-  const std::string R = "\xEF\xBF\xBD";         // U+FFFD
+  const std::string R = "\xEF\xBF\xBD";        // U+FFFD
   struct Case {
     std::string In, Repaired;
   } Cases[] = {
-      {"a\xC3", "a" + R},                          // cut short at the end
-      {"\xC3(", R + "("},                          // a lead without its continuation
-      {"\x80", R},                                 // a lone continuation byte
-      {"\xFF\xFE", R + R},                         // bytes that never occur
-      {"\xC0\xAF", R},                             // an overlong '/'
-      {"\xED\xA0\x80", R},                         // an encoded surrogate
-      {"\xF4\x90\x80\x80", R},                     // past U+10FFFF
-      {"\xE5\xAE", R},                             // two of the three bytes of 宋
-      {Long + "\x80" + Long, Long + R + Long},     // after and before whole steps
+      {"a\xC3", "a" + R},                      // cut short at the end
+      {"\xC3(", R + "("},                      // a lead without its continuation
+      {"\x80", R},                             // a lone continuation byte
+      {"\xFF\xFE", R + R},                     // bytes that never occur
+      {"\xC0\xAF", R},                         // an overlong '/'
+      {"\xED\xA0\x80", R},                     // an encoded surrogate
+      {"\xF4\x90\x80\x80", R},                 // past U+10FFFF
+      {"\xE5\xAE", R},                         // two of the three bytes of 宋
+      {Long + "\x80" + Long, Long + R + Long}, // after and before whole steps
       {Long + "宋\xC3", Long + "宋" + R},
   };
   for (const Case& C : Cases) {

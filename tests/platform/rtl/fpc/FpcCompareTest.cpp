@@ -116,7 +116,7 @@ bool IsHiddenDecimalTie(double V) {
   bool Differs = Shown.Count != Held.Count ||
                  !std::equal(Shown.Digits, Shown.Digits + Shown.Count, Held.Digits);
   return Shown.Count > 0 && Shown.Digits[Shown.Count - 1] == '5' && Differs &&
-         HeldDigitsOf(V).Count <= 15; // the 15-digit expansion is what the pattern takes
+         HeldDigitsOf(V, 0, 100).Count <= 15; // the 15-digit expansion is what patterns take
 }
 
 // The significant digits of a result, from the first non-zero one, without trailing zeros
@@ -138,7 +138,7 @@ bool PeerUsed17Digits(const TPeerCase& C, const std::string& Mine) {
   const TDecimalDigits Held17 = DecimalDigitsOf(C.Value, 17);
   if (IsFormatFloat(C))
     return SignificantDigits(C.Result) == DigitsOf(Held17) && SignificantDigits(Mine).size() > 17;
-  const TDecimalDigits Exact = HeldDigitsOf(C.Value);
+  const TDecimalDigits Exact = HeldDigitsOf(C.Value, 0, 100); // past the 17th digit: all
   return C.Kind == "FloatToStr" && Held17.Count == 16 && Held17.Digits[15] == '5' &&
          Exact.Count > 16;
 }
