@@ -90,32 +90,30 @@ void ClearDigits(TDecimalDigits& D) {
   D.Exponent = 0;
 }
 
-// The cheap ways to the digits of Magnitude when there are at most Precision (up to 15)
-// of them: a decimal of at most 15 digits that reads back as the value, or the shortest
-// text that does. False leaves no digits.
-bool ReadShort(double Magnitude, int Precision, TDecimalDigits& D) {
-  // Such a decimal is, by the argument below, the value rounded to 15 digits; most values
-  // people type are found this way.
+// A decimal that reads back as Magnitude, found cheaply: one of at most 15 digits with as
+// few decimals as can be (how most typed values are found), else the shortest text. False
+// for subnormal numbers without such a short decimal: with their few bits, a decimal that
+// reads back can lie far from the value.
+//
+// Such a decimal S lies nearer to the value than half a unit in the double's last place,
+// which is less than half a unit in the 15th digit; so when S has at most P (up to 15)
+// digits it is the value correctly rounded to P digits. When it has more, rounding S at
+// any digit before its last gives what rounding the value gives, unless S is itself the
+// tie there: a tie between S and the value would read back too, with no more digits than
+// S, and would have been found instead.
+bool ReadNearest(double Magnitude, TDecimalDigits& D) {
   uint64_t Scaled;
   int Places;
   if (ScaledIntegerOf(Magnitude, Scaled, Places)) {
     ReadScaled(Scaled, Places, D);
-    if (D.Count <= Precision) return true;
-    ClearDigits(D);
+    return true;
   }
-  // The shortest text that reads back as the value is nearer to it than half a unit in the
-  // double's last place, which is less than half a unit in the 15th digit. So when it has
-  // at most Precision (up to 15) digits it is the value correctly rounded to Precision
-  // digits, and it is much cheaper to find. Subnormal numbers have fewer bits, so not them.
-  if (Magnitude >= std::numeric_limits<double>::min()) {
-    char Buffer[40];
-    auto Shortest =
-        std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, std::chars_format::scientific);
-    ReadScientific(Buffer, Shortest.ptr, D);
-    if (D.Count <= Precision) return true;
-    ClearDigits(D);
-  }
-  return false;
+  if (Magnitude < std::numeric_limits<double>::min()) return false;
+  char Buffer[40];
+  auto Shortest =
+      std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, std::chars_format::scientific);
+  ReadScientific(Buffer, Shortest.ptr, D);
+  return true;
 }
 
 // Reads to_chars' fixed "ddd.ddd" into the digits and the exponent.
@@ -160,9 +158,10 @@ void ReadCorrectlyRounded(double Magnitude, int Precision, TDecimalDigits& D) {
   ReadScientific(Buffer, End, D);
 }
 
-// Correctly rounded digits that reach at least two past Keep round at Keep as the exact
-// value does, halves away from zero, unless they read "5" just past it: then they may
-// have been rounded onto the tie, and only the exact value tells.
+// Digits near the value (correctly rounded ones that reach two past Keep, or a nearest
+// decimal as above) round at Keep as the exact value does, halves away from zero, unless
+// they read "5" just past it: they may then sit on the tie the value misses, and only the
+// exact value tells.
 bool MayHideTie(const TDecimalDigits& D, int Keep) {
   return D.Count == Keep + 1 && D.Digits[Keep] == '5';
 }
@@ -181,8 +180,12 @@ TDecimalDigits DecimalDigitsOf(double Value, int Precision) {
   if (Value == 0.0) return D;
   Precision = std::clamp(Precision, 1, MaxFloatPrecision);
   const double Magnitude = std::fabs(Value);
-  if (Precision <= FloatPrecision && ReadShort(Magnitude, Precision, D)) return D;
-  ReadRounded(Magnitude, Precision, D);
+  if (Precision > FloatPrecision || !ReadNearest(Magnitude, D)) {
+    ReadRounded(Magnitude, Precision, D);
+    return D;
+  }
+  if (MayHideTie(D, Precision)) ReadExact(Magnitude, D);
+  CutAndRound(D, Precision);
   return D;
 }
 
@@ -191,12 +194,14 @@ TDecimalDigits HeldDigitsOf(double Value, int Places, int Significant) {
   D.Negative = std::signbit(Value);
   if (Value == 0.0) return D;
   const double Magnitude = std::fabs(Value);
-  if (ReadShort(Magnitude, FloatPrecision, D)) return D;
-  // Two digits past the double's 17 serve every rounding up to its 17th digit; the exact
-  // value serves the rest.
-  ReadCorrectlyRounded(Magnitude, MaxFloatPrecision + 2, D);
+  if (!ReadNearest(Magnitude, D)) {
+    ReadExact(Magnitude, D);
+    return D;
+  }
+  if (D.Count <= FloatPrecision) return D; // the decimal the double was made from
+  // The shortest text serves a rounding before its last digit; the exact value the rest.
   const int Keep = Significant > 0 ? Significant : D.Exponent + Places;
-  if (Keep > MaxFloatPrecision || MayHideTie(D, Keep)) ReadExact(Magnitude, D);
+  if (Keep >= D.Count || MayHideTie(D, Keep)) ReadExact(Magnitude, D);
   return D;
 }
 
