@@ -126,8 +126,7 @@ void UTF8ToUTF16(std::string_view Text, std::u16string& Out) {
   }
 }
 
-bool IsValidUTF8(std::string_view Text) {
-  size_t Pos = 0;
+bool IsValidUTF8From(std::string_view Text, size_t Pos) {
   while (Pos < Text.size()) {
     // Eight ASCII bytes at a time: most text never leaves this loop.
     uint64_t Eight;
@@ -137,6 +136,10 @@ bool IsValidUTF8(std::string_view Text) {
         Pos += sizeof Eight;
         continue;
       }
+    }
+    if (static_cast<unsigned char>(Text[Pos]) < 0x80) {
+      ++Pos;
+      continue;
     }
     const size_t Start = Pos;
     // A replacement that was not spelled out as U+FFFD marks a malformed sequence.

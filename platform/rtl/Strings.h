@@ -17,8 +17,14 @@ std::u16string UTF8ToUTF16(std::string_view Text);
 // The same into Out (replacing its content), reusing Out's storage.
 void UTF8ToUTF16(std::string_view Text, std::u16string& Out);
 // Whether Text is well-formed UTF-8, that is, whether the conversion to UTF-16 and back
-// gives it unchanged. Cheap for ASCII.
-bool IsValidUTF8(std::string_view Text);
+// gives it unchanged. Short ASCII texts (most cell texts) are checked without a call.
+bool IsValidUTF8From(std::string_view Text, size_t Pos);
+inline bool IsValidUTF8(std::string_view Text) {
+  if (Text.size() > 16) return IsValidUTF8From(Text, 0);
+  for (size_t I = 0; I < Text.size(); ++I)
+    if (static_cast<unsigned char>(Text[I]) >= 0x80) return IsValidUTF8From(Text, I);
+  return true;
+}
 // Text with every malformed sequence replaced by U+FFFD, by the rule of UTF8ToUTF16, so
 // the result is what a round trip through UTF-16 gives.
 std::string ValidUTF8(std::string_view Text);
