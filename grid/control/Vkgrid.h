@@ -9,6 +9,7 @@
 #include "grid/control/GridEvents.h"
 #include "grid/control/GridOptions.h"
 #include "grid/control/GridPaintTypes.h"
+#include "grid/control/Vkclipbrd.h"
 #include "grid/model/Cell.h"
 #include "grid/model/GridStore.h"
 #include "platform/controls/Controls.h"
@@ -172,6 +173,19 @@ public:
   virtual void SaveGridData(TStream& Stream);
   virtual void LoadGridData(TStream& Stream);
   void DefineProperties(TFiler* Filer) override;
+
+  // --- tab-separated text files (grid/control/GridTextFiles.cpp) ---
+  // The file is read and parsed whole before the grid changes: a missing or unreadable
+  // file (the stream's error) or one larger than the grid can hold (ERangeError) leaves
+  // it as it was. FixedRows (FixedCols) 0: the data follows one header row (column) of
+  // the grid's own, whose texts stay; otherwise the file's first rows (columns) become
+  // that many header rows (columns).
+  void LoadFromTextFile(const std::string& FileName, int32_t FixedRows, int32_t FixedCols);
+  // The cells' texts as shown, or as edited with tsEditText (numbers and dates then load
+  // back as values rather than as their formatted text); a field holding a space, a tab,
+  // a line break or a quote is quoted as a copy quotes it.
+  void SaveToTextFile(const std::string& FileName, bool WithFixedRows, bool WithFixedCols,
+                      TVkTextSource Source = tsDisplayText);
 
   // --- styles ---
   TQdGridStyle* GetStyle() const { return FStore->GetStyle(); }
