@@ -96,6 +96,7 @@ private:
   uint16_t AddStyleXF(const TQdGridStyle& Style, int32_t FontIndex, TColor FontColor);
   int32_t AddFont(const TFont& Font);
   uint16_t TwipsOf(int32_t Pixels, int32_t Limit, const char* Error, int32_t Index) const;
+  bool SizeToWrite(TGridAxis Axis, int32_t Index, int32_t Size) const;
   void SaveImages();
   void SaveRows(int32_t FirstRow, int32_t FirstCol);
   void SaveCells(TVkGridRow& Row, int32_t FirstCol);
@@ -164,6 +165,14 @@ int32_t TGridSaver::AddFont(const TFont& Font) {
   return FFontCache[Key] = Index;
 }
 
+// A size differing from the default is written; so is a fixed line's size that differs
+// from the fixed default, since loading gives a fixed line the file says nothing of that
+// size, not the default.
+bool TGridSaver::SizeToWrite(TGridAxis Axis, int32_t Index, int32_t Size) const {
+  return Size != FStore.Sizes(Axis).GetDefaultSize() ||
+         (Index < FStore.FixedCount(Axis) && Size != FStore.GetDefaultFixedSize(Axis));
+}
+
 uint16_t TGridSaver::TwipsOf(int32_t Pixels, int32_t Limit, const char* Error, int32_t Index) const {
   int32_t Twips = ToTwips(Pixels);
   if (Twips < 0 || Twips > Limit) QdFilerError(Format(Error, Index));
@@ -186,7 +195,7 @@ void TGridSaver::SaveRows(int32_t FirstRow, int32_t FirstCol) {
     TQdGridRow* RowObject = List ? List->FindRowObject() : nullptr;
     TQdGridStyle* Style = RowObject ? RowObject->FindStyle() : nullptr;
     int32_t Height = FStore.GetSize(gaRow, Row);
-    if (Height != FStore.Sizes(gaRow).GetDefaultSize() || (Style && !Style->GetIsDefault())) {
+    if (SizeToWrite(gaRow, Row, Height) || (Style && !Style->GetIsDefault())) {
       uint16_t XF = AddStyleXF(Style ? *Style : FDefault, 0, clWindowText);
       if (XF > MaxRowStyleIndex) QdFilerError(Format(GridConsts::ErrFileRowStyle, Row, XF));
       FSheet->GetRows().Add(std::make_unique<TQdRowRecord>(
@@ -250,7 +259,7 @@ void TGridSaver::SaveColumns() {
     int32_t FontIndex = AddFont(Font);
     const TQdGridStyle& Style = Column ? *Column->GetStyle() : FDefault;
     int32_t Width = FStore.GetSize(gaCol, Col);
-    if (Width == FStore.Sizes(gaCol).GetDefaultSize() && FontIndex == 0 && Style.GetIsDefault()) continue;
+    if (!SizeToWrite(gaCol, Col, Width) && FontIndex == 0 && Style.GetIsDefault()) continue;
     TQdColInfo* Item = FSheet->GetColInfos().Add(static_cast<uint16_t>(Col));
     Item->Width = TwipsOf(Width, MaxColTwips, GridConsts::ErrFileColWidth, Col);
     Item->XF = AddStyleXF(Style, FontIndex, Font.GetColor());

@@ -59,6 +59,20 @@ TEST(SaveLoadsBack, EverySavedGridLoadsBackEqual) {
          G.SetColCount(2);
        }},
       {"one column", [](TQdCustomGrid& G) { G.SetColCount(1); }},
+      {"fixed lines as wide and high as the defaults",
+       [](TQdCustomGrid& G) {
+         G.SetFixedColCount(3);
+         G.SetFixedRowCount(3);
+         G.SetColWidths(2, G.GetDefaultColWidth());
+         G.SetRowHeights(2, G.GetDefaultRowHeight());
+         G.SetColWidths(1, G.GetDefaultColWidth() + 1);
+       }},
+      {"more fixed columns than columns, one as wide as the default",
+       [](TQdCustomGrid& G) {
+         G.SetFixedColCount(42);
+         G.SetColCount(8);
+         G.SetColWidths(2, G.GetDefaultColWidth());
+       }},
       {"the most columns a file holds", [](TQdCustomGrid& G) { G.SetColCount(65535); }},
       {"the most rows a grid holds",
        [](TQdCustomGrid& G) {
