@@ -50,8 +50,8 @@ struct TGridCounts {
 // loader refuses, so that every file it writes loads: a grid without columns, for one,
 // has no last column a file could name.
 bool CountsFit(const TGridCounts& C, const TGridStore& Store) {
-  int64_t MaxRows = int64_t(Store.Sizes(gaRow).MaxIndex()) + 1;
-  int64_t MaxCols = std::min<int64_t>(int64_t(Store.Sizes(gaCol).MaxIndex()) + 1, MaxFileColCount);
+  int64_t MaxRows = Store.MaxCount(gaRow);
+  int64_t MaxCols = std::min<int64_t>(Store.MaxCount(gaCol), MaxFileColCount);
   return C.FixedRows >= 0 && C.FixedRows <= MaxRows && C.Rows >= 0 && C.Rows <= MaxRows &&
          C.FixedCols >= 0 && C.FixedCols <= MaxCols && C.Cols >= 1 && C.Cols <= MaxCols;
 }
@@ -310,6 +310,7 @@ private:
   void ApplyFont(TFont& Font, const TQdXFData& D);
   void ApplyImages();
   void ApplyDimensions(TQdWorkSheet& Sheet);
+  void MakeRoomForFixed(TGridAxis Axis, int32_t Fixed);
   void ApplyRows(TQdWorkSheet& Sheet);
   void ApplyColumns(TQdWorkSheet& Sheet);
   void ApplyCells(TQdWorkSheet& Sheet);
@@ -491,10 +492,20 @@ void TGridLoader::ApplyImages() {
 void TGridLoader::ApplyDimensions(TQdWorkSheet& Sheet) {
   TQdDimensionsRecord* D = Sheet.GetDimensions();
   if (!D) return;
+  MakeRoomForFixed(gaRow, D->GetFirstRow());
+  MakeRoomForFixed(gaCol, D->GetFirstCol());
   FStore.SetFixedCount(gaRow, D->GetFirstRow());
   FStore.SetFixedCount(gaCol, D->GetFirstCol());
   FStore.SetCount(gaRow, D->GetLastRow() + 1);
   FStore.SetCount(gaCol, D->GetLastCol() + 1);
+}
+
+// Growing the fixed count inserts lines before the others. The lines that would be
+// pushed past the grid's limit are cut first (the count set after cuts them anyway), so
+// that every fixed count the check let through is reached.
+void TGridLoader::MakeRoomForFixed(TGridAxis Axis, int32_t Fixed) {
+  int64_t Room = int64_t(FStore.MaxCount(Axis)) - (int64_t(Fixed) - FStore.FixedCount(Axis));
+  if (FStore.Count(Axis) > Room) FStore.SetCount(Axis, static_cast<int32_t>(Room));
 }
 
 void TGridLoader::ApplyRows(TQdWorkSheet& Sheet) {

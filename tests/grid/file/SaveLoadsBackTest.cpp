@@ -67,6 +67,12 @@ TEST(SaveLoadsBack, EverySavedGridLoadsBackEqual) {
          G.SetRowHeights(2, G.GetDefaultRowHeight());
          G.SetColWidths(1, G.GetDefaultColWidth() + 1);
        }},
+      {"the most fixed columns a file holds, few columns",
+       [](TQdCustomGrid& G) {
+         G.SetColCount(1);
+         G.SetFixedColCount(65535);
+         G.SetColCount(8);
+       }},
       {"more fixed columns than columns, one as wide as the default",
        [](TQdCustomGrid& G) {
          G.SetFixedColCount(42);
