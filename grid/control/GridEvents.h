@@ -12,11 +12,17 @@ namespace orvi {
 
 class TObject;
 class TQdCell;
+class TVkSheet;
 class TWinControl;
 struct THintInfo;
 
 using TCellRectEvent = std::function<void(TObject* Sender, const TRect& Rect, bool& Allow)>;
 using TCellRectNotify = std::function<void(TObject* Sender, const TRect& Rect)>;
+// A clipboard command about to act on an inclusive range; clearing Allow stops it.
+using TVkGridQueryEvent = TCellRectEvent;
+// Takes over writing SourSheet into the inclusive destination range.
+using TVkCustomPasteEvent =
+    std::function<void(TObject* Sender, const TRect& ARange, TVkSheet* ASourSheet)>;
 using TIndexSizeEvent = std::function<void(TObject* Sender, int32_t Index, int32_t Size)>;
 using TCellNotify = std::function<void(TObject* Sender, int32_t Col, int32_t Row)>;
 using TCellTextChangingEvent =

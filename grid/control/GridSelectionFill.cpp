@@ -1,7 +1,10 @@
 // What the selection's frame and fill handle do to the cells: the downward fill (number
-// series or repetition per column) and moving or copying a block of values.
+// series or repetition per column), the fill to the right, and moving or copying a block
+// of values.
+#include "grid/control/Vkclipbrd.h"
 #include "grid/control/Vkgrid.h"
 #include "platform/rtl/NumberFormat.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 #include <string>
@@ -70,64 +73,28 @@ void TQdCustomGrid::NormalDragFillCol(int32_t Col, int32_t SourTop, int32_t Sour
   }
 }
 
-namespace {
-struct TBlock {
-  int32_t Cols = 0, Rows = 0;
-  std::vector<std::string> Texts; // row by row; empty for a missing or empty cell
-};
+// The block commands copy through a sheet of the grid's own (GridClipboard.cpp): the
+// user's clipboard is not theirs to replace.
 
-// The edit texts of the top-left Cols x Rows cells of Sour, read before anything is
-// written.
-TBlock ReadBlock(const TQdCustomGrid& Grid, const TCellRange& Sour, int32_t Cols, int32_t Rows) {
-  TBlock B{Cols, Rows, {}};
-  B.Texts.reserve(static_cast<size_t>(Cols) * static_cast<size_t>(Rows));
-  for (int32_t Y = 0; Y < Rows; ++Y)
-    for (int32_t X = 0; X < Cols; ++X) {
-      TQdCell* Cell;
-      B.Texts.push_back(Grid.SeekCell(Sour.Left + X, Sour.Top + Y, Cell) ? Cell->GetEditText()
-                                                                          : std::string());
-    }
-  return B;
-}
-} // namespace
-
-void TQdCustomGrid::CopyCells(const TRect& SourLast, const TRect& DestLast) {
-  if (!GetAllowEdit()) return;
-  TCellRange Sour = TCellRange::FromInclusive(SourLast), Dest = TCellRange::FromInclusive(DestLast);
-  int32_t Cols = std::min(Sour.Cols(), Dest.Cols());
-  int32_t Rows = std::min(Sour.Rows(), Dest.Rows());
-  if (Cols <= 0 || Rows <= 0) return;
-  TBlock B = ReadBlock(*this, Sour, Cols, Rows);
-  for (int32_t Y = 0; Y < Rows; ++Y)
-    for (int32_t X = 0; X < Cols; ++X) {
-      const std::string& Text = B.Texts[static_cast<size_t>(Y * Cols + X)];
-      TQdCell* Cell;
-      if (!Text.empty())
-        GetCells(Dest.Left + X, Dest.Top + Y)->SetText(Text);
-      else if (SeekCell(Dest.Left + X, Dest.Top + Y, Cell))
-        Cell->SetText(std::string());
-    }
+void TQdCustomGrid::CopyCells(const TRect& Sour, const TRect& Dest) {
+  TVkSheet Sheet;
+  if (CopyToSheet(Sour, Sheet, false)) PasteSheet(Sheet, Dest);
   InvalidateGrid();
 }
 
-void TQdCustomGrid::MoveCells(const TRect& SourLast, const TRect& DestLast) {
-  if (!GetAllowEdit()) return;
-  TCellRange Sour = TCellRange::FromInclusive(SourLast), Dest = TCellRange::FromInclusive(DestLast);
-  int32_t Cols = Sour.Cols(), Rows = Sour.Rows();
-  if (Cols <= 0 || Rows <= 0) return;
-  TBlock B = ReadBlock(*this, Sour, Cols, Rows);
-  for (int32_t Y = 0; Y < Rows; ++Y)
-    for (int32_t X = 0; X < Cols; ++X) {
-      TQdCell* Cell;
-      if (SeekCell(Sour.Left + X, Sour.Top + Y, Cell)) Cell->SetText(std::string());
-    }
-  int32_t DestCols = std::min(Cols, Dest.Cols()), DestRows = std::min(Rows, Dest.Rows());
-  for (int32_t Y = 0; Y < DestRows; ++Y)
-    for (int32_t X = 0; X < DestCols; ++X) {
-      const std::string& Text = B.Texts[static_cast<size_t>(Y * Cols + X)];
-      if (!Text.empty()) GetCells(Dest.Left + X, Dest.Top + Y)->SetText(Text);
-    }
+void TQdCustomGrid::MoveCells(const TRect& Sour, const TRect& Dest) {
+  TVkSheet Sheet;
+  if (CopyToSheet(Sour, Sheet, true)) PasteSheet(Sheet, Dest);
   InvalidateGrid();
+}
+
+void TQdCustomGrid::FillRight(const TRect& Sour, const TRect& Dest) {
+  TVkSheet Sheet;
+  if (!CopyToSheet(Sour, Sheet, false)) return;
+  const int32_t Width = Sour.Right - Sour.Left + 1;
+  TRestore<bool> Filling(FDragFilling, true);
+  for (int32_t Left = Sour.Right + 1; Left <= Dest.Right; Left += Width)
+    PasteSheet(Sheet, TRect(Left, Sour.Top, IMin(Left + Width - 1, Dest.Right), Sour.Bottom));
 }
 
 } // namespace orvi

@@ -136,6 +136,15 @@ void TQdCustomGrid::WndProc(TMessage& Message) {
   case WM_LBUTTONUP:
     EndSizing();
     break;
+  case WM_COPY: // Ctrl+Insert, Shift+Delete, Shift+Insert
+    FSelection->Copy();
+    return;
+  case WM_CUT:
+    FSelection->Cut();
+    return;
+  case WM_PASTE:
+    FSelection->Paste();
+    return;
   case WM_CANCELMODE:
   case WM_CAPTURECHANGED: // a drag that lost the mouse ends where it is
     if (FGridState == gsColSizing || FGridState == gsRowSizing) FGridState = gsNormal;

@@ -150,7 +150,7 @@ public:
   // A merged range intersects the selection; setting merges or splits.
   bool GetMerged() const;
   void SetMerged(bool Value);
-  // Clipboard exchange is not there yet: these raise EInvalidOperation.
+  // The grid's clipboard commands on the selected range.
   void Copy();
   void Cut();
   void Paste();

@@ -43,15 +43,9 @@ void TSelection::SetMerged(bool Value) {
     Split();
 }
 
-namespace {
-[[noreturn]] void NoClipboard() {
-  throw EInvalidOperation("Clipboard exchange is not available yet");
-}
-} // namespace
-
-void TSelection::Copy() { NoClipboard(); }
-void TSelection::Cut() { NoClipboard(); }
-void TSelection::Paste() { NoClipboard(); }
+void TSelection::Copy() { FGrid->CopyToClipboard(GetRange()); }
+void TSelection::Cut() { FGrid->CutToClipboard(GetRange()); }
+void TSelection::Paste() { FGrid->PasteFromClipboard(GetRange()); }
 
 void TSelection::Clear() { FGrid->Clear(FRange.ToHalfOpen()); }
 

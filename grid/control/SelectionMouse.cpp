@@ -273,14 +273,7 @@ void TSelection::EndFill() {
       FGrid->IncrementDragFill(Source, Target, true);
       Select(FDragRect.TopLeft(), FDragRect.LastCell());
     } else if (FDragRect.Right > FRange.Right) {
-      // The source block again and again to the right; the last copy ends at the target's
-      // right edge.
-      int32_t Width = FRange.Cols();
-      for (int32_t Left = FRange.Right; Left < FDragRect.Right; Left += Width) {
-        TCellRange Block = TCellRange::FromHalfOpen(
-            Left, FRange.Top, std::min(Left + Width, FDragRect.Right), FRange.Bottom);
-        FGrid->CopyCells(Source, Block.ToInclusive());
-      }
+      FGrid->FillRight(Source, Target);
     }
   }
   FGrid->InvalidateGrid();

@@ -9,8 +9,10 @@
 #pragma once
 
 #include "common/Qdlists.h"
+#include "platform/rtl/Interfaces.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -68,5 +70,34 @@ enum TVkTextSource {
 // columns, CR LF after every row, after the last one only when BreakAfterLast.
 std::string GetRangeText(TQdCustomGrid& Grid, const TRect& Range, TVkTextSource Source,
                          bool BreakAfterLast);
+
+// The clipboard's side of the grid's copy, cut and paste (ranges inclusive).
+class IVkClipboard : public virtual IInterface {
+public:
+  // The range's edit texts as tab-separated text on the clipboard.
+  virtual void CopyToClipboard(TQdCustomGrid* Grid, const TRect& Range) = 0;
+  // The copy, then the cells that may be edited are emptied.
+  virtual void CutToClipboard(TQdCustomGrid* Grid, const TRect& Range) = 0;
+  // The clipboard's text parsed into the adapter's sheet and pasted at Range.
+  virtual void PasteFromClipboard(TQdCustomGrid* Grid, const TRect& Range) = 0;
+};
+
+class TVkClipboard : public TInterfacedObject, public IVkClipboard {
+  ORVI_CLASS(TVkClipboard)
+public:
+  TVkClipboard();
+  ~TVkClipboard() override;
+  void CopyToClipboard(TQdCustomGrid* Grid, const TRect& Range) override;
+  void CutToClipboard(TQdCustomGrid* Grid, const TRect& Range) override;
+  void PasteFromClipboard(TQdCustomGrid* Grid, const TRect& Range) override;
+  // The sheet pasting parses into, made on first use.
+  TVkSheet& Sheet();
+
+private:
+  std::unique_ptr<TVkSheet> FSheet;
+};
+
+// The shared adapter, made on first use and kept for the life of the library.
+IVkClipboard* VkClipboard();
 
 } // namespace orvi

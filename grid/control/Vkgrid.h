@@ -272,11 +272,15 @@ public:
   // One column: the source cells repeated down (whole cells when Assign, else texts).
   void NormalDragFillCol(int32_t Col, int32_t SourTop, int32_t SourBottom, int32_t DestBottom,
                          bool Assign);
-  // The values of Sour to Dest's top-left corner (as far as Dest reaches); the source is
-  // read completely first, so overlapping ranges work. A move empties the source cells
-  // that may be modified. Nothing changes while AllowEdit is off.
+  // The values of Sour pasted at Dest's top-left corner, through a sheet of the grid's
+  // own (the clipboard stays as it was), with the copy (or cut) and paste events. The
+  // source is read completely first, so overlapping ranges work. A move empties the
+  // source cells that may be edited. Nothing is pasted while AllowEdit is off.
   void CopyCells(const TRect& Sour, const TRect& Dest);
   void MoveCells(const TRect& Sour, const TRect& Dest);
+  // The fill to the right: Sour pasted block by block from its right edge to Dest's,
+  // the last block cut at Dest's right; the selection stays.
+  void FillRight(const TRect& Sour, const TRect& Dest);
   // The frame that follows a dragged selection or fill: bars 3 pixels thick around the
   // cell range, inverted over the data area and drawn last in every paint pass.
   void SetDragFrame(const TCellRange& Range, bool Shown);
@@ -306,6 +310,44 @@ private:
 
 public:
   // === end of selection and range commands ===
+
+  // === clipboard (grid/control/GridClipboard.cpp) ===
+  // Ranges are inclusive. While a cell is being edited the three commands go to the
+  // edit control. Pasting writes edit texts (numbers and dates are parsed) and stops at
+  // the grid's counts: what lies beyond them is dropped.
+  virtual void CopyToClipboard(const TRect& Range);
+  virtual void CutToClipboard(const TRect& Range);
+  virtual void PasteFromClipboard(const TRect& Range);
+  virtual void DoPasteFromClipboard(const TRect& Range);
+  // The workbook form of Range on the clipboard under "BIFF8", made by the hook a
+  // workbook bridge installs; without one the copy is text only.
+  void CopyExcelToClipboard(const TRect& Range);
+  static std::function<std::string(TQdCustomGrid& Grid, const TRect& Range)> ExcelClipboardImage;
+  // Sheet from Range's top-left, as far as the sheet reaches (while drag-filling: cut or
+  // padded to Range first); then the written range is selected (not while drag-filling).
+  void Paste(TVkSheet& Sheet, const TRect& Range);
+  bool BeforePaste(const TRect& Range);
+  void AfterPaste(const TRect& Range);
+  bool GetDragFilling() const { return FDragFilling; }
+
+  TVkGridQueryEvent OnCopy;
+  TVkGridQueryEvent OnCut;
+  TVkGridQueryEvent OnPaste;
+  TVkGridQueryEvent OnBeforePaste;
+  TCellRectNotify OnAfterPaste;
+  TVkCustomPasteEvent OnCustomPaste;
+
+private:
+  bool FDragFilling = false;
+  // The query events: Allow starts true.
+  bool QueryRange(const TVkGridQueryEvent& Event, const TRect& Range);
+  // The copy (or cut) into Sheet; false when OnCopy (OnCut) refused.
+  bool CopyToSheet(const TRect& Range, TVkSheet& Sheet, bool Cut);
+  // OnPaste, then Paste unless refused or AllowEdit is off.
+  void PasteSheet(TVkSheet& Sheet, const TRect& Range);
+
+public:
+  // === end of clipboard ===
 
   // --- updating: scroll bars and repainting wait for the outermost EndUpdate ---
   void BeginUpdate() override { ++FUpdateCount; }

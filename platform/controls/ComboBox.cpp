@@ -178,7 +178,14 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     return;
   }
   TWinControl::Dispatch(Message);
-  if (!FCombo || Message.WParam == 0) return;
+  if (!FCombo) return;
+  // The edit part's clipboard commands, as their control characters.
+  const char32_t Command = Message.Msg == WM_COPY    ? 3
+                           : Message.Msg == WM_CUT   ? 24
+                           : Message.Msg == WM_PASTE ? 22
+                                                     : 0;
+  if (Command) FCombo->ApplyChar(Command, Message.Shift);
+  if (Message.WParam == 0) return;
   switch (Message.Msg) {
   case WM_KEYDOWN:
   case WM_SYSKEYDOWN: // Alt+Down drops the list

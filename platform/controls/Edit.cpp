@@ -251,6 +251,11 @@ void TCustomEdit::Dispatch(TMessage& Message) {
   case WM_CHAR:
     if (Message.WParam != 0) ApplyChar(static_cast<char32_t>(Message.WParam), Message.Shift);
     break;
+  case WM_COPY:
+  case WM_CUT:
+  case WM_PASTE:
+    ApplyClipboardCommand(Message.Msg);
+    break;
   case WM_LBUTTONDOWN:
   case WM_LBUTTONUP:
   case WM_LBUTTONDBLCLK:
@@ -310,19 +315,29 @@ void TCustomEdit::HeadlessKey(uint16_t Key, TShiftState Shift) {
   FSel = {std::min(Anchor, Caret), std::abs(Caret - Anchor), Caret};
 }
 
+void TCustomEdit::ApplyClipboardCommand(uint32_t Command) {
+  if (!FEdit) return;
+  if (Command == WM_COPY || (Command == WM_CUT && FReadOnly))
+    FEdit->Copy();
+  else if (Command == WM_CUT)
+    FEdit->Cut();
+  else if (Command == WM_PASTE && !FReadOnly)
+    FEdit->Paste();
+}
+
 void TCustomEdit::ApplyChar(char32_t Char, TShiftState Shift) {
   switch (Char) {
   case CharSelectAll:
     SelectAll();
     return;
   case CharCopy:
-    if (FEdit) FEdit->Copy();
+    ApplyClipboardCommand(WM_COPY);
     return;
   case CharCut:
-    if (FEdit) FReadOnly ? FEdit->Copy() : FEdit->Cut();
+    ApplyClipboardCommand(WM_CUT);
     return;
   case CharPaste:
-    if (FEdit && !FReadOnly) FEdit->Paste();
+    ApplyClipboardCommand(WM_PASTE);
     return;
   case CharUndo:
     if (FEdit && !FReadOnly) FEdit->Undo();

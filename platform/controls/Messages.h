@@ -95,6 +95,10 @@ inline constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
 inline constexpr uint32_t WM_MOUSEHWHEEL = 0x020E;
 inline constexpr uint32_t WM_MOUSELAST = 0x020E;
 inline constexpr uint32_t WM_CAPTURECHANGED = 0x0215;
+// The clipboard commands: Ctrl+Insert copies, Shift+Delete cuts, Shift+Insert pastes.
+inline constexpr uint32_t WM_CUT = 0x0300;
+inline constexpr uint32_t WM_COPY = 0x0301;
+inline constexpr uint32_t WM_PASTE = 0x0302;
 inline constexpr uint32_t WM_IME_STARTCOMPOSITION = 0x010D;
 inline constexpr uint32_t WM_USER = 0x0400;
 

@@ -699,12 +699,32 @@ void TQtPeer::Wheel(QWheelEvent& E) {
   }
 }
 
+namespace {
+// The clipboard command of the keys that have one besides Ctrl+C, X and V.
+uint32_t ClipboardCommandOf(uint16_t VK, TShiftState Shift) {
+  bool Ctrl = Shift.Contains(ssCtrl), ShiftKey = Shift.Contains(ssShift);
+  if (Shift.Contains(ssAlt) || Ctrl == ShiftKey) return 0;
+  if (VK == VK_INSERT) return Ctrl ? WM_COPY : WM_PASTE;
+  if (VK == VK_DELETE && ShiftKey) return WM_CUT;
+  return 0;
+}
+} // namespace
+
 void TQtPeer::Key(QKeyEvent& E, bool Down) {
   uint16_t VK = VirtualKeyOf(E);
   TShiftState Shift = ShiftStateOf(E.modifiers().toInt(), QApplication::mouseButtons().toInt());
   NoteShiftState(Shift);
   NoteKey(VK, Down);
   bool Alt = Shift.Contains(ssAlt);
+  if (Down)
+    if (uint32_t Command = ClipboardCommandOf(VK, Shift)) {
+      // The command replaces the key: Shift+Delete must not also delete.
+      TMessage M;
+      M.Msg = Command;
+      M.Shift = Shift;
+      Deliver(FControl, M);
+      return;
+    }
   if (VK != 0) {
     TMessage M;
     M.Msg = Down ? (Alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (Alt ? WM_SYSKEYUP : WM_KEYUP);

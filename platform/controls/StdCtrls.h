@@ -135,6 +135,8 @@ protected:
   // The default handling of what the handlers left: a key down, a character.
   virtual void ApplyKeyDown(uint16_t Key, TShiftState Shift);
   virtual void ApplyChar(char32_t Char, TShiftState Shift);
+  // WM_COPY, WM_CUT or WM_PASTE on the selected text (a read-only edit cuts as a copy).
+  void ApplyClipboardCommand(uint32_t Command);
   // Inserts typed text at the caret, within MaxLength.
   void InsertTyped(const std::u16string& Text);
   TEditPeer* EditPeer() const { return FEdit.get(); }

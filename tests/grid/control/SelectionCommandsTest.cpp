@@ -4,6 +4,7 @@
 #include "grid/control/GridRange.h"
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
+#include "platform/controls/Clipbrd.h"
 #include "platform/rtl/PropertyTable.h"
 
 #include <gtest/gtest.h>
@@ -221,17 +222,23 @@ TEST(Selection, MergeCommands) {
   EXPECT_EQ(G.GetUnions()->CheckConsistency(), "");
 }
 
-TEST(Selection, ClipboardCommandsSayTheyAreNotAvailable) {
+TEST(Selection, ClipboardCommandsActOnTheSelectedRange) {
   TOrviGrid G;
+  G.SetTexts(1, 1, "a");
+  G.SetTexts(2, 1, "b");
+  G.SetTexts(1, 2, "c");
   TSelection* S = G.GetSelection();
-  for (void (TSelection::*Command)() : {&TSelection::Copy, &TSelection::Cut, &TSelection::Paste}) {
-    try {
-      (S->*Command)();
-      ADD_FAILURE() << "no error";
-    } catch (const EInvalidOperation& E) {
-      EXPECT_EQ(E.Message(), "Clipboard exchange is not available yet");
-    }
-  }
+  S->SetBounds({1, 1, 2, 1});
+  S->Copy();
+  EXPECT_EQ(Clipboard()->GetAsText(), "a\tb\r\n");
+  S->SetBounds({3, 3, 3, 3});
+  S->Paste();
+  EXPECT_EQ(G.GetTexts(3, 3) + G.GetTexts(4, 3), "ab");
+  EXPECT_EQ(S->GetRange(), TRect(3, 3, 4, 3)); // the pasted cells are selected
+  S->SetBounds({1, 2, 1, 2});
+  S->Cut();
+  EXPECT_EQ(Clipboard()->GetAsText(), "c\r\n");
+  EXPECT_EQ(G.GetTexts(1, 2), "");
 }
 
 TEST(Selection, FontAlignmentAndColourReachEveryCellAndAreReadFromTheCurrentCell) {
