@@ -49,10 +49,9 @@ void ReadRange(TQdCustomGrid& Grid, const TRect& Range, TVkSheet& Sheet) {
   Sheet.SetRowCount(Range.Bottom - Range.Top + 1);
 }
 
-// A cut's second half: values go, styles stay, locked cells keep everything.
+// A cut's second half: values go (with the cells' events), styles stay, locked cells
+// keep everything.
 void ClearEditableCells(TQdCustomGrid& Grid, const TRect& Range) {
-  Grid.BeginUpdate();
-  TOnScopeExit UpdateEnd([&Grid] { Grid.EndUpdate(); });
   for (int32_t Row = Range.Top; Row <= Range.Bottom; ++Row)
     for (int32_t Col = Range.Left; Col <= Range.Right; ++Col) {
       TQdCell* Cell;
@@ -61,8 +60,9 @@ void ClearEditableCells(TQdCustomGrid& Grid, const TRect& Range) {
     }
 }
 
-// Cell by cell as the editor would write them; the cells a merged range covers are
-// skipped, and empty values create no cells.
+// Cell by cell as the editor would write them, each cell's events included (so no
+// BeginUpdate, which silences them); the cells a merged range covers are skipped, and
+// empty values create no cells.
 void WriteSheet(TQdCustomGrid& Grid, const TVkSheet& Sheet, const TRect& Dest) {
   for (int32_t Row = Dest.Top; Row <= Dest.Bottom; ++Row)
     for (int32_t Col = Dest.Left; Col <= Dest.Right; ++Col) {
@@ -179,8 +179,6 @@ void TQdCustomGrid::Paste(TVkSheet& Sheet, const TRect& Range) {
   if (OnCustomPaste) {
     OnCustomPaste(this, Dest, &Sheet);
   } else {
-    BeginUpdate();
-    TOnScopeExit UpdateEnd([this] { EndUpdate(); });
     WriteSheet(*this, Sheet, Dest);
   }
   if (!FDragFilling) SelectRangle(Dest);

@@ -3,6 +3,11 @@
 // auto-scrolling while the pointer is beyond the data area.
 #include "GridForm.h"
 
+#include "platform/controls/Clipbrd.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -200,6 +205,7 @@ TEST(SelectionMouse, DraggingTheFrameMovesTheCellsBeyondTheThresholdAndCopiesWit
     G.SetTexts(1, 1, "a");
     G.SetTexts(1, 2, "b");
     F.S->SetBounds({1, 1, 1, 2});
+    Clipboard()->SetAsText("the user's");         // a drag leaves the clipboard alone
     TPoint Grab{F.V().Right - 1, Mid(G, 1, 1).Y}; // on the right edge line
     ASSERT_EQ(F.S->HitTest(Grab.X, Grab.Y), shtFrame);
     int32_t Threshold = GetSystemMetrics(SM_CXDRAG);
@@ -228,6 +234,7 @@ TEST(SelectionMouse, DraggingTheFrameMovesTheCellsBeyondTheThresholdAndCopiesWit
     EXPECT_EQ(G.GetTexts(1, 2), C.SourceKept ? "b" : "");
     EXPECT_EQ(F.S->GetRange(), TRect(3, 2, 3, 3));
     EXPECT_EQ(F.S->GetCurrent(), TPoint(3, 2));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "the user's");
   }
 }
 
@@ -432,6 +439,7 @@ TEST(SelectionMouse, FillHandleDragRightRepeatsTheBlockAndKeepsTheSelection) {
   G.SetTexts(1, 1, "a");
   G.SetTexts(2, 1, "b");
   F.S->SetBounds({1, 1, 2, 1});
+  Clipboard()->SetAsText("the user's"); // the fill leaves the clipboard alone
   F.Press({F.V().Right, F.V().Bottom});
   TPoint To{G.CalcLeft(5) + 50, G.CalcTop(1) + 12}; // far right, near the row's top
   DragTo(F, To);
@@ -441,6 +449,7 @@ TEST(SelectionMouse, FillHandleDragRightRepeatsTheBlockAndKeepsTheSelection) {
   for (int32_t Col = 1; Col <= 6; ++Col) Row.push_back(G.GetTexts(Col, 1));
   EXPECT_EQ(Row, (std::vector<std::string>{"a", "b", "a", "b", "a", ""}));
   EXPECT_EQ(F.S->GetRange(), TRect(1, 1, 2, 1));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "the user's");
 }
 
 TEST(SelectionMouse, FillFollowsTheAutoScrollDownwards) {
