@@ -49,15 +49,17 @@ std::vector<std::string> Contents(TQdCustomGrid& G, const TRect& R) {
   return V;
 }
 
-// A grid of 6 x 6 (one fixed row and column) with a text in every data cell ("c,r").
+// 6 x 6 cells (one fixed row and column) with a text in every data cell ("c,r").
+void FillTexts(TQdCustomGrid& G) {
+  G.SetColCount(6);
+  G.SetRowCount(6);
+  for (int32_t R = 1; R < 6; ++R)
+    for (int32_t C = 1; C < 6; ++C) G.SetTexts(C, R, std::to_string(C) + "," + std::to_string(R));
+}
+
 struct FilledGrid {
   TOrviGrid G;
-  FilledGrid() {
-    G.SetColCount(6);
-    G.SetRowCount(6);
-    for (int32_t R = 1; R < 6; ++R)
-      for (int32_t C = 1; C < 6; ++C) G.SetTexts(C, R, std::to_string(C) + "," + std::to_string(R));
-  }
+  FilledGrid() { FillTexts(G); }
 };
 } // namespace
 
@@ -321,10 +323,7 @@ struct ClipboardKeys : ::testing::Test {
   TOrviGrid& G = *F.Grid;
   TSelection* S = G.GetSelection();
   ClipboardKeys() {
-    G.SetColCount(6);
-    G.SetRowCount(6);
-    for (int32_t R = 1; R < 6; ++R)
-      for (int32_t C = 1; C < 6; ++C) G.SetTexts(C, R, std::to_string(C) + "," + std::to_string(R));
+    FillTexts(G);
     F.Focus();
   }
   TCustomEdit* Edit() const {
