@@ -268,13 +268,17 @@ bool TSizes::ScanNear(int32_t Index, int64_t& Pos, int64_t StartPos, int32_t& Fo
     int32_t First = I / PS * PS, End = First + PS;
     Pointer* Slots = SlotIfAllocated(First);
     if (!Slots && Zero > 0) {
-      int64_t Steps = (Pos - C) / Zero;
-      if (Steps < End - I) {
+      // A page of default sizes: the entry by division, or the whole page skipped. The
+      // walk never passes Pos, so Left >= 0; near lookups (all those on screen) divide
+      // in 32 bits, several times cheaper than in 64.
+      const int64_t Left = Pos - C, Remaining = int64_t(End - I) * Zero;
+      if (Left < Remaining) {
+        int64_t Steps = Left <= INT32_MAX ? uint32_t(Left) / uint32_t(Zero) : Left / Zero;
         Found = static_cast<int32_t>(I + Steps);
         Pos = C + Steps * Zero;
         return true;
       }
-      C += int64_t(End - I) * Zero;
+      C += Remaining;
       I = End;
       continue;
     }
