@@ -37,28 +37,28 @@ void AppendCollapsed(std::string& Out, const char* Text) {
   }
 }
 
-void AppendParagraph(std::string& Out, const pugi::xml_node& Node, TOdsText Rule) {
+void AppendParagraph(std::string& Out, const pugi::xml_node& Node) {
   for (pugi::xml_node Child : Node.children()) {
     if (Child.type() == pugi::node_pcdata) {
       AppendCollapsed(Out, Child.value());
     } else if (std::strcmp(Child.name(), "text:s") == 0) {
       Out.append(static_cast<size_t>(RepeatOf(Child, "text:c")), ' ');
     } else if (std::strcmp(Child.name(), "text:tab") == 0) {
-      if (Rule == TOdsText::AsStored) Out += '\t';
+      Out += '\t';
     } else if (std::strcmp(Child.name(), "text:line-break") == 0) {
-      if (Rule == TOdsText::AsStored) Out += '\n';
+      Out += '\n';
     } else if (Child.type() == pugi::node_element) {
-      AppendParagraph(Out, Child, Rule); // spans, links and the like
+      AppendParagraph(Out, Child); // spans, links and the like
     }
   }
 }
 
-std::string CellText(const pugi::xml_node& Cell, TOdsText Rule) {
+std::string CellText(const pugi::xml_node& Cell) {
   std::string Text;
   bool First = true;
   for (pugi::xml_node P : Cell.children("text:p")) {
     if (!First) Text += '\n';
-    AppendParagraph(Text, P, Rule);
+    AppendParagraph(Text, P);
     First = false;
   }
   return Text;
@@ -73,18 +73,19 @@ double DateValue(const char* Iso) {
   return EncodeDate(Y, Mo, D) + (H * 3600.0 + Mi * 60.0 + S) / 86400.0;
 }
 
-TOdsCell ReadCell(const pugi::xml_node& Node, TOdsText Rule) {
+TOdsCell ReadCell(const pugi::xml_node& Node) {
   TOdsCell Cell;
   std::string Type = Node.attribute("office:value-type").value();
   if (Type.empty()) {
-    Cell.Text = CellText(Node, Rule);
+    Cell.Text = CellText(Node);
     if (!Cell.Text.empty()) throw std::runtime_error("a text without a value type");
     return Cell;
   }
-  Cell.Text = CellText(Node, Rule);
+  Cell.Text = CellText(Node);
   if (Type == "string") {
     Cell.Kind = TOdsCell::okString;
-    if (pugi::xml_attribute Value = Node.attribute("office:string-value")) Cell.Text = Value.value();
+    if (pugi::xml_attribute Value = Node.attribute("office:string-value"))
+      Cell.Text = Value.value();
   } else if (Type == "float" || Type == "percentage" || Type == "currency") {
     Cell.Kind = TOdsCell::okNumber;
     Cell.Value = Node.attribute("office:value").as_double();
@@ -115,7 +116,7 @@ bool IsRowContainer(const pugi::xml_node& Node) {
 
 class TOdsReader {
 public:
-  TOdsReader(TOdsSheet& Sheet, TOdsText Rule) : FSheet(Sheet), FRule(Rule) {}
+  explicit TOdsReader(TOdsSheet& Sheet) : FSheet(Sheet) {}
 
   void ReadRows(const pugi::xml_node& Parent) {
     for (pugi::xml_node Node : Parent.children()) {
@@ -137,7 +138,6 @@ public:
 
 private:
   TOdsSheet& FSheet;
-  TOdsText FRule;
   int32_t FPendingRows = 0;
 
   std::vector<TOdsCell> ReadRow(const pugi::xml_node& RowNode) {
@@ -145,7 +145,7 @@ private:
     size_t PendingCells = 0;
     for (pugi::xml_node Node : RowNode.children()) {
       if (!IsCell(Node)) continue;
-      TOdsCell Cell = ReadCell(Node, FRule);
+      TOdsCell Cell = ReadCell(Node);
       auto Repeat = static_cast<size_t>(RepeatOf(Node, "table:number-columns-repeated"));
       if (Cell.Kind == TOdsCell::okEmpty) {
         PendingCells += Repeat;
@@ -172,49 +172,63 @@ const TOdsCell& TOdsSheet::At(int32_t Col, int32_t Row) const {
   return static_cast<size_t>(Col) < Cells.size() ? Cells[static_cast<size_t>(Col)] : Empty;
 }
 
-TOdsSheet ParseFlatOds(const std::string& Xml, TOdsText Rule) {
+TOdsSheet ParseFlatOds(const std::string& Xml) {
   pugi::xml_document Doc;
   // White space inside paragraphs is text; the indentation between elements is skipped
   // because only paragraphs are read as text.
   pugi::xml_parse_result Parsed =
       Doc.load_buffer(Xml.data(), Xml.size(), pugi::parse_default | pugi::parse_ws_pcdata);
   if (!Parsed) throw std::runtime_error(std::string("not XML: ") + Parsed.description());
-  pugi::xml_node Table =
-      Doc.child("office:document").child("office:body").child("office:spreadsheet").child("table:table");
+  pugi::xml_node Table = Doc.child("office:document")
+                             .child("office:body")
+                             .child("office:spreadsheet")
+                             .child("table:table");
   if (!Table) throw std::runtime_error("no sheet in the document");
   TOdsSheet Sheet;
   Sheet.Name = Table.attribute("table:name").value();
-  TOdsReader(Sheet, Rule).ReadRows(Table);
+  TOdsReader(Sheet).ReadRows(Table);
   return Sheet;
 }
 
-TOdsSheet ReadFlatOds(const std::filesystem::path& File, TOdsText Rule) {
+TOdsSheet ReadFlatOds(const std::filesystem::path& File) {
   std::ifstream In(File, std::ios::binary);
   if (!In) throw std::runtime_error("cannot read " + File.string());
   std::stringstream Bytes;
   Bytes << In.rdbuf();
-  return ParseFlatOds(Bytes.str(), Rule);
+  return ParseFlatOds(Bytes.str());
 }
 
 std::string Describe(const TOdsCell& Cell) {
   auto Escaped = [](const std::string& S) {
     std::string Out;
     for (char C : S) {
-      if (C == '\t') Out += "\\t";
-      else if (C == '\n') Out += "\\n";
-      else if (C == '\r') Out += "\\r";
-      else Out += C;
+      if (C == '\t')
+        Out += "\\t";
+      else if (C == '\n')
+        Out += "\\n";
+      else if (C == '\r')
+        Out += "\\r";
+      else
+        Out += C;
     }
     return Out;
   };
   std::ostringstream Out;
   Out.precision(17);
   switch (Cell.Kind) {
-  case TOdsCell::okEmpty: return "empty";
-  case TOdsCell::okString: return "string \"" + Escaped(Cell.Text) + "\"";
-  case TOdsCell::okNumber: Out << "number " << Cell.Value; break;
-  case TOdsCell::okDate: Out << "date " << Cell.Value; break;
-  case TOdsCell::okBoolean: Out << "boolean " << Cell.Value; break;
+  case TOdsCell::okEmpty:
+    return "empty";
+  case TOdsCell::okString:
+    return "string \"" + Escaped(Cell.Text) + "\"";
+  case TOdsCell::okNumber:
+    Out << "number " << Cell.Value;
+    break;
+  case TOdsCell::okDate:
+    Out << "date " << Cell.Value;
+    break;
+  case TOdsCell::okBoolean:
+    Out << "boolean " << Cell.Value;
+    break;
   }
   return Out.str();
 }

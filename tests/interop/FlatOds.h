@@ -19,14 +19,6 @@ struct TOdsCell {
   double Value = 0;
 };
 
-// Which text of a string cell to read.
-enum class TOdsText {
-  AsStored,
-  // As the office's text export writes it, which leaves out tabs and the line breaks
-  // inside a paragraph (paragraphs still end with LF).
-  AsTextExport
-};
-
 class TOdsSheet {
 public:
   std::string Name;
@@ -44,8 +36,8 @@ private:
 
 // Throws std::runtime_error when the file is not a flat ODS document with a sheet or
 // holds a value type it does not know.
-TOdsSheet ReadFlatOds(const std::filesystem::path& File, TOdsText Text = TOdsText::AsStored);
-TOdsSheet ParseFlatOds(const std::string& Xml, TOdsText Text = TOdsText::AsStored);
+TOdsSheet ReadFlatOds(const std::filesystem::path& File);
+TOdsSheet ParseFlatOds(const std::string& Xml);
 
 // A cell for messages: "string \"a\\tb\"", "number 42", "date 45356", "empty".
 std::string Describe(const TOdsCell& Cell);

@@ -38,8 +38,9 @@ TEST(Soffice, ConversionsThatGoWrongThrowAndTheFolderGoes) {
 
     EXPECT_NE(ErrorOf([&] { Office.Convert({Folder / "missing.fods"}, Csv); }).find("left out"),
               std::string::npos);
-    EXPECT_NE(ErrorOf([&] { Office.Convert({Fixture}, Csv, "", std::chrono::seconds(0)); })
-                  .find("ran past 0 s"),
+    EXPECT_NE(ErrorOf([&] {
+                Office.Convert({Fixture}, Csv, "", std::chrono::seconds(0));
+              }).find("ran past 0 s"),
               std::string::npos);
     EXPECT_THROW(Office.Convert({Fixture, Folder / "exchange.fods"}, Csv), std::invalid_argument);
   }

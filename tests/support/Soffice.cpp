@@ -65,7 +65,8 @@ std::vector<std::string> ChildEnvironment() {
   std::vector<std::string> Env;
   for (char** E = environ; *E; ++E) {
     std::string Entry = *E;
-    if (Entry.rfind("LC_", 0) == 0 || Entry.rfind("LANG=", 0) == 0 || Entry.rfind("LANGUAGE=", 0) == 0)
+    if (Entry.rfind("LC_", 0) == 0 || Entry.rfind("LANG=", 0) == 0 ||
+        Entry.rfind("LANGUAGE=", 0) == 0)
       continue;
     Env.push_back(Entry);
   }
@@ -111,7 +112,8 @@ bool WaitUntil(pid_t Pid, std::chrono::seconds Limit, int& Status) {
   for (;;) {
     pid_t Done = ::waitpid(Pid, &Status, WNOHANG);
     if (Done == Pid) return true;
-    if (Done < 0 && errno != EINTR) throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
+    if (Done < 0 && errno != EINTR)
+      throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
     if (std::chrono::steady_clock::now() > End) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -25,8 +25,7 @@ public:
   // started, fails, runs past Limit or leaves a converted file out.
   std::vector<std::filesystem::path>
   Convert(const std::vector<std::filesystem::path>& Inputs, const std::string& ConvertTo,
-          const std::string& InFilter = "",
-          std::chrono::seconds Limit = std::chrono::seconds(240));
+          const std::string& InFilter = "", std::chrono::seconds Limit = std::chrono::seconds(240));
 
   const std::filesystem::path& Folder() const { return FFolder; }
 
