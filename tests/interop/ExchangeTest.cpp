@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -39,14 +40,18 @@ namespace {
 
 const std::string TextExport = "csv:Text - txt - csv (StarCalc):9,34,76";
 const std::string TextImport = "Text - txt - csv (StarCalc):9,34,76,1";
+// Per start: both starts end well inside the test's limit in CMake, so an office that
+// hangs is reported with its output.
+const std::chrono::seconds OfficeLimit(120);
 
 fs::path Fixture() { return fs::path(ORVI_INTEROP_DATA) / "exchange.fods"; }
 
-// The source grid's data: one header row and column around 4 x 6 cells.
-const TRect DataRange{1, 1, 4, 6};
+// The source grid's data: one header row and column around 4 x 7 cells.
+const TRect DataRange{1, 1, 4, 7};
 
-// What tab-separated text must carry, a value of each kind the office reads back as a
-// value, an empty cell inside a row and at the end of the last one, and an empty row.
+// What tab-separated text must carry (a lone quote, a lone space and a closing line break
+// among it), a value of each kind the office reads back as a value, an empty cell inside
+// a row and at the end of the last one, and an empty row.
 // Texts go in as typed, so numbers and dates become values; a format then changes how
 // they show. The formatted values are ones their formats show exactly, so the text as
 // shown carries the same values as the text as edited.
@@ -74,6 +79,9 @@ const TSourceCell SourceCells[] = {
     {1, 6, "\"\"", 0},
     {2, 6, "a\"b", 0},
     {3, 6, "0.1", 0},
+    {4, 6, "\"", 0},
+    {1, 7, "ends with a break\r\n", 0},
+    {2, 7, " ", 0},
 };
 
 void BuildSourceGrid(TOrviGrid& G) {
@@ -197,9 +205,9 @@ private:
     S.Source.SaveToTextFile((Dir / "shown.txt").string(), false, false);
     S.Source.SaveToTextFile((Dir / "edit.txt").string(), false, false, tsEditText);
 
-    S.FixtureText = S.Office.Convert({Fixture()}, TextExport)[0];
+    S.FixtureText = S.Office.Convert({Fixture()}, TextExport, "", OfficeLimit)[0];
     std::vector<fs::path> Loaded = S.Office.Convert(
-        {Dir / "copy.txt", Dir / "shown.txt", Dir / "edit.txt"}, "fods", TextImport);
+        {Dir / "copy.txt", Dir / "shown.txt", Dir / "edit.txt"}, "fods", TextImport, OfficeLimit);
     S.CopyOds = Loaded[0];
     S.ShownOds = Loaded[1];
     S.EditOds = Loaded[2];
