@@ -319,10 +319,66 @@ TEST(Selection, DownwardFillCopiesStylesInTurnAndRepeatsLongerSources) {
   // A destination of other columns is no downward fill.
   G.IncrementDragFill({3, 1, 3, 3}, {3, 1, 4, 5}, true);
   EXPECT_EQ(G.GetTexts(4, 4), "");
-  // A number beyond 32 bits is a conversion error.
+  // A number beyond 32 bits continues in 64; beyond those the column repeats, and
+  // either way the fill goes on to the next column.
   G.SetTexts(4, 1, "x99999999999");
   G.SetTexts(4, 2, "x1");
-  EXPECT_THROW(G.IncrementDragFill({4, 1, 4, 2}, {4, 1, 4, 4}, true), EConvertError);
+  G.SetColCount(6);
+  G.SetTexts(5, 1, "x99999999999999999999");
+  G.SetTexts(5, 2, "x1");
+  G.IncrementDragFill({4, 1, 5, 2}, {4, 1, 5, 4}, true);
+  EXPECT_EQ(G.GetTexts(4, 3), "x-99999999997");
+  EXPECT_EQ(G.GetTexts(4, 4), "x-199999999995");
+  EXPECT_EQ(G.GetTexts(5, 3), "x99999999999999999999");
+  EXPECT_EQ(G.GetTexts(5, 4), "x1");
+}
+
+// Two numbers continue by value, first + k x step, without the noise of binary
+// fractions; texts continue by their trailing numbers. A series whose terms would not
+// fit 64 bits repeats instead.
+TEST(Selection, DownwardFillContinuesNumbersByValue) {
+  struct Case {
+    const char* First;
+    const char* Second;
+    std::vector<std::string> Filled; // rows 3 .. 6
+  } Cases[] = {
+      {"0.1", "0.2", {"0.3", "0.4", "0.5", "0.6"}},
+      {"0.8", "0.9", {"1", "1.1", "1.2", "1.3"}},
+      {"1.1", "1.2", {"1.3", "1.4", "1.5", "1.6"}},
+      {"0.3", "0.2", {"0.1", "0", "-0.1", "-0.2"}},
+      {"-1.5", "-0.5", {"0.5", "1.5", "2.5", "3.5"}},
+      {"1000000", "3000000", {"5000000", "7000000", "9000000", "11000000"}},
+      {"2.5", "2.5", {"2.5", "2.5", "2.5", "2.5"}},
+      {"x0.1", "x0.2", {"x0.3", "x0.4", "x0.5", "x0.6"}}, // texts: the digits after the point
+      {"x9223372036854775806", "x9223372036854775807",
+       {"x9223372036854775806", "x9223372036854775807", "x9223372036854775806", "x9223372036854775807"}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(std::string(C.First) + ", " + C.Second);
+    TOrviGrid G;
+    G.SetRowCount(8);
+    G.SetTexts(1, 1, C.First);
+    G.SetTexts(1, 2, C.Second);
+    G.IncrementDragFill({1, 1, 1, 2}, {1, 1, 1, 6}, true);
+    std::vector<std::string> Got;
+    for (int32_t Row = 3; Row <= 6; ++Row) Got.push_back(G.GetTexts(1, Row));
+    EXPECT_EQ(Got, C.Filled);
+  }
+}
+
+TEST(Selection, DownwardFillOfNumbersCopiesTheirStylesInTurn) {
+  TOrviGrid G;
+  G.SetRowCount(8);
+  G.SetTexts(1, 1, "1.5");
+  G.SetTexts(1, 2, "2.5");
+  G.GetCells(1, 1)->GetStyle()->SetFormatIndex(2); // two decimals
+  G.GetCells(1, 2)->SetColor(clBlue);
+  G.IncrementDragFill({1, 1, 1, 2}, {1, 1, 1, 5}, true);
+  EXPECT_EQ(G.GetTexts(1, 3), "3.50");
+  EXPECT_EQ(G.GetTexts(1, 4), "4.5");
+  EXPECT_EQ(G.GetCells(1, 4)->GetColor(), clBlue);
+  EXPECT_EQ(G.GetTexts(1, 5), "5.50");
+  EXPECT_DOUBLE_EQ(G.GetCells(1, 5)->GetAsFloat(), 5.5);
 }
 
 TEST(Selection, BlockCopyAndMoveTakeValuesOnly) {
