@@ -87,6 +87,20 @@ TEST_F(ColumnDragFixture, ADropOffTheColumnHeadersChangesNothing) {
   }
 }
 
+TEST_F(ColumnDragFixture, ADropOnTheHeaderBandBeyondTheLastColumnChangesNothing) {
+  for (int32_t Col = 1; Col < 6; ++Col) G.SetColWidths(Col, 50);
+  const TPoint Beyond{G.CalcLeft(5) + 50 + 30, Mid(1, 0).Y};
+  ASSERT_LT(Beyond.X, G.ClientWidth());
+  ASSERT_GE(G.PtToCoord(Beyond).X, G.GetColCount());
+  Press(Mid(2, 0), Qt::AltModifier);
+  ASSERT_TRUE(G.Dragging());
+  F.DragTo(Beyond);
+  F.Release(Beyond);
+  EXPECT_FALSE(G.Dragging());
+  EXPECT_EQ(G.GetGridState(), gsNormal);
+  EXPECT_EQ(Row1(), "c1 c2 c3 c4 c5 ");
+}
+
 TEST_F(ColumnDragFixture, OnlyAltOnTheLastHeaderRowWithColumnMovingOnStartsADrag) {
   G.SetFixedRowCount(2);
   G.SetRowCount(8);
