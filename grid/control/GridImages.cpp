@@ -11,7 +11,8 @@ namespace orvi {
 
 namespace {
 void CheckImageIndex(const TQdCustomGrid& Grid, int32_t Index) {
-  if (!Grid.ImageIndexValid(Index)) throw Exception(Format(GridConsts::SImageIndexOutOfRange, Index));
+  if (!Grid.ImageIndexValid(Index))
+    throw Exception(Format(GridConsts::SImageIndexOutOfRange, Index));
 }
 } // namespace
 

@@ -14,7 +14,8 @@ namespace orvi {
 
 int32_t TQdCustomGrid::CalcRowHeight(int32_t Row) {
   int32_t Result = GetDefaultRowHeight();
-  const int32_t Current = GetRowVisible(Row) ? GetRowHeights(Row) : FStore->GetSavedSize(gaRow, Row);
+  const int32_t Current =
+      GetRowVisible(Row) ? GetRowHeights(Row) : FStore->GetSavedSize(gaRow, Row);
   for (int32_t Col = GetFixedColCount(); Col < GetColCount(); ++Col) {
     TQdCell* Cell = nullptr;
     // A cell never created has no text; a hidden column shows none; a merged range's

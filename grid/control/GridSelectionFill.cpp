@@ -33,8 +33,8 @@ namespace {
 // value; texts by their trailing numbers ("Item1", "Item2"), behind the same prefix.
 struct TFillSeries {
   bool Numbers = false;
-  double First = 0, Step = 0;   // numbers
-  std::string Prefix;           // texts
+  double First = 0, Step = 0; // numbers
+  std::string Prefix;         // texts
   int64_t FirstNumber = 0, NumberStep = 0;
 
   std::string Term(int64_t K) const;
@@ -47,8 +47,9 @@ double RoundToScale(double Value, double Scale) {
   TDecimalDigits D = DecimalDigitsOf(Value);
   RoundToPlaces(D, FloatPrecision - DecimalDigitsOf(std::fabs(Scale)).Exponent);
   if (D.IsZero()) return 0;
-  std::string Text = (D.Negative ? "-0." : "0.") + std::string(D.Digits, static_cast<size_t>(D.Count)) +
-                     "e" + std::to_string(D.Exponent);
+  std::string Text = (D.Negative ? "-0." : "0.") +
+                     std::string(D.Digits, static_cast<size_t>(D.Count)) + "e" +
+                     std::to_string(D.Exponent);
   double Result = Value;
   std::from_chars(Text.data(), Text.data() + Text.size(), Result);
   return Result;
@@ -69,7 +70,8 @@ bool SplitTrailingNumber(const std::string& Text, std::string& Prefix, int64_t& 
   Prefix = Text.substr(0, Start);
   Number = 0;
   for (size_t I = Start; I < Text.size(); ++I)
-    if (__builtin_mul_overflow(Number, 10, &Number) || __builtin_add_overflow(Number, Text[I] - '0', &Number))
+    if (__builtin_mul_overflow(Number, 10, &Number) ||
+        __builtin_add_overflow(Number, Text[I] - '0', &Number))
       return false;
   return true;
 }

@@ -1,8 +1,9 @@
 // Sorting a block of rows.
 //
-// Call flow: SortRow -> clamp the rows, refuse merged ranges -> order the row numbers
-// (non-empty rows by a merge sort over SortRowCompare, then the empty rows) -> move the
-// rows into that order by exchanges, inside one BeginUpdate / EndUpdate.
+// Call flow: SortRow -> clamp the rows, refuse merged ranges -> read the sort columns'
+// cells once (TRowSortCache) -> order the row numbers (non-empty rows by a merge sort
+// over SortRowCompare, then the empty rows) -> move the rows into that order by
+// exchanges, inside one BeginUpdate / EndUpdate.
 //
 // Invariants:
 // - Nothing changes until the whole order is known: a refused sort, or a comparison
@@ -19,16 +20,89 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace orvi {
 
 namespace {
-// Merges the ordered runs From[Lo, Mid) and From[Mid, Hi) into To[Lo, Hi); a row of
+// A sort column's cell as the comparison needs it; a missing cell has Exists false.
+struct TSortEntry {
+  TQdCell::TSortKey Key;
+  bool Exists = false;
+  bool BaseOrder = false; // the cell's class keeps the base order, so its key suffices
+};
+
+TSortEntry EntryOf(const TQdCustomGrid& Grid, int32_t Col, int32_t Row) {
+  TQdCell* Cell = nullptr;
+  if (!Grid.SeekCell(Col, Row, Cell)) return {};
+  return {Cell->SortKey(), true, TQdCell::KeepsBaseOrder(Cell->ClassType())};
+}
+
+// A missing cell sorts before an existing one; two existing ones as the first one's
+// Compare says.
+int CompareEntries(const TSortEntry& A, const TSortEntry& B) {
+  if (!A.Exists || !B.Exists) return B.Exists ? -1 : A.Exists ? 1 : 0;
+  return A.BaseOrder ? TQdCell::CompareSortKeys(A.Key, B.Key) : A.Key.Cell->Compare(B.Key.Cell);
+}
+
+// A row being ordered with the entry of its first sort column: the merge moves them
+// together, so a comparison reads what lies next to it in memory rather than looking
+// a cell up somewhere in the heap.
+struct TSortItem {
+  int32_t Row = 0;
+  TSortEntry First;
+};
+} // namespace
+
+// The sort columns' cells, read once for the comparisons that SortRowCompare makes
+// while a sort orders its rows: the first column's from the pair being compared, the
+// others from a table by row. Rows do not move and cells do not change meanwhile, so
+// the entries stay true; anything else is looked up as usual.
+class TRowSortCache {
+public:
+  TRowSortCache(const TQdCustomGrid& Grid, int32_t Lower, int32_t Upper, int32_t Col1, int32_t Col2)
+      : FLower(Lower), FUpper(Upper), FFirstCol(std::min(Col1, Col2)),
+        FLastCol(std::max(Col1, Col2)) {
+    // The further columns decide only ties; a span wider than the grid, or a table past
+    // MaxOtherEntries, is looked up instead, so the table never outgrows the sort.
+    const int64_t Span = int64_t{FLastCol} - FFirstCol, Rows = int64_t{Upper} - Lower + 1;
+    if (Span == 0 || Span >= Grid.GetColCount() || Span * Rows > MaxOtherEntries) return;
+    FCols = FLastCol - FFirstCol;
+    FOthers.reserve(static_cast<size_t>(Upper - Lower + 1) * static_cast<size_t>(FCols));
+    for (int32_t Row = Lower; Row <= Upper; ++Row)
+      for (int32_t Col = FFirstCol + 1; Col <= FLastCol; ++Col)
+        FOthers.push_back(EntryOf(Grid, Col, Row));
+  }
+  int32_t FirstCol() const { return FFirstCol; }
+  void SetPair(const TSortItem& A, const TSortItem& B) { FPair[0] = &A, FPair[1] = &B; }
+  // The entry of (Col, Row); nullptr when it must be looked up.
+  const TSortEntry* Find(int32_t Col, int32_t Row) const {
+    if (Col == FFirstCol) {
+      for (const TSortItem* Item : FPair)
+        if (Item && Item->Row == Row) return &Item->First;
+      return nullptr;
+    }
+    if (FCols == 0 || Col < FFirstCol || Col > FLastCol || Row < FLower || Row > FUpper)
+      return nullptr;
+    return &FOthers[static_cast<size_t>(Row - FLower) * static_cast<size_t>(FCols) +
+                    static_cast<size_t>(Col - FFirstCol - 1)];
+  }
+
+private:
+  static constexpr int64_t MaxOtherEntries = int64_t{1} << 22; // 128 MiB
+  int32_t FLower, FUpper, FFirstCol, FLastCol;
+  int32_t FCols = 0;
+  std::vector<TSortEntry> FOthers;
+  const TSortItem* FPair[2] = {nullptr, nullptr};
+};
+
+namespace {
+// Merges the ordered runs From[Lo, Mid) and From[Mid, Hi) into To[Lo, Hi); an item of
 // the second run goes first only when it sorts strictly before.
-template <class TBefore>
-void MergeRuns(const std::vector<int32_t>& From, std::vector<int32_t>& To, size_t Lo, size_t Mid,
-               size_t Hi, TBefore& Before) {
+template <class T, class TBefore>
+void MergeRuns(const std::vector<T>& From, std::vector<T>& To, size_t Lo, size_t Mid, size_t Hi,
+               TBefore& Before) {
   size_t I = Lo, J = Mid, Out = Lo;
   while (I < Mid && J < Hi) To[Out++] = Before(From[J], From[I]) ? From[J++] : From[I++];
   while (I < Mid) To[Out++] = From[I++];
@@ -36,15 +110,15 @@ void MergeRuns(const std::vector<int32_t>& From, std::vector<int32_t>& To, size_
 }
 
 // A stable bottom-up merge sort: at most n ceil(log2 n) comparisons.
-template <class TBefore> void MergeSortRows(std::vector<int32_t>& Rows, TBefore Before) {
-  const size_t N = Rows.size();
-  std::vector<int32_t> Buffer(N);
+template <class T, class TBefore> void MergeSort(std::vector<T>& Items, TBefore Before) {
+  const size_t N = Items.size();
+  std::vector<T> Buffer(N);
   for (size_t Width = 1; Width < N; Width *= 2) {
     for (size_t Lo = 0; Lo < N; Lo += 2 * Width) {
       size_t Mid = std::min(Lo + Width, N), Hi = std::min(Mid + Width, N);
-      MergeRuns(Rows, Buffer, Lo, Mid, Hi, Before);
+      MergeRuns(Items, Buffer, Lo, Mid, Hi, Before);
     }
-    Rows.swap(Buffer);
+    Items.swap(Buffer);
   }
 }
 
@@ -53,7 +127,7 @@ template <class TBefore> void MergeSortRows(std::vector<int32_t>& Rows, TBefore 
 void ApplyRowOrder(TQdCustomGrid& Grid, int32_t Lower, const std::vector<int32_t>& Order) {
   const int32_t N = static_cast<int32_t>(Order.size());
   std::vector<int32_t> At(static_cast<size_t>(N)), Where(static_cast<size_t>(N));
-  std::iota(At.begin(), At.end(), 0);    // At[p]: the original row now at Lower + p
+  std::iota(At.begin(), At.end(), 0);       // At[p]: the original row now at Lower + p
   std::iota(Where.begin(), Where.end(), 0); // Where[r]: where original row Lower + r is
   for (int32_t P = 0; P < N; ++P) {
     int32_t Wanted = Order[static_cast<size_t>(P)] - Lower;
@@ -69,7 +143,8 @@ void ApplyRowOrder(TQdCustomGrid& Grid, int32_t Lower, const std::vector<int32_t
 }
 } // namespace
 
-void TQdCustomGrid::SortRow(int32_t Col1, int32_t Col2, int32_t Row1, int32_t Row2, bool Ascending) {
+void TQdCustomGrid::SortRow(int32_t Col1, int32_t Col2, int32_t Row1, int32_t Row2,
+                            bool Ascending) {
   const int32_t Lower = std::max(std::min(Row1, Row2), GetFixedRowCount());
   const int32_t Upper = std::min(std::max(Row1, Row2), GetRowCount() - 1);
   if (Lower > Upper) return;
@@ -77,18 +152,34 @@ void TQdCustomGrid::SortRow(int32_t Col1, int32_t Col2, int32_t Row1, int32_t Ro
   CheckError(!GetUnions()->HasUnion(TRect(GetFixedColCount(), Lower, GetColCount() - 1, Upper)),
              GridConsts::SNotAllowMergedCells);
 
-  std::vector<int32_t> Filled, Empty;
-  for (int32_t Row = Lower; Row <= Upper; ++Row) (IsEmptyRow(Row) ? Empty : Filled).push_back(Row);
+  std::optional<TRowSortCache> Cache;
+  if (!OnSortRowCompare) Cache.emplace(*this, Lower, Upper, Col1, Col2);
+  FSortCache = Cache ? &*Cache : nullptr;
+  TOnScopeExit CacheEnd([this] { FSortCache = nullptr; });
+
+  std::vector<TSortItem> Filled;
+  std::vector<int32_t> Empty;
+  for (int32_t Row = Lower; Row <= Upper; ++Row) {
+    if (IsEmptyRow(Row))
+      Empty.push_back(Row);
+    else
+      Filled.push_back({Row, Cache ? EntryOf(*this, Cache->FirstCol(), Row) : TSortEntry{}});
+  }
   const int Sign = Ascending ? 1 : -1;
-  MergeSortRows(Filled, [&](int32_t Later, int32_t Earlier) {
-    int Result = SortRowCompare(Later, Earlier, Col1, Col2);
+  MergeSort(Filled, [&](const TSortItem& Later, const TSortItem& Earlier) {
+    if (Cache) Cache->SetPair(Later, Earlier);
+    int Result = SortRowCompare(Later.Row, Earlier.Row, Col1, Col2);
     return (Result < 0 ? -Sign : Result > 0 ? Sign : 0) < 0;
   });
-  Filled.insert(Filled.end(), Empty.begin(), Empty.end());
+  // The empty rows go below, in their order.
+  std::vector<int32_t> Order;
+  Order.reserve(Filled.size() + Empty.size());
+  for (const TSortItem& Item : Filled) Order.push_back(Item.Row);
+  Order.insert(Order.end(), Empty.begin(), Empty.end());
 
   BeginUpdate();
   TOnScopeExit UpdateEnd([this] { EndUpdate(); });
-  ApplyRowOrder(*this, Lower, Filled);
+  ApplyRowOrder(*this, Lower, Order);
 }
 
 void TQdCustomGrid::SortRow(int32_t Col1, int32_t Col2, bool Ascending) {
@@ -104,9 +195,9 @@ int TQdCustomGrid::SortRowCompare(int32_t Row1, int32_t Row2, int32_t Col1, int3
       Result = OnSortRowCompare(this, Row1, Row2, Col);
       continue;
     }
-    TQdCell *A = nullptr, *B = nullptr;
-    const bool HasA = SeekCell(Col, Row1, A), HasB = SeekCell(Col, Row2, B);
-    Result = HasA && HasB ? A->Compare(B) : HasB ? -1 : HasA ? 1 : 0;
+    const TSortEntry* A = FSortCache ? FSortCache->Find(Col, Row1) : nullptr;
+    const TSortEntry* B = FSortCache ? FSortCache->Find(Col, Row2) : nullptr;
+    Result = CompareEntries(A ? *A : EntryOf(*this, Col, Row1), B ? *B : EntryOf(*this, Col, Row2));
   }
   return Result;
 }

@@ -25,6 +25,7 @@
 
 namespace orvi {
 
+class TRowSortCache;
 class TSelection;
 class TVkEditor;
 
@@ -698,6 +699,8 @@ private:
   std::unique_ptr<TIntegerSList> FAutoHeightRows;
   bool FAutoColWidth = false;
   std::vector<TObject*> FHelpmates;
+  // While a sort orders its rows: the sort columns' cells, read once.
+  const TRowSortCache* FSortCache = nullptr;
   void AdjustPendingRowHeights();
   bool FNotifyingChange = false;
   IVkRecalcHook* FRecalcHook = nullptr;

@@ -8,6 +8,9 @@
 #include "platform/rtl/NumberFormat.h"
 #include "platform/rtl/Strings.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace orvi {
 
 namespace {
@@ -173,18 +176,47 @@ std::string TQdCell::InnerGetText(bool ForDisplay) const {
 // --- sort order ---
 
 int TQdCell::Compare(const TQdCell* Other) const {
-  switch (FValue.Type()) {
+  return CompareSortKeys(SortKey(), Other->SortKey());
+}
+
+TQdCell::TSortKey TQdCell::SortKey() const {
+  return {this, FValue.Type(), IsEmpty(), FValue.Type() == zvtNumber ? FValue.Number() : 0};
+}
+
+namespace {
+int CompareKeyTexts(const TQdCell::TSortKey& A, const TQdCell::TSortKey& B) {
+  if (A.Type == zvtString && B.Type == zvtString) { // no copies for the common case
+    int R = A.Cell->GetValueText().compare(B.Cell->GetValueText());
+    return R < 0 ? -1 : R > 0 ? 1 : 0;
+  }
+  return CompareTexts(A.Cell->GetAsString(), B.Cell->GetAsString());
+}
+
+std::vector<TClass>& BaseOrderClasses() {
+  static std::vector<TClass> Classes{TQdCell::StaticClass()};
+  return Classes;
+}
+} // namespace
+
+void TQdCell::RegisterBaseOrder(TClass Class) {
+  if (!KeepsBaseOrder(Class)) BaseOrderClasses().push_back(Class);
+}
+
+bool TQdCell::KeepsBaseOrder(TClass Class) {
+  const std::vector<TClass>& Classes = BaseOrderClasses();
+  return std::find(Classes.begin(), Classes.end(), Class) != Classes.end();
+}
+
+int TQdCell::CompareSortKeys(const TSortKey& A, const TSortKey& B) {
+  switch (A.Type) {
   case zvtNull:
-    return Other->IsEmpty() ? 0 : -1;
+    return B.Empty ? 0 : -1;
   case zvtString:
-    return CompareTexts(GetAsString(), Other->GetAsString());
+    return CompareKeyTexts(A, B);
   case zvtNumber:
-    if (Other->IsEmpty()) return 1;
-    if (Other->FValue.Type() == zvtNumber) {
-      double A = FValue.Number(), B = Other->FValue.Number();
-      return A < B ? -1 : A > B ? 1 : 0;
-    }
-    if (Other->FValue.Type() == zvtString) return CompareTexts(GetAsString(), Other->GetAsString());
+    if (B.Empty) return 1;
+    if (B.Type == zvtNumber) return A.Number < B.Number ? -1 : A.Number > B.Number ? 1 : 0;
+    if (B.Type == zvtString) return CompareKeyTexts(A, B);
     return 0;
   default:
     return 0;

@@ -116,7 +116,7 @@ TEST(AutoRowHeight, AdjustingAllRowsMeasuresDataRowsWithCellsAndSkipsMergedAncho
   Wrapping W;
   TQdCustomGrid& G = W.G;
   G.SetRowCount(7);
-  G.SetRowHeights(6, 40); // a row without cells is left alone
+  G.SetRowHeights(6, 40);       // a row without cells is left alone
   G.SetTexts(1, 0, ThreeLines); // a header row is no data row
   G.SetTexts(1, 1, ThreeLines);
   G.SetTexts(1, 3, "short");

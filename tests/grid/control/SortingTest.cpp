@@ -27,9 +27,22 @@ public:
   }
 };
 
+// A kind with an order of its own: shorter texts first, counting its comparisons.
+class TByLengthCell : public TQdCell {
+  ORVI_CLASS(TByLengthCell)
+public:
+  static inline int64_t Compares = 0;
+  int Compare(const TQdCell* Other) const override {
+    ++Compares;
+    const size_t A = GetAsString().size(), B = Other->GetAsString().size();
+    return A < B ? -1 : A > B ? 1 : 0;
+  }
+};
+
 std::vector<std::string> Column(TQdCustomGrid& G, int32_t Col) {
   std::vector<std::string> Texts;
-  for (int32_t Row = G.GetFixedRowCount(); Row < G.GetRowCount(); ++Row) Texts.push_back(G.GetTexts(Col, Row));
+  for (int32_t Row = G.GetFixedRowCount(); Row < G.GetRowCount(); ++Row)
+    Texts.push_back(G.GetTexts(Col, Row));
   return Texts;
 }
 
@@ -39,6 +52,7 @@ int64_t CeilLog2(int64_t N) {
   return L;
 }
 } // namespace
+ORVI_IMPLEMENT_CLASS(TByLengthCell, TQdCell)
 
 // Rows 1 ... 5 hold "c", -, "a", -, "b" (rows 2 and 4 empty); each row carries a height
 // and, in column 2, a coloured cell, which must travel with it.
@@ -89,6 +103,40 @@ TEST(SortRow, AMissingCellSortsFirstAndTiesKeepTheirOrder) {
   EXPECT_EQ(Column(G, 2), (std::vector<std::string>{"r6", "r1", "r4", "r2", "r5", "r3"}));
 }
 
+// A kind that overrides Compare sorts by its own order, in the first sort column and
+// in a column that decides ties; cells of the base kind by theirs.
+TEST(SortRow, AKindWithItsOwnCompareSortsByIt) {
+  struct Case {
+    const char* Name;
+    int32_t KindCol; // the column of TByLengthCell cells, 0 for none
+    int32_t KeyCol;  // "bbb", "a", "cc", "dd"; column 1 holds "k" ties otherwise
+    int32_t Col1, Col2;
+    std::vector<std::string> Rows; // column 4 ("r<row>") afterwards
+  } Cases[] = {
+      {"first column, own kind", 1, 1, 1, 1, {"r2", "r3", "r4", "r1"}},
+      {"first column, base kind", 0, 1, 1, 1, {"r2", "r1", "r3", "r4"}},
+      {"tie column, own kind", 2, 2, 2, 1, {"r2", "r3", "r4", "r1"}},
+      {"tie column, base kind", 0, 2, 2, 1, {"r2", "r1", "r3", "r4"}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TOrviGrid G;
+    G.SetColCount(5);
+    G.SetRowCount(5);
+    if (C.KindCol) G.GetCellClassManager()->SetClassForCol(C.KindCol, TByLengthCell::StaticClass());
+    const char* Keys[] = {"bbb", "a", "cc", "dd"};
+    for (int32_t Row = 1; Row <= 4; ++Row) {
+      if (C.KeyCol != 1) G.SetTexts(1, Row, "k");
+      G.SetTexts(C.KeyCol, Row, Keys[Row - 1]);
+      G.SetTexts(4, Row, "r" + std::to_string(Row));
+    }
+    TByLengthCell::Compares = 0;
+    G.SortRow(C.Col1, C.Col2, true);
+    EXPECT_EQ(Column(G, 4), C.Rows);
+    EXPECT_EQ(TByLengthCell::Compares > 0, C.KindCol != 0);
+  }
+}
+
 TEST(SortRow, RowBoundsComeInEitherOrderAndAreClampedToTheDataRows) {
   struct Case {
     const char* Name;
@@ -104,7 +152,8 @@ TEST(SortRow, RowBoundsComeInEitherOrderAndAreClampedToTheDataRows) {
     TOrviGrid G;
     G.SetRowCount(6);
     G.SetTexts(1, 0, "header");
-    for (int32_t Row = 1; Row <= 5; ++Row) G.SetTexts(1, Row, std::string(1, static_cast<char>('f' - Row)));
+    for (int32_t Row = 1; Row <= 5; ++Row)
+      G.SetTexts(1, Row, std::string(1, static_cast<char>('f' - Row)));
     G.SortRow(1, 1, C.Row1, C.Row2, true);
     EXPECT_EQ(Column(G, 1), C.Keys);
     EXPECT_EQ(G.GetTexts(1, 0), "header");
@@ -195,7 +244,8 @@ TEST(SortRow, ManyRowsWithTiesSortAsAStableSort) {
     int32_t Mismatches = 0;
     for (int32_t Row = 1; Row <= N; ++Row) {
       const auto& E = Expected[static_cast<size_t>(Row - 1)];
-      if (G.GetCells(1, Row)->GetAsFloat() != E.first || G.GetCells(2, Row)->GetAsFloat() != E.second)
+      if (G.GetCells(1, Row)->GetAsFloat() != E.first ||
+          G.GetCells(2, Row)->GetAsFloat() != E.second)
         ++Mismatches;
     }
     EXPECT_EQ(Mismatches, 0);
@@ -245,7 +295,8 @@ TEST(SortRow, ComparisonsAndExchangesStayWithinTheirBounds) {
       EXPECT_EQ(G.Exchanges, 0);
     }
     std::vector<int32_t> Got;
-    for (int32_t Row = 1; Row <= N; ++Row) Got.push_back(static_cast<int32_t>(G.GetCells(2, Row)->GetAsFloat()));
+    for (int32_t Row = 1; Row <= N; ++Row)
+      Got.push_back(static_cast<int32_t>(G.GetCells(2, Row)->GetAsFloat()));
     EXPECT_EQ(Got, Expected);
   }
 }
@@ -276,7 +327,8 @@ TEST(SortRow, AMixedColumnSortsWithEveryRowKeptAndNeighboursInOrder) {
     SCOPED_TRACE(Ascending ? "ascending" : "descending");
     G.SortRow(1, Ascending);
     std::vector<std::string> After;
-    for (int32_t Row = 1; Row <= N; ++Row) After.push_back(G.GetTexts(1, Row) + "|" + G.GetTexts(2, Row));
+    for (int32_t Row = 1; Row <= N; ++Row)
+      After.push_back(G.GetTexts(1, Row) + "|" + G.GetTexts(2, Row));
     std::vector<std::string> A = Before, B = After;
     std::sort(A.begin(), A.end());
     std::sort(B.begin(), B.end());
@@ -284,8 +336,10 @@ TEST(SortRow, AMixedColumnSortsWithEveryRowKeptAndNeighboursInOrder) {
     int32_t Inversions = 0, EmptyAbove = 0;
     for (int32_t Row = 2; Row <= N; ++Row) {
       if (G.IsEmptyRow(Row)) continue;
-      if (G.IsEmptyRow(Row - 1)) ++EmptyAbove;
-      else if (G.SortRowCompare(Row, Row - 1, 1, 1) * (Ascending ? 1 : -1) < 0) ++Inversions;
+      if (G.IsEmptyRow(Row - 1))
+        ++EmptyAbove;
+      else if (G.SortRowCompare(Row, Row - 1, 1, 1) * (Ascending ? 1 : -1) < 0)
+        ++Inversions;
     }
     EXPECT_EQ(Inversions, 0);
     EXPECT_EQ(EmptyAbove, 0);
