@@ -160,30 +160,50 @@ TEST(SortRow, RowBoundsComeInEitherOrderAndAreClampedToTheDataRows) {
   }
 }
 
+// Each comparison asks the event for column 1, then for the next column only while the
+// columns so far tie, never past the last; the cells (whose own order is the reverse)
+// are not asked at all.
 TEST(SortRow, TheEventDecidesColumnByColumnInsteadOfTheCells) {
   TOrviGrid G;
-  G.SetRowCount(4);
-  // The cells would sort the rows the other way round.
-  for (int32_t Row = 1; Row <= 3; ++Row)
-    for (int32_t Col = 1; Col <= 3; ++Col) G.SetTexts(Col, Row, std::to_string(10 - Row));
-  const std::vector<int> Rank = {0, 2, 1, 2}; // column 1 ties rows 1 and 3; column 2 splits them
-  std::vector<int32_t> Cols;
+  G.SetColCount(5);
+  G.SetRowCount(7);
+  G.GetCellClassManager()->SetClassForCol(1, TByLengthCell::StaticClass());
+  const int Keys[7][3] = {{}, {2, 1, 5}, {1, 9, 0}, {2, 1, 3}, {2, 0, 7}, {1, 9, 0}, {2, 1, 3}};
+  for (int32_t Row = 1; Row <= 6; ++Row) {
+    for (int32_t Col = 1; Col <= 3; ++Col) G.SetTexts(Col, Row, std::string(7 - Row, 'x'));
+    G.SetTexts(4, Row, "r" + std::to_string(Row));
+  }
+  struct Call {
+    int32_t Row1, Row2, Col;
+    int Result;
+  };
+  std::vector<Call> Calls;
   G.OnSortRowCompare = [&](TObject* Sender, int32_t Row1, int32_t Row2, int32_t Col) {
     EXPECT_EQ(Sender, &G);
-    Cols.push_back(Col);
-    if (Col == 1) return Rank[static_cast<size_t>(Row1)] - Rank[static_cast<size_t>(Row2)];
-    return Row2 - Row1; // column 2: later rows first
+    int R = Keys[Row1][Col - 1] - Keys[Row2][Col - 1];
+    Calls.push_back({Row1, Row2, Col, R});
+    return R;
   };
+  TByLengthCell::Compares = 0;
   G.SortRow(3, 1, true);
-  EXPECT_EQ(Column(G, 1), (std::vector<std::string>{"8", "7", "9"}));
-  // Column 3 is never reached: column 2 always decides what column 1 leaves open.
-  EXPECT_EQ(std::count(Cols.begin(), Cols.end(), 3), 0);
-  EXPECT_GT(std::count(Cols.begin(), Cols.end(), 2), 0);
-  for (size_t I = 1; I < Cols.size(); ++I) {
-    if (Cols[I] == 2) {
-      EXPECT_EQ(Cols[I - 1], 1); // a second column only after a tie
+  EXPECT_EQ(Column(G, 4), (std::vector<std::string>{"r2", "r5", "r4", "r3", "r6", "r1"}));
+  EXPECT_EQ(TByLengthCell::Compares, 0);
+
+  int32_t ReachedLast = 0;
+  for (size_t I = 0; I < Calls.size(); ++I) {
+    const Call& First = Calls[I];
+    ASSERT_EQ(First.Col, 1) << "call " << I;
+    int32_t Col = 1;
+    while (Calls[I].Result == 0 && Col < 3) {
+      ++I, ++Col;
+      ASSERT_LT(I, Calls.size());
+      EXPECT_EQ(Calls[I].Row1, First.Row1);
+      EXPECT_EQ(Calls[I].Row2, First.Row2);
+      ASSERT_EQ(Calls[I].Col, Col) << "call " << I;
     }
+    ReachedLast += Col == 3;
   }
+  EXPECT_GT(ReachedLast, 0); // r2 against r5, r3 against r6 tie to the last column
 }
 
 TEST(SortRow, AnyMergedRangeInTheDataColumnsRefusesTheSortBeforeAnythingChanges) {
