@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "tests/support/TempFolder.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -29,18 +30,13 @@ void DrawPicture(TBitmap& B) {
 
 struct ImageFiles : TTempFolderTest {
   TOrviGrid G;
-  // The same picture in the three formats, written by the platform's picture classes.
+  // The same picture in the three formats, written by Qt's own image writers.
   ImageFiles() {
-    TPicture Picture;
-    TBitmap B;
-    DrawPicture(B);
-    Picture.SetGraphic(&B);
-    Picture.SaveToFile(Path("p.bmp"));
-    Picture.SaveToFile(Path("p.png"));
-    TJPEGImage Jpeg;
-    Jpeg.Assign(&B);
-    Picture.SetGraphic(&Jpeg);
-    Picture.SaveToFile(Path("p.jpg"));
+    QImage Image(7, 5, QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    Image.setPixelColor(2, 3, QColor(0, 0xC0, 0));
+    for (const char* Name : {"p.bmp", "p.png", "p.jpg"})
+      EXPECT_TRUE(Image.save(QString::fromStdString(Path(Name)), nullptr, 100)) << Name;
     std::ofstream(Path("broken.png"), std::ios::binary) << "not a picture";
   }
 
