@@ -26,33 +26,27 @@
 namespace orvi {
 
 namespace {
-// A sort column's cell as the comparison needs it; a missing cell has Exists false.
+// A sort column's cell as the comparison needs it (no cell: Key.Cell null), with the
+// row it lies in. 32 bytes: the merge moves these, so their size is its speed.
 struct TSortEntry {
   TQdCell::TSortKey Key;
-  bool Exists = false;
+  int32_t Row = 0;
   bool BaseOrder = false; // the cell's class keeps the base order, so its key suffices
 };
 
 TSortEntry EntryOf(const TQdCustomGrid& Grid, int32_t Col, int32_t Row) {
   TQdCell* Cell = nullptr;
-  if (!Grid.SeekCell(Col, Row, Cell)) return {};
-  return {Cell->SortKey(), true, TQdCell::KeepsBaseOrder(Cell->ClassType())};
+  if (!Grid.SeekCell(Col, Row, Cell)) return {{}, Row, false};
+  return {Cell->SortKey(), Row, TQdCell::KeepsBaseOrder(Cell->ClassType())};
 }
 
 // A missing cell sorts before an existing one; two existing ones as the first one's
 // Compare says.
 int CompareEntries(const TSortEntry& A, const TSortEntry& B) {
-  if (!A.Exists || !B.Exists) return B.Exists ? -1 : A.Exists ? 1 : 0;
-  return A.BaseOrder ? TQdCell::CompareSortKeys(A.Key, B.Key) : A.Key.Cell->Compare(B.Key.Cell);
+  const TQdCell::TSortKey &KA = A.Key, &KB = B.Key;
+  if (!KA.Cell || !KB.Cell) return KB.Cell ? -1 : KA.Cell ? 1 : 0;
+  return A.BaseOrder ? TQdCell::CompareSortKeys(KA, KB) : KA.Cell->Compare(KB.Cell);
 }
-
-// A row being ordered with the entry of its first sort column: the merge moves them
-// together, so a comparison reads what lies next to it in memory rather than looking
-// a cell up somewhere in the heap.
-struct TSortItem {
-  int32_t Row = 0;
-  TSortEntry First;
-};
 } // namespace
 
 // The sort columns' cells, read once for the comparisons that SortRowCompare makes
@@ -75,12 +69,14 @@ public:
         FOthers.push_back(EntryOf(Grid, Col, Row));
   }
   int32_t FirstCol() const { return FFirstCol; }
-  void SetPair(const TSortItem& A, const TSortItem& B) { FPair[0] = &A, FPair[1] = &B; }
+  // The rows being ordered carry their first column's entries, so that a comparison
+  // reads what lies next to it in memory rather than a cell somewhere in the heap.
+  void SetPair(const TSortEntry& A, const TSortEntry& B) { FPair[0] = &A, FPair[1] = &B; }
   // The entry of (Col, Row); nullptr when it must be looked up.
   const TSortEntry* Find(int32_t Col, int32_t Row) const {
     if (Col == FFirstCol) {
-      for (const TSortItem* Item : FPair)
-        if (Item && Item->Row == Row) return &Item->First;
+      for (const TSortEntry* Entry : FPair)
+        if (Entry && Entry->Row == Row) return Entry;
       return nullptr;
     }
     if (FCols == 0 || Col < FFirstCol || Col > FLastCol || Row < FLower || Row > FUpper)
@@ -94,7 +90,7 @@ private:
   int32_t FLower, FUpper, FFirstCol, FLastCol;
   int32_t FCols = 0;
   std::vector<TSortEntry> FOthers;
-  const TSortItem* FPair[2] = {nullptr, nullptr};
+  const TSortEntry* FPair[2] = {nullptr, nullptr};
 };
 
 namespace {
@@ -157,16 +153,16 @@ void TQdCustomGrid::SortRow(int32_t Col1, int32_t Col2, int32_t Row1, int32_t Ro
   FSortCache = Cache ? &*Cache : nullptr;
   TOnScopeExit CacheEnd([this] { FSortCache = nullptr; });
 
-  std::vector<TSortItem> Filled;
+  std::vector<TSortEntry> Filled;
   std::vector<int32_t> Empty;
   for (int32_t Row = Lower; Row <= Upper; ++Row) {
     if (IsEmptyRow(Row))
       Empty.push_back(Row);
     else
-      Filled.push_back({Row, Cache ? EntryOf(*this, Cache->FirstCol(), Row) : TSortEntry{}});
+      Filled.push_back(Cache ? EntryOf(*this, Cache->FirstCol(), Row) : TSortEntry{{}, Row});
   }
   const int Sign = Ascending ? 1 : -1;
-  MergeSort(Filled, [&](const TSortItem& Later, const TSortItem& Earlier) {
+  MergeSort(Filled, [&](const TSortEntry& Later, const TSortEntry& Earlier) {
     if (Cache) Cache->SetPair(Later, Earlier);
     int Result = SortRowCompare(Later.Row, Earlier.Row, Col1, Col2);
     return (Result < 0 ? -Sign : Result > 0 ? Sign : 0) < 0;
@@ -174,7 +170,7 @@ void TQdCustomGrid::SortRow(int32_t Col1, int32_t Col2, int32_t Row1, int32_t Ro
   // The empty rows go below, in their order.
   std::vector<int32_t> Order;
   Order.reserve(Filled.size() + Empty.size());
-  for (const TSortItem& Item : Filled) Order.push_back(Item.Row);
+  for (const TSortEntry& Entry : Filled) Order.push_back(Entry.Row);
   Order.insert(Order.end(), Empty.begin(), Empty.end());
 
   BeginUpdate();
@@ -197,7 +193,11 @@ int TQdCustomGrid::SortRowCompare(int32_t Row1, int32_t Row2, int32_t Col1, int3
     }
     const TSortEntry* A = FSortCache ? FSortCache->Find(Col, Row1) : nullptr;
     const TSortEntry* B = FSortCache ? FSortCache->Find(Col, Row2) : nullptr;
-    Result = CompareEntries(A ? *A : EntryOf(*this, Col, Row1), B ? *B : EntryOf(*this, Col, Row2));
+    if (A && B)
+      Result = CompareEntries(*A, *B);
+    else
+      Result =
+          CompareEntries(A ? *A : EntryOf(*this, Col, Row1), B ? *B : EntryOf(*this, Col, Row2));
   }
   return Result;
 }

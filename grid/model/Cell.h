@@ -144,7 +144,12 @@ public:
     double Number = 0;
   };
   TSortKey SortKey() const;
-  static int CompareSortKeys(const TSortKey& A, const TSortKey& B);
+  static int CompareSortKeys(const TSortKey& A, const TSortKey& B) {
+    if (A.Type == zvtNumber && B.Type == zvtNumber && !B.Empty) // a long sort's usual pair
+      return A.Number < B.Number ? -1 : A.Number > B.Number ? 1 : 0;
+    return CompareOtherSortKeys(A, B);
+  }
+  static int CompareOtherSortKeys(const TSortKey& A, const TSortKey& B);
   // Classes whose Compare is this one, so that their keys may stand in for their cells
   // (TQdCell from the start). A kind that overrides Compare is not registered.
   static void RegisterBaseOrder(TClass Class);

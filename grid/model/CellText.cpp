@@ -207,7 +207,8 @@ bool TQdCell::KeepsBaseOrder(TClass Class) {
   return std::find(Classes.begin(), Classes.end(), Class) != Classes.end();
 }
 
-int TQdCell::CompareSortKeys(const TSortKey& A, const TSortKey& B) {
+// Two numbers are compared inline (CompareSortKeys).
+int TQdCell::CompareOtherSortKeys(const TSortKey& A, const TSortKey& B) {
   switch (A.Type) {
   case zvtNull:
     return B.Empty ? 0 : -1;
@@ -215,7 +216,6 @@ int TQdCell::CompareSortKeys(const TSortKey& A, const TSortKey& B) {
     return CompareKeyTexts(A, B);
   case zvtNumber:
     if (B.Empty) return 1;
-    if (B.Type == zvtNumber) return A.Number < B.Number ? -1 : A.Number > B.Number ? 1 : 0;
     if (B.Type == zvtString) return CompareKeyTexts(A, B);
     return 0;
   default:
