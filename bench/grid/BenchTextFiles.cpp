@@ -5,9 +5,10 @@
 // safely). SaveText/QStandardItemModel: the same text built from the items' texts,
 // encoded as marked UTF-8 and written through a QFile. SaveText/StringJoin: the quoted
 // fields joined into one std::string and written.
-// LoadText/Orvi: LoadFromTextFile of that file into a grid. LoadText/QStandardItemModel:
-// the file read and decoded, split into lines and fields, unquoted, into the model's
-// items. LoadText/StringSplit: the file read and split into strings.
+// LoadText/Orvi: LoadFromTextFile of that file into a new grid. LoadText/QStandardItemModel:
+// the file read and decoded, split into lines and fields, unquoted, into new items of an
+// empty model. LoadText/StringSplit: the file read and split into strings.
+// ReloadText: the same into the grid and the model that already hold those cells.
 #include "bench/grid/TextExchangeCells.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 using namespace orvi;
 using namespace orvi::bench;
@@ -81,26 +83,56 @@ void SaveStringJoin(benchmark::State& State) {
   std::filesystem::remove(File);
 }
 
+// A fresh grid each round, as a file opens into a new window.
 void LoadOrvi(benchmark::State& State) {
   const std::string& File = TextFile();
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto Grid = std::make_unique<TOrviGrid>();
+    State.ResumeTiming();
+    Grid->LoadFromTextFile(File, 0, 0);
+    State.PauseTiming();
+    if (Grid->GetTexts(2, TextRows) != CellText(TextRows, 2) || Grid->GetColCount() != TextCols + 1)
+      State.SkipWithError("the grid did not come back");
+    Grid.reset();
+    State.ResumeTiming();
+  }
+}
+
+// Over the cells the same load made before.
+void ReloadOrvi(benchmark::State& State) {
+  const std::string& File = TextFile();
   TOrviGrid Grid;
+  Grid.LoadFromTextFile(File, 0, 0);
   for (auto _ : State) Grid.LoadFromTextFile(File, 0, 0);
   if (Grid.GetTexts(2, TextRows) != CellText(TextRows, 2) || Grid.GetColCount() != TextCols + 1)
     State.SkipWithError("the grid did not come back");
 }
 
-void LoadModel(benchmark::State& State) {
-  QStandardItemModel& Model = SourceModel();
+void ReadIntoModel(benchmark::State& State, QStandardItemModel& Model) {
   QFile File(QString::fromStdString(TextFile()));
-  for (auto _ : State) {
-    if (!File.open(QIODevice::ReadOnly)) State.SkipWithError("cannot read");
-    QStringDecoder Decode(QStringDecoder::Utf8); // drops the byte order mark
-    const QString Text = Decode(File.readAll());
-    File.close();
-    ReadModelText(Text, Model);
-  }
-  if (Model.item(TextRows - 1, 1)->text().toStdString() != CellText(TextRows, 2))
-    State.SkipWithError("the items did not come back");
+  if (!File.open(QIODevice::ReadOnly)) State.SkipWithError("cannot read");
+  QStringDecoder Decode(QStringDecoder::Utf8); // drops the byte order mark
+  const QString Text = Decode(File.readAll());
+  File.close();
+  ReadModelText(Text, Model);
+}
+
+bool ModelCameBack(QStandardItemModel& Model) {
+  return Model.item(TextRows - 1, 1)->text().toStdString() == CellText(TextRows, 2);
+}
+
+// A fresh model (never freed, see NewModel) once: its items are made by the read.
+void LoadModel(benchmark::State& State) {
+  QStandardItemModel* Model = NewModel();
+  for (auto _ : State) ReadIntoModel(State, *Model);
+  if (!ModelCameBack(*Model)) State.SkipWithError("the items did not come back");
+}
+
+void ReloadModel(benchmark::State& State) {
+  QStandardItemModel& Model = SourceModel();
+  for (auto _ : State) ReadIntoModel(State, Model);
+  if (!ModelCameBack(Model)) State.SkipWithError("the items did not come back");
 }
 
 void LoadStringSplit(benchmark::State& State) {
@@ -126,8 +158,17 @@ BENCHMARK(LoadOrvi)->Name("LoadText/Orvi")->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(LoadModel)
     ->Name("LoadText/QStandardItemModel")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);
 BENCHMARK(LoadStringSplit)
     ->Name("LoadText/StringSplit")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(ReloadOrvi)->Name("ReloadText/Orvi")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReloadModel)
+    ->Name("ReloadText/QStandardItemModel")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(LoadStringSplit)
+    ->Name("ReloadText/StringSplit")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
