@@ -1,8 +1,8 @@
 // Text in and out of a cell: permissions, the grid's text events, parsing typed text
 // into a value, formatting a value into display and edit text, and the sort order.
 #include "grid/model/Cell.h"
-#include "grid/model/GridStore.h"
 #include "grid/model/CellFormat.h"
+#include "grid/model/GridStore.h"
 #include "grid/model/Qdgridconsts.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumberFormat.h"
@@ -92,7 +92,11 @@ void TQdCell::UpdateText(const std::string& S, bool ByCode) {
   TGridStore* Store = GetStore();
   if (Store && !Store->Host().IsLoadingGrid() && !Store->Host().IsUpdating())
     Store->Host().SetCellText(FCol, GetRow(), Text, ByCode);
-  if (!ByCode && Text.find_first_of("\r\n") != std::string::npos) TakeLineBreakLayout();
+  // A plain scan: find_first_of costs a set lookup per character, and a large paste
+  // passes here for every cell.
+  if (!ByCode &&
+      std::any_of(Text.begin(), Text.end(), [](char C) { return C == '\r' || C == '\n'; }))
+    TakeLineBreakLayout();
   InnerSetText(Text);
   if (Store && Store->GetAutoRowHeight() && !Store->GetUnions()->TestUnion(Coord()))
     Store->Host().NeedAjustRowHeight(GetRow());
@@ -121,8 +125,7 @@ void TQdCell::InnerSetText(const std::string& S) {
     }
     return;
   }
-  if ((Store && Store->Host().KeepsTypedText()) ||
-      GetFormatIndex() == TextFormatIndex) {
+  if ((Store && Store->Host().KeepsTypedText()) || GetFormatIndex() == TextFormatIndex) {
     SetAsString(S);
     return;
   }
