@@ -68,10 +68,10 @@ void WriteSheet(TQdCustomGrid& Grid, const TVkSheet& Sheet, const TRect& Dest) {
     for (int32_t Col = Dest.Left; Col <= Dest.Right; ++Col) {
       TPoint P{Col, Row};
       if (Grid.ReCaclCoord(P)) continue;
-      const std::string* Value = Sheet.FindValue(Col - Dest.Left, Row - Dest.Top);
+      std::string Value = Sheet.GetValues(Col - Dest.Left, Row - Dest.Top);
       TQdCell* Cell;
-      if ((!Value || Value->empty()) && !Grid.SeekCell(Col, Row, Cell)) continue;
-      Grid.GetCells(Col, Row)->SetEditText(Value ? *Value : std::string());
+      if (Value.empty() && !Grid.SeekCell(Col, Row, Cell)) continue;
+      Grid.GetCells(Col, Row)->SetEditText(Value);
     }
 }
 

@@ -92,14 +92,13 @@ void TVkSheet::StoreField(int32_t Col, int32_t Row, std::string&& Text) {
   FRowCount = IMax(FRowCount, Row + 1);
 }
 
-std::string TVkSheet::GetValues(int32_t Col, int32_t Row) const {
-  const std::string* Value = FindValue(Col, Row);
-  return Value ? *Value : std::string();
-}
+std::string TVkSheet::GetValues(int32_t Col, int32_t Row) const { return PeekValues(Col, Row); }
 
-const std::string* TVkSheet::FindValue(int32_t Col, int32_t Row) const {
+const std::string& TVkSheet::PeekValues(int32_t Col, int32_t Row) const {
+  static const std::string None;
   auto* Cols = static_cast<const TStringSList*>(FValues.GetList(Row));
-  return Cols ? static_cast<const std::string*>(Cols->GetAt(Col)) : nullptr;
+  auto* Value = Cols ? static_cast<const std::string*>(Cols->GetAt(Col)) : nullptr;
+  return Value ? *Value : None;
 }
 
 void TVkSheet::ClearValues() {
