@@ -9,7 +9,8 @@
 // cell written as typed). Paste/QStandardItemModel: the clipboard's text split into
 // lines and fields, unquoted, into the items of an empty model. Paste/StringSplit: the
 // text split into strings.
-// One iteration each: a round is a second or more, and the models are never freed.
+// No workbook image is made: the bench installs no workbook bridge, so a copy is the text.
+// One iteration each: a paste needs an empty grid or model, and models are never freed.
 #include "bench/grid/TextExchangeCells.h"
 
 #include <QClipboard>
