@@ -35,6 +35,7 @@ class TQdPrintPage;
 class TQdPrintReport;
 enum TQdGridHorzAlign : uint8_t;
 
+// The orientation's names, for the published properties of the layout and the printer.
 const TEnumInfo& PrinterOrientationInfo();
 
 // ---- page geometry
@@ -198,6 +199,8 @@ public:
   const TQdPageSizeList& Cols() const { return FCols; }
 
   // The new range's index; -1 and nothing added when ColCount < 1 or RowCount < 1.
+  // ERangeError, nothing added, for a range starting before the page (negative
+  // PageCol or PageRow).
   int32_t AddRange(int32_t PageCol, int32_t PageRow, int32_t ColCount, int32_t RowCount,
                    int32_t GridCol, int32_t GridRow);
   // ERangeError for an index outside 0 .. RangeCount - 1.

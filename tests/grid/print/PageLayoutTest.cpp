@@ -134,6 +134,8 @@ TEST(PageLayout, ResolutionsComeFromTheScreenOrTheCanvas) {
 
 // ---- the grid printer's set-up in centimetres
 
+// The single-precision 1.27 cm is a hair under half an inch once divided by 2.54: it
+// must still measure as the half inch at screen and printer resolutions.
 TEST(PageMargins, DefaultsAreHalfAnInchAndAssignCopiesAllSix) {
   TQdPageMargins M;
   TQdPageLayout L;
@@ -141,6 +143,10 @@ TEST(PageMargins, DefaultsAreHalfAnInchAndAssignCopiesAllSix) {
     EXPECT_FLOAT_EQ(M.GetMargin(TQdMarginSide(S)), 1.27f);
     L.SetLogicMargin(TQdMarginSide(S), M.GetMargin(TQdMarginSide(S)) / 2.54);
     EXPECT_NEAR(L.GetLogicMargin(TQdMarginSide(S)), 0.5, 1e-7);
+  }
+  for (int32_t Ppi : {96, 300, 600, 1200}) {
+    L.SetPixedsPerInch(Ppi, Ppi);
+    for (int S = 0; S < 6; ++S) EXPECT_EQ(L.GetMargin(TQdMarginSide(S)), Ppi / 2) << Ppi;
   }
   TQdPageMargins Other;
   for (int S = 0; S < 6; ++S) Other.SetMargin(TQdMarginSide(S), float(S + 1));
