@@ -470,6 +470,8 @@ HCURSOR GetCursor();
 // The window system's settings that input handling depends on.
 inline constexpr int32_t SM_CXVSCROLL = 2;  // width of a vertical scroll bar
 inline constexpr int32_t SM_CYHSCROLL = 3;  // height of a horizontal scroll bar
+inline constexpr int32_t SM_CYVTHUMB = 9;   // height of a vertical scroll bar's thumb box
+inline constexpr int32_t SM_CXHTHUMB = 10;  // width of a horizontal scroll bar's thumb box
 inline constexpr int32_t SM_CYVSCROLL = 20; // height of a vertical scroll bar's arrow
 inline constexpr int32_t SM_CXDOUBLECLK = 36;
 inline constexpr int32_t SM_CYDOUBLECLK = 37;

@@ -386,6 +386,8 @@ struct TCanvas::TImpl {
   void DrawnNow() {
     if (Drawn) Drawn();
   }
+
+  static void RequireDevice(TCanvas& Canvas) { Canvas.RequireDevice(); }
 };
 
 TCanvas::TCanvas() : FImpl(std::make_unique<TImpl>()) {
@@ -901,6 +903,18 @@ void SetCanvasPaintRegion(TCanvas& Canvas, const QRegion* Region) {
 
 void SetCanvasDrawnHandler(TCanvas& Canvas, std::function<void()> Handler) {
   Canvas.Impl().Drawn = std::move(Handler);
+}
+
+void PaintOnCanvas(TCanvas& Canvas, const std::function<void(QPainter&)>& Paint) {
+  TCanvas::TImpl& I = Canvas.Impl();
+  TCanvas::TImpl::RequireDevice(Canvas);
+  QPainter* P = I.BeginPainter();
+  if (!P) return;
+  P->save();
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  Paint(*P);
+  P->restore();
+  I.DrawnNow();
 }
 
 } // namespace orvi

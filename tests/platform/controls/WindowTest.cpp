@@ -82,6 +82,15 @@ TEST(Window, RecreatingGivesANewWindowWithTheSameState) {
   EXPECT_EQ(I.nPos, 0); // the new window's bars start afresh, as the control sets them
 }
 
+// The thumb box is the square of a real scroll bar's thickness: buttons sized by it
+// match the bars beside them.
+TEST(Window, TheThumbBoxIsAsLargeAsTheScrollBarIsThick) {
+  ASSERT_GT(GetSystemMetrics(SM_CXHTHUMB), 0); // makes the application too
+  QScrollBar Horizontal(Qt::Horizontal), Vertical(Qt::Vertical);
+  EXPECT_EQ(GetSystemMetrics(SM_CXHTHUMB), Horizontal.sizeHint().height());
+  EXPECT_EQ(GetSystemMetrics(SM_CYVTHUMB), Vertical.sizeHint().width());
+}
+
 TEST(Window, TheClientAreaExcludesFrameAndScrollBarsAndReportsItsSize) {
   Window W;
   int Extent = GetSystemMetrics(SM_CXVSCROLL);
