@@ -917,4 +917,12 @@ void PaintOnCanvas(TCanvas& Canvas, const std::function<void(QPainter&)>& Paint)
   I.DrawnNow();
 }
 
+void DrawImageScaled(TCanvas& Canvas, const TRect& Rect, const QImage& Image) {
+  if (Image.isNull() || Rect.IsEmpty()) return;
+  PaintOnCanvas(Canvas, [&](QPainter& P) {
+    P.setRenderHint(QPainter::SmoothPixmapTransform);
+    P.drawImage(ToQRect(Rect), Image);
+  });
+}
+
 } // namespace orvi
