@@ -3,6 +3,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Icon.h"
 #include "platform/graphics/Jpeg.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/rtl/SafeSave.h"
 #include "platform/rtl/Strings.h"
 
@@ -47,6 +48,7 @@ std::unique_ptr<TGraphic> TPicture::CreateGraphicFor(const std::string& Extensio
   if (Ext == ".bmp" || Ext == ".png") return std::make_unique<TBitmap>();
   if (Ext == ".jpg" || Ext == ".jpeg") return std::make_unique<TJPEGImage>();
   if (Ext == ".ico") return std::make_unique<TIcon>();
+  if (Ext == ".wmf" || Ext == ".emf") return std::make_unique<TMetafile>();
   return nullptr;
 }
 
