@@ -2,7 +2,7 @@
 //
 // Loading: read the bytes -> tell WMF from EMF by their headers -> walk the records to
 // make sure every one lies within the data and an end-of-file record closes them (the
-// converters trust the sizes they read) -> convert to SVG -> parse the SVG -> only then
+// converters trust the sizes and offsets they read) -> convert to SVG -> parse the SVG -> only then
 // replace the picture. Any step that fails raises EInvalidGraphic with the picture as it
 // was. Drawing renders the parsed SVG; nothing is converted twice.
 #include "platform/graphics/Metafile.h"
@@ -20,6 +20,7 @@
 #include <emf2svg.h>
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
+#include <uemf_safe.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,18 @@ bool LooksLikeEmf(const std::vector<uint8_t>& D) {
   return D.size() >= 88 && Get32(D, 0) == EmrHeader && Get32(D, 40) == EmfSignature;
 }
 
+// The converter reads the header's description, wherever its offset points, up to a
+// terminating null: it must lie in the header record and end there.
+bool DescriptionInHeader(const std::vector<uint8_t>& D) {
+  uint32_t Count = Get32(D, 60), Offset = Get32(D, 64);
+  if (Count == 0 && Offset == 0) return true;
+  uint64_t HeaderSize = std::min<uint64_t>(Get32(D, 4), D.size());
+  if (Offset < 88 || Offset % 2 != 0 || Offset + 2 * uint64_t(Count) > HeaderSize) return false;
+  for (uint64_t At = Offset; At + 2 <= HeaderSize; At += 2)
+    if (Get16(D, size_t(At)) == 0) return true;
+  return false;
+}
+
 // A 9-word header of a memory or disk metafile (after the placeable header, when there
 // is one), then records of at least 3 words up to the end-of-file record.
 bool WellFormedWmf(const std::vector<uint8_t>& D) {
@@ -72,11 +85,14 @@ bool WellFormedWmf(const std::vector<uint8_t>& D) {
 }
 
 // Records of at least 8 bytes, in steps of 4, from the header up to the end-of-file
-// record.
+// record, each consistent in itself (counts and offsets within the record, as libUEMF
+// checks them).
 bool WellFormedEmf(const std::vector<uint8_t>& D) {
+  if (!DescriptionInHeader(D)) return false;
   for (size_t At = 0; At + 8 <= D.size();) {
     uint32_t Type = Get32(D, At), Size = Get32(D, At + 4);
     if (Size < 8 || Size % 4 != 0 || Size > D.size() - At) return false;
+    if (!U_emf_record_safe(reinterpret_cast<const char*>(D.data() + At))) return false;
     if (Type == EmrEof) return true;
     At += Size;
   }
@@ -107,7 +123,8 @@ std::optional<TSvg> WmfToSvg(const std::vector<uint8_t>& Data) {
   unsigned int Width = 0, Height = 0;
   if (wmf_mem_open(API, Bytes.data(), long(Bytes.size())) != wmf_E_None ||
       wmf_scan(API, 0, &Bounds) != wmf_E_None ||
-      wmf_display_size(API, &Width, &Height, 96, 96) != wmf_E_None || Width == 0 || Height == 0)
+      wmf_display_size(API, &Width, &Height, 96, 96) != wmf_E_None || Width == 0 || Height == 0 ||
+      Width > INT32_MAX || Height > INT32_MAX)
     return std::nullopt;
   wmf_svg_t* Device = WMF_SVG_GetData(API);
   Device->out = wmf_stream_create(API, nullptr);
@@ -129,8 +146,8 @@ std::optional<TSvg> WmfToSvg(const std::vector<uint8_t>& Data) {
 // libemf2svg converts the records into the device pixels of the header's bounds; the
 // picture's size is its frame (hundredths of a millimetre) at 96 pixels per inch.
 std::optional<TSvg> EmfToSvg(const std::vector<uint8_t>& Data) {
-  int32_t FrameWidth = GetSigned32(Data, 32) - GetSigned32(Data, 24);
-  int32_t FrameHeight = GetSigned32(Data, 36) - GetSigned32(Data, 28);
+  int64_t FrameWidth = int64_t(GetSigned32(Data, 32)) - GetSigned32(Data, 24);
+  int64_t FrameHeight = int64_t(GetSigned32(Data, 36)) - GetSigned32(Data, 28);
   // Both rectangles include their right and bottom edges; the converter's size does not.
   int64_t BoundsWidth = int64_t(GetSigned32(Data, 16)) - GetSigned32(Data, 8) + 1;
   int64_t BoundsHeight = int64_t(GetSigned32(Data, 20)) - GetSigned32(Data, 12) + 1;
@@ -167,7 +184,10 @@ void TMetafile::LoadFromStream(TStream& Stream) {
   if (Enhanced ? !WellFormedEmf(Data) : !WellFormedWmf(Data))
     throw EInvalidGraphic("Invalid metafile data");
   std::optional<TSvg> Svg = Enhanced ? EmfToSvg(Data) : WmfToSvg(Data);
-  if (!Svg) throw EInvalidGraphic("Cannot convert the metafile");
+  // No picture is millions of pixels wide: such a size is a broken header.
+  const int32_t Largest = 1 << 24;
+  if (!Svg || Svg->Width <= 0 || Svg->Height <= 0 || Svg->Width > Largest || Svg->Height > Largest)
+    throw EInvalidGraphic("Cannot convert the metafile");
   auto Impl = std::make_shared<TImpl>();
   if (!Impl->Renderer.load(QByteArray::fromStdString(Svg->Text)))
     throw EInvalidGraphic("Cannot convert the metafile");

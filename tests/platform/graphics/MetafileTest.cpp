@@ -206,6 +206,7 @@ TEST(Metafile, MalformedDataFailsAndKeepsThePicture) {
       {"EMF record longer than the file", Patched32(Good, 88 + 4, 0x10000)},
       {"EMF record of an odd size", Patched32(Good, 88 + 4, 13)},
       {"EMF with an empty frame", Patched32(Good, 32, 0)},
+      {"EMF description beyond its header", Patched32(Good, 64, 103)},
   };
   TMetafile M;
   Load(M, Good);
