@@ -123,9 +123,17 @@ std::optional<TSvg> WmfToSvg(const std::vector<uint8_t>& Data) {
   unsigned int Width = 0, Height = 0;
   if (wmf_mem_open(API, Bytes.data(), long(Bytes.size())) != wmf_E_None ||
       wmf_scan(API, 0, &Bounds) != wmf_E_None ||
-      wmf_display_size(API, &Width, &Height, 96, 96) != wmf_E_None || Width == 0 || Height == 0 ||
-      Width > INT32_MAX || Height > INT32_MAX)
+      wmf_display_size(API, &Width, &Height, 96, 96) != wmf_E_None)
     return std::nullopt;
+  // A file without the placeable header has no size of its own; the extent of what it
+  // draws stands in when the converter cannot say more.
+  float DrawnWidth = 0, DrawnHeight = 0;
+  if ((Width == 0 || Height == 0) && wmf_size(API, &DrawnWidth, &DrawnHeight) == wmf_E_None &&
+      DrawnWidth >= 1 && DrawnHeight >= 1 && DrawnWidth < INT32_MAX && DrawnHeight < INT32_MAX) {
+    Width = unsigned(std::lround(DrawnWidth));
+    Height = unsigned(std::lround(DrawnHeight));
+  }
+  if (Width == 0 || Height == 0 || Width > INT32_MAX || Height > INT32_MAX) return std::nullopt;
   wmf_svg_t* Device = WMF_SVG_GetData(API);
   Device->out = wmf_stream_create(API, nullptr);
   if (!Device->out) return std::nullopt;

@@ -73,6 +73,32 @@ std::vector<uint8_t> Wmf(TColor Colour, bool Placeable) {
   return File;
 }
 
+// A WMF without the placeable header that writes "Hello" in a font and nothing else.
+std::vector<uint8_t> TextWmf() {
+  std::vector<uint8_t> Records;
+  auto Record = [&](uint16_t Function, std::vector<uint16_t> Params) {
+    Put32(Records, 3 + uint32_t(Params.size()));
+    Put16(Records, Function);
+    for (uint16_t P : Params) Put16(Records, P);
+  };
+  Record(0x0103, {8});
+  Record(0x020B, {0, 0});
+  Record(0x020C, {H, W});
+  // CREATEFONTINDIRECT: 16 units high, normal weight, face "Arial".
+  Record(0x02FB, {uint16_t(-16), 0, 0, 0, 400, 0, 0, 0, 0, 'A' | 'r' << 8, 'i' | 'a' << 8, 'l', 0});
+  Record(0x012D, {0});
+  Record(0x0521, {5, 'H' | 'e' << 8, 'l' | 'l' << 8, 'o', 20, 10}); // TEXTOUT at (10, 20)
+  Record(0x0000, {});
+  std::vector<uint8_t> File;
+  for (uint32_t V : {1, 9, 0x0300}) Put16(File, V);
+  Put32(File, uint32_t(9 + Records.size() / 2));
+  Put16(File, 1);
+  Put32(File, 16);
+  Put16(File, 0);
+  File.insert(File.end(), Records.begin(), Records.end());
+  return File;
+}
+
 std::vector<uint8_t> Emf(TColor Colour) {
   std::vector<uint8_t> Records;
   uint32_t Count = 1; // the header
@@ -180,6 +206,26 @@ TEST(Metafile, EachKindKeepsItsBytesAndDrawsItsRecords) {
       EXPECT_EQ(D->Bitmap.GetPixel(30, D->Target.Bottom), clYellow);
     }
   }
+}
+
+// A file that only writes text has no size of its own; it still converts and draws.
+TEST(Metafile, TextWithoutAFrameDraws) {
+  TMetafile M;
+  Load(M, TextWmf());
+  EXPECT_GT(M.GetWidth(), 0);
+  EXPECT_GT(M.GetHeight(), 0);
+  auto D = DrawAt(M, 1);
+  int32_t Dark = 0, Outside = 0;
+  for (int32_t Y = 0; Y < D->Bitmap.GetHeight(); ++Y)
+    for (int32_t X = 0; X < D->Bitmap.GetWidth(); ++X) {
+      TColor P = D->Bitmap.GetPixel(X, Y);
+      if (!D->Target.Contains(TPoint(X, Y)))
+        Outside += P != clYellow;
+      else
+        Dark += GetRValue(P) < 100 && GetGValue(P) < 100;
+    }
+  EXPECT_GT(Dark, 20); // the letters, in black
+  EXPECT_EQ(Outside, 0);
 }
 
 // A malformed file fails with the metafile error and changes nothing.
