@@ -47,8 +47,6 @@ private:
   struct TData;
   std::unique_ptr<TData> FData;
   std::string FFileName;
-
-  const std::string_view* Find(std::string_view Section, std::string_view Ident) const;
 };
 
 } // namespace orvi

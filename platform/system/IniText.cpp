@@ -1,5 +1,7 @@
 #include "platform/system/IniText.h"
 
+#include <cstring>
+
 namespace orvi {
 
 namespace {
@@ -12,14 +14,20 @@ std::string_view TrimmedView(std::string_view S) {
   return S.substr(First, Last - First);
 }
 
-// The end of the line that starts at Pos, and where the next one starts.
+// The end of the line that starts at Pos, and where the next one starts. memchr finds
+// the LF; a CR before it ends the line too (alone, or as the CR of CR LF).
 size_t LineEnd(std::string_view Text, size_t Pos, size_t& Next) {
-  size_t End = Pos;
-  while (End < Text.size() && Text[End] != '\n' && Text[End] != '\r') ++End;
-  Next = End;
-  if (Next < Text.size())
-    Next += (Text[Next] == '\r' && Next + 1 < Text.size() && Text[Next + 1] == '\n') ? 2 : 1;
-  return End;
+  const char* Begin = Text.data() + Pos;
+  const size_t Rest = Text.size() - Pos;
+  const auto* Lf = static_cast<const char*>(std::memchr(Begin, '\n', Rest));
+  const size_t Length = Lf ? static_cast<size_t>(Lf - Begin) : Rest;
+  if (const auto* Cr = static_cast<const char*>(std::memchr(Begin, '\r', Length))) {
+    const size_t End = Pos + static_cast<size_t>(Cr - Begin);
+    Next = End + (End + 1 < Text.size() && Text[End + 1] == '\n' ? 2 : 1);
+    return End;
+  }
+  Next = Lf ? Pos + Length + 1 : Text.size();
+  return Pos + Length;
 }
 } // namespace
 

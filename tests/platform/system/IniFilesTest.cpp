@@ -155,3 +155,32 @@ TEST_F(IniFileOnDisk, AFileThatCannotBeReadRaisesAndKeepsWhatWasLoaded) {
 }
 
 } // namespace
+
+namespace {
+// Many sections and keys, some names spelt in other cases and some sections split in two:
+// every value is found under every spelling, the first of a repeated key winning.
+TEST(IniFile, FindsEveryValueOfALargeFile) {
+  std::string Text;
+  for (int S = 0; S < 300; ++S) {
+    Text += "[Section" + std::to_string(S) + "]\n";
+    for (int K = 0; K < 40; ++K)
+      Text += "Key" + std::to_string(K) + "=" + std::to_string(S) + "." + std::to_string(K) + "\n";
+  }
+  for (int S = 0; S < 300; S += 7)
+    Text += "[SECTION" + std::to_string(S) + "]\nkey1=late\nExtra=" + std::to_string(S) + "\n";
+  TIniFile Ini;
+  Ini.LoadFromBytes(Text);
+  EXPECT_EQ(Sections(Ini).size(), 300u);
+  int Wrong = 0;
+  for (int S = 0; S < 300; ++S) {
+    for (int K = 0; K < 40; ++K) {
+      const std::string Expected = std::to_string(S) + "." + std::to_string(K);
+      Wrong +=
+          Ini.ReadString("section" + std::to_string(S), "KEY" + std::to_string(K), "") != Expected;
+    }
+    Wrong += Ini.ReadString("Section" + std::to_string(S), "Extra", "none") !=
+             (S % 7 == 0 ? std::to_string(S) : "none");
+  }
+  EXPECT_EQ(Wrong, 0);
+}
+} // namespace
