@@ -2,7 +2,9 @@
 //
 // Every operation: Refresh (read the file again if it changed since the last look) ->
 // check -> change the keys in memory -> Save (the whole file, atomically). A failed save
-// forgets what is in memory, so the next operation reads the file as it stayed.
+// forgets what is in memory, so the next operation reads the file as it stayed. Between
+// BeginUpdate and EndUpdate, Refresh keeps what is in memory and Save only notes the
+// change; EndUpdate saves once.
 #include "platform/system/Registry.h"
 
 #include "platform/rtl/Lists.h"
@@ -151,6 +153,9 @@ struct TRegistry::TStore {
   using TValue = TStoreValue;
   std::vector<TKey> Keys;
   bool Loaded = false;
+  // Inside BeginUpdate/EndUpdate: changes wait in memory, and the file is not read again.
+  int32_t UpdateDepth = 0;
+  bool Changed = false;
   TFileSignature Seen;
 
   TKey* Find(const std::string& FoldedPath) {
@@ -225,6 +230,7 @@ std::string BadLineReason(int32_t Line) {
 } // namespace
 
 void TRegistry::TStore::Refresh(const std::string& FileName) {
+  if (UpdateDepth > 0 && Loaded) return;
   TFileSignature Now = SignatureOf(FileName);
   if (Loaded && Now == Seen) return;
   if (Now.Exists)
@@ -263,6 +269,10 @@ std::string TRegistry::TStore::Text() const {
 }
 
 void TRegistry::TStore::Save(const std::string& FileName) {
+  if (UpdateDepth > 0) {
+    Changed = true;
+    return;
+  }
   try {
     const std::string Bytes = Text();
     std::filesystem::path Folder = std::filesystem::path(FileName).parent_path();
@@ -316,6 +326,23 @@ bool TRegistry::OpenKey(std::string_view Key, bool CanCreate) {
 }
 
 void TRegistry::CloseKey() { FCurrentPath.clear(); }
+
+void TRegistry::BeginUpdate() {
+  FStore->Refresh(FFileName);
+  ++FStore->UpdateDepth;
+}
+
+void TRegistry::EndUpdate() {
+  if (FStore->UpdateDepth == 0 || --FStore->UpdateDepth > 0 || !FStore->Changed) return;
+  FStore->Changed = false;
+  FStore->Save(FFileName);
+}
+
+void TRegistry::CancelUpdate() {
+  FStore->UpdateDepth = 0;
+  FStore->Changed = false;
+  FStore->Loaded = false;
+}
 
 bool TRegistry::KeyExists(std::string_view Key) {
   std::string Path = NormalPath(Key);

@@ -59,6 +59,14 @@ public:
   // The open key's path as opened ("" when none is open).
   const std::string& GetCurrentPath() const { return FCurrentPath; }
 
+  // Changes between BeginUpdate and the matching EndUpdate reach the file together, in
+  // one atomic write at EndUpdate, or not at all: a failed EndUpdate (ERegistryException)
+  // and CancelUpdate drop them all, and the store reads the file as it stayed. Meanwhile
+  // the store does not read what others write.
+  void BeginUpdate();
+  void EndUpdate();
+  void CancelUpdate();
+
   bool KeyExists(std::string_view Key);
   // Removes Key with all keys below it; false when it does not exist.
   bool DeleteKey(std::string_view Key);

@@ -262,3 +262,50 @@ TEST_F(Store, AFileItCannotReadIsRefusedAndNeverWrittenOver) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(Store, ChangesInAnUpdateReachTheFileTogetherOrNotAtAll) {
+  TRegistry R;
+  ASSERT_TRUE(R.OpenKey("Software\\OrviSoft\\OrviGrid", true));
+  R.WriteString("AppPath", "/old/");
+  const std::string Before = ReadWholeFile(File);
+
+  // Nothing is written until the outer EndUpdate, then all at once.
+  R.BeginUpdate();
+  ASSERT_TRUE(R.OpenKey("Host\\Library", true));
+  R.WriteString("Search Path", "/old/lib");
+  R.BeginUpdate();
+  ASSERT_TRUE(R.OpenKey("Software\\OrviSoft\\OrviGrid", false));
+  R.WriteString("AppPath", "/new/");
+  R.EndUpdate();
+  EXPECT_EQ(ReadWholeFile(File), Before);
+  EXPECT_EQ(R.ReadString("AppPath"), "/new/"); // the store itself sees its changes
+  R.EndUpdate();
+  TRegistry Other;
+  ASSERT_TRUE(Other.OpenKey("Host\\Library", false));
+  EXPECT_EQ(Other.ReadString("Search Path"), "/old/lib");
+
+  // Cancelled: the store reads the file as it stayed.
+  const std::string Saved = ReadWholeFile(File);
+  R.BeginUpdate();
+  R.WriteString("AppPath", "/cancelled/");
+  ASSERT_TRUE(R.DeleteKey("Host"));
+  R.CancelUpdate();
+  EXPECT_EQ(ReadWholeFile(File), Saved);
+  EXPECT_EQ(R.ReadString("AppPath"), "/new/");
+  EXPECT_TRUE(R.KeyExists("Host\\Library"));
+
+  // A failed write at the end drops every change of the update.
+  const fs::path Folder = fs::path(File).parent_path();
+  R.BeginUpdate();
+  R.WriteString("AppPath", "/failed/");
+  ASSERT_TRUE(R.OpenKey("Another", true));
+  fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_THROW(R.EndUpdate(), ERegistryException);
+  fs::permissions(Folder, fs::perms::owner_all);
+  EXPECT_EQ(ReadWholeFile(File), Saved);
+  EXPECT_FALSE(R.KeyExists("Another"));
+  ASSERT_TRUE(R.OpenKey("Software\\OrviSoft\\OrviGrid", false));
+  EXPECT_EQ(R.ReadString("AppPath"), "/new/");
+}
+} // namespace
