@@ -6,7 +6,7 @@
 #include "platform/controls/ControlsQt.h"
 #include "platform/controls/Forms.h"
 
-#include "tests/support/TempFolder.h"
+#include "tests/platform/system/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +145,8 @@ TEST(Dialogs, AMessageBoxIsOwnedByItsOwnersWindow) {
   EXPECT_EQ(Parent, PeerWidget(&Form)->window());
 }
 
-class FolderBrowser : public orvi::test::TTempFolderTest {};
+// Qt's file dialog remembers its folders in the user's configuration folder.
+class FolderBrowser : public orvi::test::TUserFoldersTest {};
 
 TEST_F(FolderBrowser, StartsInItsFolderAndReturnsTheOnePicked) {
   std::filesystem::create_directories(Path("old version"));

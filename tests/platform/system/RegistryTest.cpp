@@ -5,14 +5,12 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Strings.h"
 
-#include "tests/support/TempFolder.h"
+#include "tests/platform/system/UserFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -23,27 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets an environment variable for the life of the object (nullptr: unset).
-class TEnvironment {
-public:
-  TEnvironment(const char* Name, const char* Value) : FName(Name) {
-    if (const char* Old = std::getenv(Name)) FOld = Old;
-    Value ? ::setenv(Name, Value, 1) : ::unsetenv(Name);
-  }
-  ~TEnvironment() { FOld ? ::setenv(FName, FOld->c_str(), 1) : ::unsetenv(FName); }
+using orvi::test::TEnvironment;
 
-private:
-  const char* FName;
-  std::optional<std::string> FOld;
-};
-
-// HOME and XDG_CONFIG_HOME in a temporary folder; the store is the user's own.
-class Store : public orvi::test::TTempFolderTest {
+// The store is the user's own, in the test's configuration folder.
+class Store : public orvi::test::TUserFoldersTest {
 protected:
-  std::string Home = Path("home");
-  std::string Config = Path("config");
-  TEnvironment HomeVar{"HOME", Home.c_str()};
-  TEnvironment ConfigVar{"XDG_CONFIG_HOME", Config.c_str()};
   std::string File = Config + "/OrviGrid/registry.ini";
 };
 
