@@ -28,10 +28,17 @@ bool Touch(const std::string& File) {
   if (Store.ReadString("value") != "x") std::abort();
   return true;
 }
+
+// The store's file for this process, removed when it ends.
+struct TScratch {
+  std::string File = "/tmp/orvi_fuzz_store_" + std::to_string(::getpid()) + ".ini";
+  ~TScratch() { ::unlink(File.c_str()); }
+};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const std::string File = "/tmp/orvi_fuzz_store_" + std::to_string(::getpid()) + ".ini";
+  static const TScratch Scratch;
+  const std::string& File = Scratch.File;
   const std::string Bytes(reinterpret_cast<const char*>(Data), Size);
   std::ofstream(File, std::ios::binary | std::ios::trunc) << Bytes;
   if (!Touch(File)) {
