@@ -255,7 +255,9 @@ void PaintGradient(TCanvas* Canvas, const TRect& Rect, TColor TopColor, TColor B
 
 int32_t BorderPenWidth(TCanvas* Canvas, TQdGridBorderStyle Style) {
   bool Screen = IsScreenResolution(Canvas);
-  int32_t Ppi = Canvas ? Canvas->GetPixelsPerInch() : ScreenPixelsPerInch();
+  // The font's resolution, not the device's: a preview draws a page at the report's
+  // resolution on a bitmap of the screen's.
+  int32_t Ppi = Canvas ? Canvas->GetFont()->GetPixelsPerInch() : ScreenPixelsPerInch();
   auto Scaled = [&](int32_t ScreenWidth, int32_t Per1152) {
     return Screen ? ScreenWidth : std::max(1, MulDiv(Per1152, Ppi, 1152));
   };

@@ -176,6 +176,13 @@ TEST(CellBorders, ColourNoneDrawsBlackAndWidthsScaleOnPrinters) {
   EXPECT_EQ(BorderPenWidth(&Printer, gbsThick), 17);
   EXPECT_EQ(BorderPenWidth(&Printer, gbsDouble), 0);
   EXPECT_EQ(BorderPenWidth(B.GetCanvas(), gbsThick), 3);
+  // A preview draws a page at the report's resolution on a bitmap of the screen's: the
+  // font's resolution decides.
+  TCanvas Preview;
+  Preview.GetFont()->SetPixelsPerInch(600);
+  EXPECT_EQ(Preview.GetPixelsPerInch(), 96);
+  EXPECT_EQ(BorderPenWidth(&Preview, gbsThin), 4);
+  EXPECT_EQ(BorderPenWidth(&Preview, gbsThick), 17);
 }
 
 TEST(DownArrow, IsATriangleCentredInTheRectangle) {
