@@ -47,7 +47,8 @@ bool IsScreenResolution(TCanvas* Canvas) {
 
 int32_t TextMargin(TCanvas* Canvas) {
   if (IsScreenResolution(Canvas)) return 2;
-  return Canvas->GetPixelsPerInch() * 2 / ScreenPixelsPerInch();
+  // As the borders: a preview's bitmap keeps the screen's resolution, its font the page's.
+  return Canvas->GetFont()->GetPixelsPerInch() * 2 / ScreenPixelsPerInch();
 }
 
 // --- text in cells ---

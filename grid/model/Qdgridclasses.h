@@ -45,8 +45,8 @@ TAlignment MapAlignment(TGridTextAlign Align);
 TVerticalAlignment MapVerticalAlignment(TGridTextAlign Align);
 TGridTextAlign MapGridTextAlign(TAlignment Align, TVerticalAlignment Vert = taVerticalCenter);
 
-// The margin between a cell's edge and its text: 2 pixels on the screen, scaled on other
-// devices.
+// The margin between a cell's edge and its text: 2 pixels on the screen, scaled to the
+// resolution of the canvas font elsewhere.
 int32_t TextMargin(TCanvas* Canvas);
 // Whether Canvas draws at the screen's resolution (its font's pixels per inch).
 bool IsScreenResolution(TCanvas* Canvas);

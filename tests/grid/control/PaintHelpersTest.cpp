@@ -176,13 +176,24 @@ TEST(CellBorders, ColourNoneDrawsBlackAndWidthsScaleOnPrinters) {
   EXPECT_EQ(BorderPenWidth(&Printer, gbsThick), 17);
   EXPECT_EQ(BorderPenWidth(&Printer, gbsDouble), 0);
   EXPECT_EQ(BorderPenWidth(B.GetCanvas(), gbsThick), 3);
-  // A preview draws a page at the report's resolution on a bitmap of the screen's: the
-  // font's resolution decides.
-  TCanvas Preview;
-  Preview.GetFont()->SetPixelsPerInch(600);
-  EXPECT_EQ(Preview.GetPixelsPerInch(), 96);
-  EXPECT_EQ(BorderPenWidth(&Preview, gbsThin), 4);
-  EXPECT_EQ(BorderPenWidth(&Preview, gbsThick), 17);
+}
+
+// A preview draws a page at the report's resolution on a bitmap of the screen's: the
+// resolution of the canvas font decides the borders and the text margin.
+TEST(CellBorders, APreviewDrawsAtItsFontsResolution) {
+  TBitmap B(300, 200);
+  Clear(B);
+  TCanvas* Preview = B.GetCanvas();
+  Preview->GetFont()->SetPixelsPerInch(600);
+  ASSERT_EQ(Preview->GetPixelsPerInch(), 96);
+  EXPECT_EQ(BorderPenWidth(Preview, gbsThin), 4);
+  EXPECT_EQ(BorderPenWidth(Preview, gbsThick), 17);
+  // Two screen pixels at 600 pixels per inch.
+  TRect R{20, 20, 280, 180};
+  DrawTextHelper().DrawText(Preview, R, 0, 0, "国", haLeft, vaCenter, false);
+  TRect Ink = InkBounds(B, {0, 0, 300, 200}, clWhite);
+  EXPECT_GE(Ink.Left, R.Left + 2 * 600 / 96);
+  EXPECT_LE(Ink.Left, R.Left + 2 * 600 / 96 + 8);
 }
 
 TEST(DownArrow, IsATriangleCentredInTheRectangle) {
