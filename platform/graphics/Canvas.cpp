@@ -820,7 +820,9 @@ int32_t TCanvas::SaveDC() {
   S->CopyMode = FImpl->CopyMode;
   S->Pen.Assign(FImpl->Pen.get());
   S->Brush.Assign(FImpl->Brush.get());
-  S->Font.SetPixelsPerInch(FImpl->PixelsPerInch);
+  // At the font's own resolution, which a preview sets apart from the device's: a height
+  // kept through points would come back rounded.
+  S->Font.SetPixelsPerInch(FImpl->Font->GetPixelsPerInch());
   S->Font.Assign(FImpl->Font.get());
   FImpl->Saved.push_back(std::move(S));
   return static_cast<int32_t>(FImpl->Saved.size());
