@@ -121,7 +121,8 @@ TSize TQdDrawTextHelper::CalcTextSize(const std::string& Text, const TRect& Rect
                                       bool Wrap, TCanvas* Canvas, bool WantWidth) {
   if (Text.empty()) return {};
   TCanvas Measuring; // no device: it measures only
-  if (Canvas) Measuring.SetPixelsPerInch(Canvas->GetPixelsPerInch());
+  // Measured where it will be drawn: at the resolution of the canvas font.
+  if (Canvas) Measuring.SetPixelsPerInch(Canvas->GetFont()->GetPixelsPerInch());
   if (Font) Measuring.SetFont(const_cast<TFont*>(Font));
   TSize Size;
   if (!Wrap) {

@@ -296,6 +296,23 @@ TEST_F(CellText, LineFeedMakesSingleLineTextMultiLine) {
   EXPECT_GE(Ink().Right, 175); // right-aligned paragraphs
 }
 
+TEST(TextSize, IsMeasuredAtTheCanvasFontsResolution) {
+  TBitmap B(10, 10);
+  TCanvas* Preview = B.GetCanvas(); // the screen's bitmap, the page's font resolution
+  Preview->GetFont()->SetPixelsPerInch(600);
+  TCanvas Printer;
+  Printer.SetPixelsPerInch(600);
+  TFont Font; // 9 points on the screen
+  const TRect R{0, 0, 300, 0};
+  for (bool Wrap : {false, true}) {
+    TSize OnPreview = DrawTextHelper().CalcTextSize("国 国", R, &Font, Wrap, Preview, true);
+    TSize OnPrinter = DrawTextHelper().CalcTextSize("国 国", R, &Font, Wrap, &Printer, true);
+    TSize OnScreen = DrawTextHelper().CalcTextSize("国 国", R, &Font, Wrap, nullptr, true);
+    EXPECT_EQ(OnPreview, OnPrinter) << Wrap;
+    EXPECT_NEAR(double(OnPrinter.cy) / OnScreen.cy, 600.0 / 96, 1.0) << Wrap;
+  }
+}
+
 TEST_F(CellText, CalcTextSizeOfEmptyAndOneLineText) {
   EXPECT_EQ(DrawTextHelper().CalcTextSize("", {0, 0, 50, 50}, C->GetFont(), false, C, true),
             TSize());
