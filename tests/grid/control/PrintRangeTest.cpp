@@ -250,6 +250,22 @@ TEST_F(PrintRange, NotPrintCellsKeepFillAndBordersButDrawNoText) {
   }
 }
 
+TEST_F(PrintRange, AWrappedCellsBackgroundLeavesItsOutlineWhole) {
+  TQdCell* Cell = Grid.GetCells(2, 2); // page cell (1, 1)
+  Cell->SetText("国 国 国 国");
+  Cell->GetStyle()->SetWrapText(true);
+  LayOut(600, 3, 3);
+  const int32_t Line = InchPixels(1.0 / 144, Ppi);
+  Print(Piece(0, 0, 3, 3), Line);
+  TRect Area = PageCell(1, 1);
+  int32_t Y = Area.Top + 3 * Line; // above the text, below the top line
+  for (int32_t X : {Area.Left, Area.Right})
+    EXPECT_EQ(LineThickness(*Page, X, Y, true, clBlack, 2 * Line), Line) << X;
+  int32_t X = Area.Left + 3 * Line;
+  for (int32_t Edge : {Area.Top, Area.Bottom})
+    EXPECT_EQ(LineThickness(*Page, X, Edge, false, clBlack, 2 * Line), Line) << Edge;
+}
+
 TEST_F(PrintRange, TextIsDrawnInTheCanvasFontsResolution) {
   Grid.SetTexts(2, 2, "国国");
   Grid.SetRowHeights(2, 30);
