@@ -7,7 +7,7 @@
 //        PieceSpan: the cell there, or the merged range over it cut to the piece, taken
 //          only at its first cell in the piece so that it is drawn once
 //        -> its target rectangle from the page's column and row edges
-//        -> PrintCell: fill, outline, borders, contents (kept off the outline).
+//        -> PrintCell: fill, outline, borders, contents (a wrapped text inside the outline).
 // PrintCell draws with the screen's own steps (DrawCellBorders, TQdCell::DoDraw); what
 // makes them come out at the printer's size is the canvas font's resolution, which the
 // borders and the cell fonts follow, and ScreenToPaper for the sizes cells fix in
@@ -39,17 +39,6 @@ void PrintOutline(TCanvas* Canvas, const TRect& Rect, int32_t LineWidth) {
   Pen->SetWidth(LineWidth);
   Canvas->GetBrush()->SetStyle(bsClear);
   Canvas->Rectangle(Rect.Left, Rect.Top, Rect.Right + 1, Rect.Bottom + 1);
-}
-
-// Keeps a cell's contents off its outline: a wide pen reaches into the cell, where the
-// background of a wrapped text would cover it.
-void ExcludeOutline(TCanvas* Canvas, const TRect& Rect, int32_t LineWidth) {
-  if (LineWidth <= 1) return;
-  const int32_t W = LineWidth;
-  for (int32_t Y : {Rect.Top, Rect.Bottom})
-    Canvas->ExcludeClipRect(Rect.Left - W, Y - W, Rect.Right + W + 1, Y + W + 1);
-  for (int32_t X : {Rect.Left, Rect.Right})
-    Canvas->ExcludeClipRect(X - W, Rect.Top - W, X + W + 1, Rect.Bottom + W + 1);
 }
 
 // What the piece draws at grid position P: the cell alone, or the part of the merged
@@ -131,7 +120,11 @@ void TQdCustomGrid::PrintCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, 
   PrintOutline(Canvas, Rect, LineWidth);
   DrawCellBorders(Canvas, Cell->GetRealStyle(uaBorder), Rect);
   if (Cell->GetRealStyle(uaOptions)->GetOptions().Contains(gcoNotPrint)) return;
-  ExcludeOutline(Canvas, Rect, LineWidth);
+  // A wrapped text fills the cell's background, where a wide outline reaches in: it is
+  // drawn inside the outline, as it never runs on over other cells.
+  if (LineWidth > 1 && Cell->IsWrapText())
+    Canvas->IntersectClipRect(Rect.Left + LineWidth, Rect.Top + LineWidth,
+                              Rect.Right - LineWidth + 1, Rect.Bottom - LineWidth + 1);
   Cell->DoDraw(Canvas, {Rect.Left + 1, Rect.Top + 1, Rect.Right, Rect.Bottom}, Coord);
 }
 
