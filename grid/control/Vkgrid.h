@@ -271,8 +271,8 @@ public:
   void GMPrintRange(const TGridPrintRangeInfo* Info);
   // A size in screen pixels as pixels of the piece being printed (Size x the print
   // resolution / the screen's, rounded); Size itself when not printing. Cells that fix
-  // sizes in screen pixels pass them through it.
-  int32_t ScreenToPaper(int32_t Size) const;
+  // sizes in screen pixels pass them through it (TQdCell::ScreenToPaper).
+  int32_t ScreenToPaper(int32_t Size) const override;
   // The rectangle the pass in progress repaints.
   const TRect& GetPaintRect() const { return FPaintRect; }
   // The selection as it shows: current cell, ranges, tint and frame.

@@ -3,6 +3,7 @@
 #include "PixelProbe.h"
 #include "grid/control/GridPrintRange.h"
 #include "grid/control/Vkgrid.h"
+#include "grid/model/GridStore.h"
 #include "platform/rtl/Rounding.h"
 
 #include <gtest/gtest.h>
@@ -321,16 +322,27 @@ TEST_F(PrintRange, TheGridPrintsWhileTheStateSaysSoAndReturnsToItsOwnAfter) {
 }
 
 TEST_F(PrintRange, ScreenToPaperRoundsOnceAndKeepsSizesWhenNotPrinting) {
+  TQdCell* Cell = Grid.GetCells(2, 2);
+  Cell->SetText("x");
   EXPECT_EQ(Grid.ScreenToPaper(50), 50);
-  Grid.SetTexts(2, 2, "x");
-  std::vector<int32_t> Sizes;
+  EXPECT_EQ(Cell->ScreenToPaper(50), 50);
+  std::vector<int32_t> OfGrid, OfCell;
   Grid.OnDrawCellText = [&](TObject*, TCanvas*, const TRect&, TPoint, const std::string&, bool&) {
-    for (int32_t N : {1, 3, 50, -7}) Sizes.push_back(Grid.ScreenToPaper(N));
+    for (int32_t N : {1, 3, 50, -7}) {
+      OfGrid.push_back(Grid.ScreenToPaper(N));
+      OfCell.push_back(Cell->ScreenToPaper(N));
+    }
   };
   LayOut(300, 3, 3);
   Print(Piece(0, 0, 3, 3));
   // n x 300 / 96 in one step, halves away from zero: 3.125, 9.375, 156.25, -21.875.
-  EXPECT_EQ(Sizes, (std::vector<int32_t>{3, 9, 156, -22}));
+  const std::vector<int32_t> Expected{3, 9, 156, -22};
+  EXPECT_EQ(OfGrid, Expected);
+  EXPECT_EQ(OfCell, Expected);
+  EXPECT_EQ(Cell->ScreenToPaper(50), 50);
+  // A cell of a model that no grid shows draws at the screen's size.
+  TGridStore Store;
+  EXPECT_EQ(Store.GetCells(1, 1)->ScreenToPaper(50), 50);
 }
 
 TEST_F(PrintRange, NothingIsDrawnForAMissingRecordOrAnEmptyPiece) {
