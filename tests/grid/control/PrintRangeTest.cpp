@@ -87,7 +87,7 @@ protected:
     test::Clear(*Page, Paper);
   }
 
-  // The pieces of the page: page columns PageCol .. PageCol + Cols - 1, likewise rows.
+  // A piece of the page: page columns PageCol .. PageCol + Cols - 1, likewise rows.
   TQdPrintRange Piece(int32_t PageCol, int32_t PageRow, int32_t Cols, int32_t Rows) const {
     return {PageCol, PageRow, Cols, Rows, FirstCol + PageCol, FirstRow + PageRow};
   }
@@ -99,7 +99,7 @@ protected:
     Grid.Perform(GM_PRINTRANGE, reinterpret_cast<uintptr_t>(&I));
   }
 
-  // Page cell (C, R) between its edges, and its inside as the contents get it.
+  // Page cells from (C, R) on, between their edges.
   TRect PageCell(int32_t C, int32_t R, int32_t Cols = 1, int32_t Rows = 1) const {
     return {ColPos[C], RowPos[R], ColPos[C + Cols], RowPos[R + Rows]};
   }
@@ -178,10 +178,13 @@ TEST_F(PrintRange, BordersScaleToTheCanvasFontsResolution) {
 }
 
 TEST_F(PrintRange, AMergedRangeIsDrawnOnceCutToThePiece) {
+  struct TPageCells {
+    int32_t Col, Row, Cols, Rows;
+  };
   struct Case {
     const char* Name;
-    TRect Merged;   // inclusive grid cells
-    TRect Expected; // page cells it covers (left, top, columns, rows)
+    TRect Merged;       // inclusive grid cells
+    TPageCells Printed; // where the piece draws it
   };
   // The piece shows page columns 1 .. 3 and rows 1 .. 3, grid columns and rows 2 .. 4.
   const Case Cases[] = {
@@ -202,16 +205,17 @@ TEST_F(PrintRange, AMergedRangeIsDrawnOnceCutToThePiece) {
     Drawn.clear();
     Print(Piece(1, 1, 3, 3), Line);
 
-    TRect Span = PageCell(C.Expected.Left, C.Expected.Top, C.Expected.Right, C.Expected.Bottom);
+    const TPageCells& P = C.Printed;
+    TRect Span = PageCell(P.Col, P.Row, P.Cols, P.Rows);
     ASSERT_EQ(Drawn.size(), 1u);
     EXPECT_EQ(Drawn[0].Coord, Anchor);
     EXPECT_EQ(Drawn[0].Rect, TRect(Span.Left + 1, Span.Top + 1, Span.Right, Span.Bottom));
     // One fill over the span: no outline runs through it, one runs round it.
     TPoint M = Middle(Span);
-    for (int32_t K = 1; K < C.Expected.Right; ++K)
-      EXPECT_EQ(Page->GetPixel(ColPos[C.Expected.Left + K], Span.Top + 2 * Line), clLime) << K;
-    for (int32_t K = 1; K < C.Expected.Bottom; ++K)
-      EXPECT_EQ(Page->GetPixel(Span.Left + 2 * Line, RowPos[C.Expected.Top + K]), clLime) << K;
+    for (int32_t K = 1; K < P.Cols; ++K)
+      EXPECT_EQ(Page->GetPixel(ColPos[P.Col + K], Span.Top + 2 * Line), clLime) << K;
+    for (int32_t K = 1; K < P.Rows; ++K)
+      EXPECT_EQ(Page->GetPixel(Span.Left + 2 * Line, RowPos[P.Row + K]), clLime) << K;
     EXPECT_EQ(Page->GetPixel(Span.Left, M.Y), clBlack);
     EXPECT_EQ(Page->GetPixel(Span.Right, M.Y), clBlack);
     // Nothing of it outside the piece.
