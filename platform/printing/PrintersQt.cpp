@@ -42,11 +42,6 @@ namespace orvi {
 using namespace PrinterConsts;
 
 namespace {
-QPageSize StandardPaper(int32_t Code) {
-  QPageSize::PageSizeId Id = Code >= 1 && Code <= 68 ? QPageSize::id(Code) : QPageSize::Custom;
-  return Id == QPageSize::Custom ? QPageSize() : QPageSize(Id);
-}
-
 QPageSize CustomPaper(double Width, double Height) {
   return QPageSize(QSizeF(Width, Height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
@@ -83,6 +78,11 @@ std::string MediaOption(const QPageSize& Size, bool Custom) {
   return Text;
 }
 } // namespace
+
+QPageSize StandardPaper(int Code) {
+  QPageSize::PageSizeId Id = Code >= 1 && Code <= 68 ? QPageSize::id(Code) : QPageSize::Custom;
+  return Id == QPageSize::Custom ? QPageSize() : QPageSize(Id);
+}
 
 int PaperCodeOf(const QPageSize& Size) {
   int Code = Size.isValid() && Size.id() != QPageSize::Custom ? Size.windowsId() : 0;
@@ -433,7 +433,8 @@ void AdoptQtPrinterSettings(TPrinter& Printer) {
       if (I.Names[N] == Chosen) Index = static_cast<int32_t>(N);
   if (Q.outputFormat() == QPrinter::PdfFormat && !Q.outputFileName().isEmpty())
     I.OutputFileName = Q.outputFileName().toStdString();
-  if (Index != I.Index) {
+  bool FormatKept = (Q.outputFormat() == QPrinter::PdfFormat) == I.Pdf();
+  if (Index != I.Index || !FormatKept) {
     I.Index = Index;
     I.MakeQtPrinter();
   } else {
