@@ -141,3 +141,17 @@ TEST_F(Queue, AnAbortedJobIsNeverSubmitted) {
   ASSERT_FALSE(WaitForJob(Next).empty());
   EXPECT_TRUE(WaitForJob(Aborted, std::chrono::seconds(1)).empty());
 }
+
+// The queue makes the copies itself: two collated copies of two pages are four pages.
+TEST_F(Queue, TheQueueMakesTheCopies) {
+  TPrinter P;
+  SelectQueue(P);
+  P.SetCopies(2);
+  P.SetCollate(true);
+  std::string Title = UniqueTitle("copies");
+  P.SetTitle(Title);
+  PrintSample(P, 2);
+  fs::path Job = WaitForJob(Title);
+  ASSERT_FALSE(Job.empty()) << "no job of " << Title << " arrived";
+  EXPECT_EQ(PdfInfo(Job).Pages, 4);
+}
