@@ -155,3 +155,33 @@ TEST_F(Queue, TheQueueMakesTheCopies) {
   ASSERT_FALSE(Job.empty()) << "no job of " << Title << " arrived";
   EXPECT_EQ(PdfInfo(Job).Pages, 4);
 }
+
+// A queue that refuses jobs: the job cannot finish, says why, and leaves no spool file.
+TEST_F(Queue, ARefusedJobRaisesAndLeavesNothing) {
+  std::string Server = std::getenv("CUPS_SERVER");
+  RunTool("cupsreject -h '" + Server + "' " + QueueName);
+  struct TAcceptAgain {
+    std::string Server;
+    ~TAcceptAgain() { RunTool("cupsaccept -h '" + Server + "' " + QueueName); }
+  } AcceptAgain{Server};
+  auto Spooled = [] {
+    size_t N = 0;
+    for (const auto& Entry : fs::directory_iterator(fs::temp_directory_path()))
+      N += Entry.path().filename().string().rfind("orvi-print-" + std::to_string(::getpid()), 0) ==
+           0;
+    return N;
+  };
+  TPrinter P;
+  SelectQueue(P);
+  P.SetTitle(UniqueTitle("refused"));
+  std::string Error;
+  try {
+    PrintSample(P, 1);
+  } catch (const EPrinter& E) {
+    Error = E.Message();
+  }
+  EXPECT_NE(Error.find("Cannot finish printing on \"" + QueueName + "\""), std::string::npos)
+      << Error;
+  EXPECT_FALSE(P.GetPrinting());
+  EXPECT_EQ(Spooled(), 0u);
+}
