@@ -157,6 +157,15 @@ struct TPrinter::TImpl {
     Canvas->SetPixelsPerInch(Qt->resolution());
   }
 
+  // A paper the printer cannot take is refused with the settings as they were.
+  void SelectPaper(int32_t Code, const QPageSize& Size) {
+    if (!Size.isValid() || !Qt->setPageSize(Size))
+      throw EPrinter(FormatMessage(SInvalidPaper, Code));
+    PaperCode = Code;
+    Paper = Size;
+    Apply();
+  }
+
   QSize SheetPixels() const {
     QSizeF Inches = ExactInches(Paper);
     int Dpi = Qt->resolution();
@@ -276,19 +285,14 @@ int32_t TPrinter::GetPaperSize() const { return FImpl->PaperCode; }
 void TPrinter::SetPaperSize(int32_t Code) {
   FImpl->RequireIdle();
   QPageSize Size = Code == DMPAPER_USER ? FImpl->Custom : StandardPaper(Code);
-  if (!Size.isValid()) throw EPrinter(FormatMessage(SInvalidPaper, Code));
-  FImpl->PaperCode = Code;
-  FImpl->Paper = Size;
-  FImpl->Apply();
+  FImpl->SelectPaper(Code, Size);
 }
 
 void TPrinter::SetCustomPaperSize(double Width, double Height) {
   FImpl->RequireIdle();
-  QPageSize Size = CustomPaper(Width, Height);
-  if (!(Width > 0 && Height > 0) || !Size.isValid())
-    throw EPrinter(FormatMessage(SInvalidPaper, DMPAPER_USER));
+  QPageSize Size = Width > 0 && Height > 0 ? CustomPaper(Width, Height) : QPageSize();
+  FImpl->SelectPaper(DMPAPER_USER, Size);
   FImpl->Custom = Size;
-  SetPaperSize(DMPAPER_USER);
 }
 
 double TPrinter::GetPaperWidthMM() const {
