@@ -17,6 +17,10 @@ void BuildMillionRows(TOrviGrid& Grid);
 // amounts follow; shown with two extra ranges selected and an edit under way.
 void BuildEditingSheet(TOrviGrid& Grid);
 
+// A task list sorted by priority and due date, its rows grown to their wrapped notes,
+// and number and text series filled down.
+void BuildRowCommandsSheet(TOrviGrid& Grid);
+
 // Column letters over the columns and row numbers beside the rows.
 void ShowSpreadsheetHeaders(TOrviGrid& Grid);
 

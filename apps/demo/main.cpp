@@ -42,6 +42,7 @@ struct TShowcase {
     AddGrid("Formatted sheet 格式表", "formatted-sheet", BuildFormattedSheet);
     AddGrid("1,000,000 rows 百万行", "million-rows", BuildMillionRows);
     AddGrid("Editing 编辑", "editing", BuildEditingSheet);
+    AddGrid("Rows and series 排序与填充", "rows-and-series", BuildRowCommandsSheet);
     Form.OnResize = [this](TObject*) { Resized(); };
   }
 

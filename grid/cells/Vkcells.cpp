@@ -15,6 +15,8 @@ namespace {
 const bool EditCellsRegistered = [] {
   RegisterClass(TVkProEditCell::StaticClass());
   RegisterClass(TVkEditCell::StaticClass());
+  TQdCell::RegisterBaseOrder(TVkProEditCell::StaticClass());
+  TQdCell::RegisterBaseOrder(TVkEditCell::StaticClass());
   TCellClassManager::SetStandardCellClass(TVkProEditCell::StaticClass());
   return true;
 }();

@@ -32,6 +32,8 @@ using TGetCellTextEvent = std::function<void(TObject* Sender, TPoint Coord, std:
 using TCellAllowEvent = std::function<void(TObject* Sender, TPoint Coord, bool& Allow)>;
 using TDragFillEvent =
     std::function<void(TObject* Sender, const TRect& SourRange, const TRect& DestRange, bool& AutoFill)>;
+// Replaces the cell comparison of a row sort, column by column (the sign counts).
+using TSortRowCompareEvent = std::function<int(TObject* Sender, int32_t Row1, int32_t Row2, int32_t Col)>;
 using TMoveCurrentEvent = std::function<void(TObject* Sender, TPoint& NewCurrent, TGridDir Dir)>;
 using TCanEditAcceptKeyEvent = std::function<void(TObject* Sender, char32_t& Key, bool& Accept)>;
 using TGetCellEditorEvent = std::function<void(TObject* Sender, TPoint Coord, TWinControl*& Control)>;

@@ -239,6 +239,7 @@ bool TQdCustomGrid::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint M
 void TQdCustomGrid::EndUpdate(bool Redraw) {
   if (FUpdateCount == 0) return;
   if (--FUpdateCount > 0) return;
+  AdjustPendingRowHeights();
   ModifyScrollBar();
   if (Redraw) InvalidateGrid();
 }

@@ -52,7 +52,7 @@ void ApplyAxis(TGridStore& Store, TGridAxis Axis, const TLoadedAxis& Plan) {
 void WriteSheet(TQdCustomGrid& Grid, const TVkSheet& Sheet, TPoint Origin) {
   for (int32_t Row = 0; Row < Sheet.GetRowCount(); ++Row)
     for (int32_t Col = 0; Col < Sheet.GetColCount(); ++Col) {
-      std::string Value = Sheet.GetValues(Col, Row);
+      const std::string& Value = Sheet.PeekValues(Col, Row);
       TQdCell* Cell = nullptr;
       if (Value.empty() && !Grid.SeekCell(Origin.X + Col, Origin.Y + Row, Cell)) continue;
       Grid.GetCells(Origin.X + Col, Origin.Y + Row)->SetText(Value);

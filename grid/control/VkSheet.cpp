@@ -9,14 +9,23 @@
 
 #include "grid/control/Vkgrid.h"
 
+#include <algorithm>
+
 namespace orvi {
 
 namespace {
 
 bool IsFieldEnd(char C) { return C == '\t' || C == '\r' || C == '\n'; }
 
+// The five characters that force quotes all lie at or below '"', so most bytes cost one
+// comparison (a copy of a large range scans every byte of it).
+bool ForcesQuotes(char C) {
+  const auto U = static_cast<unsigned char>(C);
+  return U <= '"' && (U == ' ' || U == '\t' || U == '\r' || U == '\n' || U == '"');
+}
+
 bool NeedsQuotes(std::string_view Text) {
-  return Text.find_first_of(" \t\r\n\"") != std::string_view::npos;
+  return std::any_of(Text.begin(), Text.end(), ForcesQuotes);
 }
 
 // The field at Pos, quoted or plain; Pos ends on the separator after it (or the end).
@@ -72,18 +81,24 @@ void TVkSheet::StoreField(int32_t Col, int32_t Row, std::string&& Text) {
     // An empty value needs no slot; it still widens the sheet.
   } else {
     if (!Cols) Cols = static_cast<TStringSList*>(FValues.Ensure(Row));
-    if (auto* Slot = static_cast<std::string*>(Cols->GetAt(Col)))
-      *Slot = std::move(Text);
+    // The text moves into its slot: a parse stores millions of fields.
+    Pointer* Slot = Cols->MakeAt(Col);
+    if (*Slot)
+      *static_cast<std::string*>(*Slot) = std::move(Text);
     else
-      Cols->SetStrings(Col, Text);
+      *Slot = new std::string(std::move(Text));
   }
   FColCount = IMax(FColCount, Col + 1);
   FRowCount = IMax(FRowCount, Row + 1);
 }
 
-std::string TVkSheet::GetValues(int32_t Col, int32_t Row) const {
+std::string TVkSheet::GetValues(int32_t Col, int32_t Row) const { return PeekValues(Col, Row); }
+
+const std::string& TVkSheet::PeekValues(int32_t Col, int32_t Row) const {
+  static const std::string None;
   auto* Cols = static_cast<const TStringSList*>(FValues.GetList(Row));
-  return Cols ? Cols->GetStrings(Col) : std::string();
+  auto* Value = Cols ? static_cast<const std::string*>(Cols->GetAt(Col)) : nullptr;
+  return Value ? *Value : None;
 }
 
 void TVkSheet::ClearValues() {
@@ -131,10 +146,13 @@ void AppendQuotedField(std::string& Out, std::string_view Text) {
     return;
   }
   Out += '"';
-  for (char C : Text) {
-    if (C == '"') Out += '"';
-    Out += C;
+  // The runs between quotes go in whole, each quote doubled.
+  for (size_t Quote; (Quote = Text.find('"')) != std::string_view::npos;) {
+    Out.append(Text.substr(0, Quote + 1));
+    Out += '"';
+    Text.remove_prefix(Quote + 1);
   }
+  Out.append(Text);
   Out += '"';
 }
 

@@ -32,6 +32,9 @@ public:
   void SetValues(int32_t Col, int32_t Row, const std::string& Text);
   // The stored text, or an empty string.
   std::string GetValues(int32_t Col, int32_t Row) const;
+  // The same text in place, valid until the sheet changes: for a loop over a sheet of
+  // its own, which no event handler can reach meanwhile.
+  const std::string& PeekValues(int32_t Col, int32_t Row) const;
   // Empties the sheet; both counts become 0.
   void ClearValues();
   // RowCount := one past the last row that holds a non-empty value.

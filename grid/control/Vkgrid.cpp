@@ -31,6 +31,7 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
   P.Integer("HintPause", &TQdCustomGrid::GetHintPause, &TQdCustomGrid::SetHintPause).Default(100);
   P.String("ImeName", &TQdCustomGrid::GetImeName, &TQdCustomGrid::SetImeName);
   P.Boolean("AutoRowHeight", &TQdCustomGrid::GetAutoRowHeight, &TQdCustomGrid::SetAutoRowHeight).Default(false);
+  P.Boolean("AutoColWidth", &TQdCustomGrid::GetAutoColWidth, &TQdCustomGrid::SetAutoColWidth).Default(false);
   P.Object("Style", &TQdCustomGrid::GetStyle, &TQdCustomGrid::SetStyle);
   P.Object("FixedCellStyle", &TQdCustomGrid::GetFixedCellStyle, &TQdCustomGrid::SetFixedCellStyle);
   P.Integer("BgColor", &TQdCustomGrid::GetBgColor, &TQdCustomGrid::SetBgColor).Ident(ColorIdents()).Default(clWindow);

@@ -25,8 +25,10 @@
 
 namespace orvi {
 
+class TRowSortCache;
 class TSelection;
 class TVkEditor;
+struct TGridPrintRangeInfo;
 
 // The hint shown while a row (Rows) or a column is dragged to Pixels: the size in
 // millimetres and in pixels.
@@ -148,14 +150,51 @@ public:
   IVkGridModel* GetModel() const { return FStore->GetModel(); }
   void SetModel(IVkGridModel* Model) { FStore->SetModel(Model); }
 
-  // --- images (the pictures image cells show by index) ---
+  // --- images (the pictures image cells show by index; grid/control/GridImages.cpp) ---
   // Appends a copy of Graphic (of its own class), or an empty entry for nullptr.
   int32_t AddImage(TGraphic* Graphic) { return FStore->AddImage(Graphic); }
+  // The picture in a file (its extension chooses the kind); a file that cannot be read
+  // raises the picture loader's error and adds nothing.
+  int32_t LoadImage(const std::string& FileName);
+  // Entry Index becomes a copy of Graphic (empty for nullptr) or the picture in a file;
+  // an index outside the list raises before anything changes.
+  void ReplaceImage(int32_t Index, TGraphic* Graphic);
+  void ReplaceImage(int32_t Index, const std::string& FileName);
   int32_t GetImageCount() const { return FStore->GetImageCount(); }
   // nullptr for an empty entry or an index outside the list.
   TGraphic* GetImages(int32_t Index) const { return FStore->GetImages(Index); }
   bool ImageIndexValid(int32_t Index) const { return Index >= 0 && Index < GetImageCount(); }
   void ClearImages() { FStore->ClearImages(); }
+
+  // --- objects applications attach to the grid (not owned; the grid never reads them) ---
+  void AddHelpmate(TObject* Object);
+  void RemoveHelpmate(TObject* Object);
+  int32_t GetHelpmateCount() const { return static_cast<int32_t>(FHelpmates.size()); }
+  TObject* GetHelpMates(int32_t Index) const { return FHelpmates.at(static_cast<size_t>(Index)); }
+
+  // --- sorting rows (grid/control/GridSorting.cpp) ---
+  // Rows Row1 ... Row2 (either order, clamped to the data rows) by columns Col1 ... Col2:
+  // stable, empty rows last in either direction, each row moved whole. Refused before
+  // anything changes when a merged range touches the data columns of those rows.
+  virtual void SortRow(int32_t Col1, int32_t Col2, int32_t Row1, int32_t Row2, bool Ascending);
+  void SortRow(int32_t Col1, int32_t Col2, bool Ascending);
+  void SortRow(int32_t Col, bool Ascending) { SortRow(Col, Col, Ascending); }
+  // Negative when Row1 sorts before Row2 ascending: the first column that differs
+  // decides, through OnSortRowCompare when assigned, else the cells' comparison (a
+  // missing cell before an existing one).
+  virtual int SortRowCompare(int32_t Row1, int32_t Row2, int32_t Col1, int32_t Col2);
+  TSortRowCompareEvent OnSortRowCompare;
+
+  // --- fitted row heights (grid/control/GridRowHeights.cpp) ---
+  // Stored with the component; nothing in the grid acts on it.
+  bool GetAutoColWidth() const { return FAutoColWidth; }
+  void SetAutoColWidth(bool Value) { FAutoColWidth = Value; }
+  // The height the row's texts need in their columns, never below DefaultRowHeight.
+  int32_t CalcRowHeight(int32_t Row);
+  // A hidden row keeps the height for when it shows again.
+  void AdjustRowHeightAuto(int32_t Row);
+  // Every data row that holds cells.
+  void AdjustRowHeightAuto();
   // The key the native file stores with image Index; a hook for descendants.
   std::string GetImageKey(int32_t Index) const override { return std::string(); }
 
@@ -226,6 +265,14 @@ public:
   // is the grid's, an outline LineWidth pixels wide (none for 0), its borders scaled to
   // the canvas, and its contents unless its style says gcoNotPrint.
   void PrintCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, int32_t LineWidth);
+  // One piece of a printed page, the answer to GM_PRINTRANGE (grid/control/GridPrinting.cpp):
+  // every cell of the piece between the page's column and row edges, a merged range once
+  // and cut to the piece. Needs no window; a missing record or an empty piece draws nothing.
+  void GMPrintRange(const TGridPrintRangeInfo* Info);
+  // A size in screen pixels as pixels of the piece being printed (Size x the print
+  // resolution / the screen's, rounded); Size itself when not printing. Cells that fix
+  // sizes in screen pixels pass them through it (TQdCell::ScreenToPaper).
+  int32_t ScreenToPaper(int32_t Size) const override;
   // The rectangle the pass in progress repaints.
   const TRect& GetPaintRect() const { return FPaintRect; }
   // The selection as it shows: current cell, ranges, tint and frame.
@@ -388,8 +435,9 @@ public:
   // The last steps of text in and out: raise OnSetCellText and OnGetCellText.
   void SetCellText(int32_t Col, int32_t Row, std::string& Text, bool ByCode) override;
   void GetCellText(int32_t Col, int32_t Row, std::string& Text, bool ForDisplay) override;
-  // A cell's text changed while AutoRowHeight is on: the row commands measure the row.
-  void NeedAjustRowHeight(int32_t Row) override {}
+  // A cell's text changed while AutoRowHeight is on: the row is measured now, or once
+  // at the outermost EndUpdate.
+  void NeedAjustRowHeight(int32_t Row) override;
   IVkRecalcHook* GetRecalcHook() const { return FRecalcHook; }
   void SetRecalcHook(IVkRecalcHook* Hook) { FRecalcHook = Hook; }
   // Replaces the existing cells of R whose class differs from the class manager's
@@ -656,6 +704,13 @@ protected:
 private:
   std::unique_ptr<TGridStore> FStore;
   int32_t FUpdateCount = 0;
+  // Rows waiting for their height until the outermost EndUpdate (slot 1: pending).
+  std::unique_ptr<TIntegerSList> FAutoHeightRows;
+  bool FAutoColWidth = false;
+  std::vector<TObject*> FHelpmates;
+  // While a sort orders its rows: the sort columns' cells, read once.
+  const TRowSortCache* FSortCache = nullptr;
+  void AdjustPendingRowHeights();
   bool FNotifyingChange = false;
   IVkRecalcHook* FRecalcHook = nullptr;
   // painting (grid/control/GridPainting.cpp)
@@ -664,6 +719,9 @@ private:
   TGridFrame FFixedCellFrame = frFlatUp;
   bool FShowGridLine = true;
   TRect FPaintRect;
+  // The resolutions of the piece being printed; 0 when not printing.
+  int32_t FPrintPixelsPerInch = 0;
+  int32_t FScreenPixelsPerInch = 0;
   std::unique_ptr<TSelection> FSelection;
   std::vector<TRect> PaintRects(TCanvas* Canvas);
   void PaintDataRegions(TCanvas* Canvas, const TQdPaintStruct& Paint);

@@ -89,6 +89,8 @@ public:
   TQdCellValueType GetValueType() const { return FValue.Type(); }
   virtual bool IsEmpty() const { return FValue.Type() == zvtNull; }
   bool IsNumberValue() const { return FValue.Type() == zvtNumber; }
+  // The stored string; empty unless the value is one.
+  std::string_view GetValueText() const { return FValue.Text(); }
   bool TextStored() const { return !IsEmpty(); }
   // Null when empty (an empty string too); the number; the string.
   Variant GetValue() const;
@@ -133,6 +135,25 @@ public:
   // Sort order: empty cells first; numbers by value; a number against a string, and
   // strings, by the bytes of their texts. Only the sign counts.
   virtual int Compare(const TQdCell* Other) const;
+  // What that order reads of a cell, taken once when many comparisons follow (a sort);
+  // CompareSortKeys(A, B) is A's cell's Compare(B's cell) as this class defines it.
+  struct TSortKey {
+    const TQdCell* Cell = nullptr;
+    TQdCellValueType Type = zvtNull;
+    bool Empty = true;
+    double Number = 0;
+  };
+  TSortKey SortKey() const;
+  static int CompareSortKeys(const TSortKey& A, const TSortKey& B) {
+    if (A.Type == zvtNumber && B.Type == zvtNumber && !B.Empty) // a long sort's usual pair
+      return A.Number < B.Number ? -1 : A.Number > B.Number ? 1 : 0;
+    return CompareOtherSortKeys(A, B);
+  }
+  static int CompareOtherSortKeys(const TSortKey& A, const TSortKey& B);
+  // Classes whose Compare is this one, so that their keys may stand in for their cells
+  // (TQdCell from the start). A kind that overrides Compare is not registered.
+  static void RegisterBaseOrder(TClass Class);
+  static bool KeepsBaseOrder(TClass Class);
 
   // --- permissions ---
   virtual bool CanEdit();
@@ -235,6 +256,9 @@ public:
   virtual bool HintsCutText() const { return true; }
   // The display text in the effective style's alignment, wrapped when the cell wraps.
   virtual void DrawCaption(TCanvas* Canvas, const TRect& Rect, TPoint Coord);
+  // A size fixed in screen pixels (a box, a gap) as it is drawn now: scaled to the paper's
+  // resolution while the grid prints the cell.
+  int32_t ScreenToPaper(int32_t Size) const;
   void DrawCaption(TCanvas* Canvas, const TRect& Rect, const std::string& Text, TQdGridHorzAlign HorzAlign,
                    TQdGridVertAlign VertAlign, bool Wrap);
   // The display text's extent on one line in the cell's font, plus 4 pixels.

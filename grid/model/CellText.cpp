@@ -1,12 +1,15 @@
 // Text in and out of a cell: permissions, the grid's text events, parsing typed text
 // into a value, formatting a value into display and edit text, and the sort order.
 #include "grid/model/Cell.h"
-#include "grid/model/GridStore.h"
 #include "grid/model/CellFormat.h"
+#include "grid/model/GridStore.h"
 #include "grid/model/Qdgridconsts.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumberFormat.h"
 #include "platform/rtl/Strings.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace orvi {
 
@@ -89,7 +92,11 @@ void TQdCell::UpdateText(const std::string& S, bool ByCode) {
   TGridStore* Store = GetStore();
   if (Store && !Store->Host().IsLoadingGrid() && !Store->Host().IsUpdating())
     Store->Host().SetCellText(FCol, GetRow(), Text, ByCode);
-  if (!ByCode && Text.find_first_of("\r\n") != std::string::npos) TakeLineBreakLayout();
+  // A plain scan: find_first_of costs a set lookup per character, and a large paste
+  // passes here for every cell.
+  if (!ByCode &&
+      std::any_of(Text.begin(), Text.end(), [](char C) { return C == '\r' || C == '\n'; }))
+    TakeLineBreakLayout();
   InnerSetText(Text);
   if (Store && Store->GetAutoRowHeight() && !Store->GetUnions()->TestUnion(Coord()))
     Store->Host().NeedAjustRowHeight(GetRow());
@@ -118,8 +125,7 @@ void TQdCell::InnerSetText(const std::string& S) {
     }
     return;
   }
-  if ((Store && Store->Host().KeepsTypedText()) ||
-      GetFormatIndex() == TextFormatIndex) {
+  if ((Store && Store->Host().KeepsTypedText()) || GetFormatIndex() == TextFormatIndex) {
     SetAsString(S);
     return;
   }
@@ -173,18 +179,47 @@ std::string TQdCell::InnerGetText(bool ForDisplay) const {
 // --- sort order ---
 
 int TQdCell::Compare(const TQdCell* Other) const {
-  switch (FValue.Type()) {
+  return CompareSortKeys(SortKey(), Other->SortKey());
+}
+
+TQdCell::TSortKey TQdCell::SortKey() const {
+  return {this, FValue.Type(), IsEmpty(), FValue.Type() == zvtNumber ? FValue.Number() : 0};
+}
+
+namespace {
+int CompareKeyTexts(const TQdCell::TSortKey& A, const TQdCell::TSortKey& B) {
+  if (A.Type == zvtString && B.Type == zvtString) { // no copies for the common case
+    int R = A.Cell->GetValueText().compare(B.Cell->GetValueText());
+    return R < 0 ? -1 : R > 0 ? 1 : 0;
+  }
+  return CompareTexts(A.Cell->GetAsString(), B.Cell->GetAsString());
+}
+
+std::vector<TClass>& BaseOrderClasses() {
+  static std::vector<TClass> Classes{TQdCell::StaticClass()};
+  return Classes;
+}
+} // namespace
+
+void TQdCell::RegisterBaseOrder(TClass Class) {
+  if (!KeepsBaseOrder(Class)) BaseOrderClasses().push_back(Class);
+}
+
+bool TQdCell::KeepsBaseOrder(TClass Class) {
+  const std::vector<TClass>& Classes = BaseOrderClasses();
+  return std::find(Classes.begin(), Classes.end(), Class) != Classes.end();
+}
+
+// Two numbers are compared inline (CompareSortKeys).
+int TQdCell::CompareOtherSortKeys(const TSortKey& A, const TSortKey& B) {
+  switch (A.Type) {
   case zvtNull:
-    return Other->IsEmpty() ? 0 : -1;
+    return B.Empty ? 0 : -1;
   case zvtString:
-    return CompareTexts(GetAsString(), Other->GetAsString());
+    return CompareKeyTexts(A, B);
   case zvtNumber:
-    if (Other->IsEmpty()) return 1;
-    if (Other->FValue.Type() == zvtNumber) {
-      double A = FValue.Number(), B = Other->FValue.Number();
-      return A < B ? -1 : A > B ? 1 : 0;
-    }
-    if (Other->FValue.Type() == zvtString) return CompareTexts(GetAsString(), Other->GetAsString());
+    if (B.Empty) return 1;
+    if (B.Type == zvtString) return CompareKeyTexts(A, B);
     return 0;
   default:
     return 0;

@@ -14,6 +14,10 @@ TGraphic* TGridStore::GetImages(int32_t Index) const {
   return Index >= 0 && Index < GetImageCount() ? FImages[static_cast<size_t>(Index)].get() : nullptr;
 }
 
+void TGridStore::ReplaceImage(int32_t Index, TGraphic* Graphic) {
+  FImages.at(static_cast<size_t>(Index)) = CopyGraphic(Graphic);
+}
+
 void TGridStore::ClearImages() { FImages.clear(); }
 
 } // namespace orvi

@@ -67,6 +67,16 @@ TSizes& TGridStore::SavedSizes(TGridAxis Axis) {
   return *Saved;
 }
 
+int32_t TGridStore::GetSavedSize(TGridAxis Axis, int32_t Index) const {
+  const TSizes* Saved = FSavedSizes[Slot(Axis)].get();
+  return Saved ? Saved->GetItems(Index) : Sizes(Axis).GetDefaultSize();
+}
+
+void TGridStore::SetSavedSize(TGridAxis Axis, int32_t Index, int32_t Size) {
+  CheckSize(Axis, Size);
+  SavedSizes(Axis).SetItems(Index, Size);
+}
+
 // Hiding keeps the size to come back to in the saved sizes.
 void TGridStore::SetVisible(TGridAxis Axis, int32_t Index, bool Visible) {
   if (Visible == (GetSize(Axis, Index) > 0)) return;

@@ -91,6 +91,9 @@ public:
   int32_t GetDefaultFixedSize(TGridAxis Axis) const { return FDefaultFixedSize[Slot(Axis)]; }
   void SetDefaultFixedSize(TGridAxis Axis, int32_t Value);
   void SetVisible(TGridAxis Axis, int32_t Index, bool Visible);
+  // The size a hidden row or column shows with again (checked as SetSize checks).
+  int32_t GetSavedSize(TGridAxis Axis, int32_t Index) const;
+  void SetSavedSize(TGridAxis Axis, int32_t Index, int32_t Size);
   int32_t GetHiddenCount(TGridAxis Axis) const { return FHiddenCount[Slot(Axis)]; }
 
   // --- counts ---
@@ -145,6 +148,8 @@ public:
   int32_t AddImage(TGraphic* Graphic);
   int32_t GetImageCount() const { return static_cast<int32_t>(FImages.size()); }
   TGraphic* GetImages(int32_t Index) const;
+  // Entry Index (inside the list) becomes a copy of Graphic, or empty for nullptr.
+  void ReplaceImage(int32_t Index, TGraphic* Graphic);
   void ClearImages();
 
   // --- styles ---

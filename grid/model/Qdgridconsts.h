@@ -9,6 +9,8 @@ namespace orvi::GridConsts {
 inline constexpr const char* SNotSupportMethod = "此单元格类型不支持该方法";
 // An operation that cannot work across merged ranges (row sorting).
 inline constexpr const char* SNotAllowMergedCells = "该操作不允许有合并单元格";
+// An image list entry asked for beyond the list (%d: the index).
+inline constexpr const char* SImageIndexOutOfRange = "指定的图片序号超出了列表范围%d";
 
 // --- the native grid file ---
 inline constexpr const char* ErrFileInvalid = "读取记录失败. 文件无效";

@@ -38,8 +38,13 @@ std::string DecodeText(std::string_view Bytes) {
 }
 
 std::string EncodeText(std::string_view Text) {
-  std::string Bytes(UTF8Mark);
-  Bytes += ValidUTF8(Text);
+  std::string Bytes;
+  Bytes.reserve(UTF8Mark.size() + Text.size());
+  Bytes += UTF8Mark;
+  if (IsValidUTF8(Text)) // the common case, without a repaired copy in between
+    Bytes += Text;
+  else
+    Bytes += ValidUTF8(Text);
   return Bytes;
 }
 
@@ -47,6 +52,13 @@ std::string LoadTextFile(const std::string& FileName) {
   TFileStream Stream(FileName, fmOpenRead);
   std::string Bytes(static_cast<size_t>(Stream.GetSize()), '\0');
   Stream.ReadBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+  // What SaveTextFile writes, marked and well-formed UTF-8, is the bytes after the mark:
+  // no second copy of a large file.
+  const std::string_view Body(Bytes);
+  if (Body.starts_with(UTF8Mark) && IsValidUTF8(Body.substr(UTF8Mark.size()))) {
+    Bytes.erase(0, UTF8Mark.size());
+    return Bytes;
+  }
   return DecodeText(Bytes);
 }
 

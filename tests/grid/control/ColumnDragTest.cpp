@@ -55,8 +55,11 @@ TEST_F(ColumnDragFixture, AltOnTheHeaderDragsTheColumnAndADropOnAnotherHeaderMov
   EXPECT_EQ(Images->GetWidth(), G.GetColWidths(2));
   EXPECT_EQ(Images->GetHeight(), G.GetRowHeights(0));
   QImage& Picture = BitmapImage(*Images->GetImage(0));
-  EXPECT_EQ(Picture.pixelColor(0, 0), QColor(0, 0, 0));
+  const int W = Picture.width() - 1, H = Picture.height() - 1;
+  for (QPoint Corner : {QPoint(0, 0), QPoint(W, 0), QPoint(0, H), QPoint(W, H)})
+    EXPECT_EQ(Picture.pixelColor(Corner), QColor(0, 0, 0)) << Corner.x() << "," << Corner.y();
   EXPECT_EQ(Picture.pixelColor(2, 2), QColor(0xFF, 0xEE, 0xC2));
+  EXPECT_EQ(Picture.pixelColor(W - 2, H - 2), QColor(0xFF, 0xEE, 0xC2));
   EXPECT_EQ(Object->GetDragImages(), Images); // made once
 
   F.DragTo(Mid(3, 2)); // over the data: no drop there
@@ -68,6 +71,7 @@ TEST_F(ColumnDragFixture, AltOnTheHeaderDragsTheColumnAndADropOnAnotherHeaderMov
   EXPECT_EQ(Row1(), "c1 c3 c4 c2 c5 ");
   EXPECT_EQ(G.GetSelection()->GetSelectType(), stCol);
   EXPECT_EQ(G.GetSelection()->GetRange().Left, 4);
+  EXPECT_EQ(G.GetSelection()->GetRange().Right, 4);
 }
 
 TEST_F(ColumnDragFixture, ADropOffTheColumnHeadersChangesNothing) {
@@ -85,6 +89,20 @@ TEST_F(ColumnDragFixture, ADropOffTheColumnHeadersChangesNothing) {
     EXPECT_EQ(G.GetGridState(), gsNormal);
     EXPECT_EQ(Row1(), "c1 c2 c3 c4 c5 ");
   }
+}
+
+TEST_F(ColumnDragFixture, ADropOnTheHeaderBandBeyondTheLastColumnChangesNothing) {
+  for (int32_t Col = 1; Col < 6; ++Col) G.SetColWidths(Col, 50);
+  const TPoint Beyond{G.CalcLeft(5) + 50 + 30, Mid(1, 0).Y};
+  ASSERT_LT(Beyond.X, G.ClientWidth());
+  ASSERT_GE(G.PtToCoord(Beyond).X, G.GetColCount());
+  Press(Mid(2, 0), Qt::AltModifier);
+  ASSERT_TRUE(G.Dragging());
+  F.DragTo(Beyond);
+  F.Release(Beyond);
+  EXPECT_FALSE(G.Dragging());
+  EXPECT_EQ(G.GetGridState(), gsNormal);
+  EXPECT_EQ(Row1(), "c1 c2 c3 c4 c5 ");
 }
 
 TEST_F(ColumnDragFixture, OnlyAltOnTheLastHeaderRowWithColumnMovingOnStartsADrag) {

@@ -319,10 +319,104 @@ TEST(Selection, DownwardFillCopiesStylesInTurnAndRepeatsLongerSources) {
   // A destination of other columns is no downward fill.
   G.IncrementDragFill({3, 1, 3, 3}, {3, 1, 4, 5}, true);
   EXPECT_EQ(G.GetTexts(4, 4), "");
-  // A number beyond 32 bits is a conversion error.
-  G.SetTexts(4, 1, "x99999999999");
-  G.SetTexts(4, 2, "x1");
-  EXPECT_THROW(G.IncrementDragFill({4, 1, 4, 2}, {4, 1, 4, 4}, true), EConvertError);
+}
+
+// A trailing number beyond 32 bits continues in 64; one beyond 64 bits makes its column
+// a repetition, and the columns after it still fill.
+TEST(Selection, DownwardFillReadsTrailingNumbersIn64Bits) {
+  TOrviGrid G;
+  G.SetRowCount(8);
+  const char* Sources[][2] = {{"x99999999999999999999", "x1"}, // beyond 64 bits: repeated
+                              {"x99999999999", "x1"},          // beyond 32 bits
+                              {"Item1", "Item2"}};
+  for (int32_t Col = 1; Col <= 3; ++Col) {
+    G.SetTexts(Col, 1, Sources[Col - 1][0]);
+    G.SetTexts(Col, 2, Sources[Col - 1][1]);
+  }
+  G.IncrementDragFill({1, 1, 3, 2}, {1, 1, 3, 4}, true);
+  const std::vector<std::string> Expected[] = {
+      {"x99999999999999999999", "x1"}, {"x-99999999997", "x-199999999995"}, {"Item3", "Item4"}};
+  for (int32_t Col = 1; Col <= 3; ++Col)
+    EXPECT_EQ((std::vector<std::string>{G.GetTexts(Col, 3), G.GetTexts(Col, 4)}), Expected[Col - 1])
+        << "column " << Col;
+}
+
+// Without a series the source cells come again whole: text, style and font.
+TEST(Selection, DownwardFillRepeatsWholeCellsWithoutASeries) {
+  TOrviGrid G;
+  G.SetRowCount(8);
+  G.SetTexts(1, 1, "x");
+  G.SetTexts(1, 2, "y");
+  G.GetCells(1, 1)->SetColor(clRed);
+  G.GetCells(1, 2)->SetColor(clBlue);
+  G.GetCells(1, 2)->GetFont()->SetStyle(TFontStyles{fsBold});
+  G.IncrementDragFill({1, 1, 1, 2}, {1, 1, 1, 5}, true);
+  const char* Texts[] = {"x", "y", "x"};
+  const TColor Colors[] = {clRed, clBlue, clRed};
+  for (int32_t Row = 3; Row <= 5; ++Row) {
+    SCOPED_TRACE(Row);
+    TQdCell* Cell = G.GetCells(1, Row);
+    EXPECT_EQ(Cell->GetText(), Texts[Row - 3]);
+    EXPECT_EQ(Cell->GetColor(), Colors[Row - 3]);
+    EXPECT_EQ(Cell->DisplayFont()->GetStyle(), Row == 4 ? TFontStyles{fsBold} : TFontStyles{});
+  }
+  EXPECT_EQ(G.GetTexts(1, 6), "");
+  // One source row repeats too, a number included.
+  G.SetTexts(2, 1, "7");
+  G.IncrementDragFill({2, 1, 2, 1}, {2, 1, 2, 3}, true);
+  EXPECT_EQ(G.GetTexts(2, 2), "7");
+  EXPECT_EQ(G.GetTexts(2, 3), "7");
+}
+
+// Two numbers continue by value, first + k x step, without the noise of binary
+// fractions; texts continue by their trailing numbers. A series whose terms would not
+// fit 64 bits repeats instead.
+TEST(Selection, DownwardFillContinuesNumbersByValue) {
+  struct Case {
+    const char* First;
+    const char* Second;
+    std::vector<std::string> Filled; // rows 3 on
+  } Cases[] = {
+      {"0.1", "0.2", {"0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1", "1.1"}},
+      {"0.8", "0.9", {"1", "1.1", "1.2", "1.3"}},
+      {"1.1", "1.2", {"1.3", "1.4", "1.5", "1.6"}},
+      {"0.3", "0.2", {"0.1", "0", "-0.1", "-0.2"}},
+      {"-1.5", "-0.5", {"0.5", "1.5", "2.5", "3.5"}},
+      {"1000000", "3000000", {"5000000", "7000000", "9000000", "11000000"}},
+      {"2.5", "2.5", {"2.5", "2.5", "2.5", "2.5"}},
+      {"x0.1", "x0.2", {"x0.3", "x0.4", "x0.5", "x0.6"}}, // texts: the digits after the point
+      {"x9223372036854775806",
+       "x9223372036854775807",
+       {"x9223372036854775806", "x9223372036854775807", "x9223372036854775806",
+        "x9223372036854775807"}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(std::string(C.First) + ", " + C.Second);
+    TOrviGrid G;
+    const int32_t Last = 2 + static_cast<int32_t>(C.Filled.size());
+    G.SetRowCount(Last + 2);
+    G.SetTexts(1, 1, C.First);
+    G.SetTexts(1, 2, C.Second);
+    G.IncrementDragFill({1, 1, 1, 2}, {1, 1, 1, Last}, true);
+    std::vector<std::string> Got;
+    for (int32_t Row = 3; Row <= Last; ++Row) Got.push_back(G.GetTexts(1, Row));
+    EXPECT_EQ(Got, C.Filled);
+  }
+}
+
+TEST(Selection, DownwardFillOfNumbersCopiesTheirStylesInTurn) {
+  TOrviGrid G;
+  G.SetRowCount(8);
+  G.SetTexts(1, 1, "1.5");
+  G.SetTexts(1, 2, "2.5");
+  G.GetCells(1, 1)->GetStyle()->SetFormatIndex(2); // two decimals
+  G.GetCells(1, 2)->SetColor(clBlue);
+  G.IncrementDragFill({1, 1, 1, 2}, {1, 1, 1, 5}, true);
+  EXPECT_EQ(G.GetTexts(1, 3), "3.50");
+  EXPECT_EQ(G.GetTexts(1, 4), "4.5");
+  EXPECT_EQ(G.GetCells(1, 4)->GetColor(), clBlue);
+  EXPECT_EQ(G.GetTexts(1, 5), "5.50");
+  EXPECT_DOUBLE_EQ(G.GetCells(1, 5)->GetAsFloat(), 5.5);
 }
 
 TEST(Selection, BlockCopyAndMoveTakeValuesOnly) {

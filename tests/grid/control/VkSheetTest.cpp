@@ -129,6 +129,8 @@ TEST(VkSheet, QuotedFieldsParseBackEqual) {
   // The quoting rule itself: exactly the texts with a separator, a space or a quote.
   EXPECT_EQ(QuoteField("a b"), "\"a b\"");
   EXPECT_EQ(QuoteField("say \"hi\""), "\"say \"\"hi\"\"\"");
+  EXPECT_EQ(QuoteField("\""), "\"\"\"\"");
+  EXPECT_EQ(QuoteField("\"\"a"), "\"\"\"\"\"a\"");
   EXPECT_EQ(QuoteField("1,234.50"), "1,234.50");
   EXPECT_EQ(QuoteField(""), "");
   // Every text in every position of a 3-column table, the last row non-empty.

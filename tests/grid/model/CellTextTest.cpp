@@ -258,7 +258,14 @@ TEST_F(CellText, LinesTypedInTheEditorWrapTheCell) {
   TQdCell* Right = G.GetCells(3, 1);
   Right->GetStyle()->SetHorzAlign(haRight);
   Right->SetEditText("a\nb");
+  EXPECT_TRUE(Right->PeekStyle()->GetWrapText());
   EXPECT_EQ(Right->PeekStyle()->GetHorzAlign(), haRight); // its own alignment stays
+  TQdCell* LoneCR = G.GetCells(1, 2);
+  LoneCR->SetEditText("a\rb");
+  EXPECT_TRUE(LoneCR->IsWrapText());
+  TQdCell* OneLine = G.GetCells(1, 3);
+  OneLine->SetEditText("a b");
+  EXPECT_FALSE(OneLine->IsWrapText());
 
   TQdCell* ByCode = G.GetCells(4, 1);
   ByCode->SetText("x\r\ny");
@@ -365,7 +372,8 @@ TEST_F(CellText, StringsOfEveryLengthKeepTheirBytes) {
   std::vector<std::string> Texts;
   for (size_t Length = 1; Length <= 40; ++Length) {
     std::string Text;
-    while (Text.size() < Length) Text += Text.size() % 5 == 0 && Length - Text.size() >= 3 ? "文" : "x";
+    while (Text.size() < Length)
+      Text += Text.size() % 5 == 0 && Length - Text.size() >= 3 ? "文" : "x";
     Texts.push_back(Text);
   }
   for (const std::string& First : Texts)

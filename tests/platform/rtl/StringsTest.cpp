@@ -35,6 +35,12 @@ TEST(Strings, MalformedUTF8IsRepairedAsTheUTF16RoundTripWould) {
       {"\xED\xA0\x80", R},                     // an encoded surrogate
       {"\xF4\x90\x80\x80", R},                 // past U+10FFFF
       {"\xE5\xAE", R},                         // two of the three bytes of 宋
+      {"\xC1\xBF", R},                         // an overlong DEL
+      {"\xE0\x80\xAF", R},                     // an overlong '/' in three bytes
+      {"\xF0\x80\x80\xAF", R},                 // and in four
+      {"\xED\xBF\xBF", R},                     // the last surrogate
+      {"\xF5\x80\x80\x80", R},                 // a lead past the last code point
+      {"\xF0\x9F\x98", R},                     // a four-byte sequence cut short
       {Long + "\x80" + Long, Long + R + Long}, // after and before whole steps
       {Long + "宋\xC3", Long + "宋" + R},
   };
@@ -46,7 +52,11 @@ TEST(Strings, MalformedUTF8IsRepairedAsTheUTF16RoundTripWould) {
   }
   for (const std::string& Valid :
        {std::string(), Long, Long + "宋体" + Long, "\xF0\x9F\x98\x80" + Long, R, Long + R + "z",
-        std::string("a\0b", 3)}) {
+        std::string("a\0b", 3),
+        // the edges of each length: U+0080, U+07FF, U+0800, U+D7FF, U+E000, U+FFFF,
+        // U+10000, U+10FFFF
+        std::string("\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
+                    "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF")}) {
     EXPECT_TRUE(IsValidUTF8(Valid)) << Valid;
     EXPECT_EQ(ValidUTF8(Valid), Valid);
   }

@@ -6,20 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <vector>
+
 using namespace orvi;
 using orvi::test::ReadWholeFile;
 
 namespace {
 const std::string Replacement = "\xEF\xBF\xBD";
-} // namespace
 
-TEST(TextFiles, BytesDecodeByTheirMarkOrAsValidUTF8OrInTheCodePage) {
-  ASSERT_EQ(GetAnsiCodePage(), 936);
-  struct Case {
-    const char* Name;
-    std::string Bytes;
-    std::string Text;
-  } Cases[] = {
+struct TDecodeCase {
+  const char* Name;
+  std::string Bytes;
+  std::string Text;
+};
+
+// Bytes and the text they decode to, the same from memory and from a file.
+const std::vector<TDecodeCase>& DecodeCases() {
+  static const std::vector<TDecodeCase> Cases = {
       {"empty", "", ""},
       {"ASCII", "a\tb\r\n", "a\tb\r\n"},
       {"UTF-8 without a mark", "宋体\t1", "宋体\t1"},
@@ -49,7 +53,13 @@ TEST(TextFiles, BytesDecodeByTheirMarkOrAsValidUTF8OrInTheCodePage) {
       {"GBK without a mark", "\xCB\xCE\xCC\xE5\t1", "宋体\t1"},
       {"GBK with a lone lead byte at the end", "\xCB\xCE\xCB", "宋" + Replacement},
   };
-  for (const Case& C : Cases) EXPECT_EQ(DecodeText(C.Bytes), C.Text) << C.Name;
+  return Cases;
+}
+} // namespace
+
+TEST(TextFiles, BytesDecodeByTheirMarkOrAsValidUTF8OrInTheCodePage) {
+  ASSERT_EQ(GetAnsiCodePage(), 936);
+  for (const TDecodeCase& C : DecodeCases()) EXPECT_EQ(DecodeText(C.Bytes), C.Text) << C.Name;
 }
 
 TEST(TextFiles, TextEncodesAsMarkedUTF8ThatDecodesBack) {
@@ -75,11 +85,15 @@ TEST(TextFiles, TextEncodesAsMarkedUTF8ThatDecodesBack) {
 
 class TextFilesOnDisk : public orvi::test::TTempFolderTest {};
 
-TEST_F(TextFilesOnDisk, SavedFileLoadsBackAndMissingOrFolderRaiseOpenError) {
+TEST_F(TextFilesOnDisk, FilesLoadAsTheirBytesDecodeAndMissingOrFolderRaiseOpenError) {
   const std::string File = Path("a.txt");
   SaveTextFile(File, "宋\t\"x\"\r\n");
   EXPECT_EQ(ReadWholeFile(File), "\xEF\xBB\xBF宋\t\"x\"\r\n");
   EXPECT_EQ(LoadTextFile(File), "宋\t\"x\"\r\n");
+  for (const TDecodeCase& C : DecodeCases()) {
+    std::ofstream(File, std::ios::binary | std::ios::trunc) << C.Bytes;
+    EXPECT_EQ(LoadTextFile(File), C.Text) << C.Name;
+  }
   EXPECT_THROW(LoadTextFile(Path("missing.txt")), EFOpenError);
   EXPECT_THROW(LoadTextFile(Dir.string()), EFOpenError);
 }
