@@ -52,8 +52,9 @@ public:
   const std::string& GetFileName() const { return FFileName; }
 
   // Makes Key the open key. A missing key is created when CanCreate (and written at
-  // once), else OpenKey returns false and the open key stays as it was; a path of no
-  // names returns false. ERegistryException when the store cannot be read or written.
+  // once, or at EndUpdate in an update), else OpenKey returns false and the open key stays as it
+  // was; a path of no names returns false. ERegistryException when the store cannot be read or
+  // written.
   bool OpenKey(std::string_view Key, bool CanCreate);
   void CloseKey();
   // The open key's path as opened ("" when none is open).
@@ -79,8 +80,8 @@ public:
   void WriteString(std::string_view Name, std::string_view Value);
   bool DeleteValue(std::string_view Name);
 
-  // Replace the content of Strings: the names of the keys right below the open key, and
-  // the names of its values, in the store's order.
+  // Replace the content of Strings: the names of the keys right below the open key (with
+  // no key open, the keys at the root), and the names of its values, in the store's order.
   void GetKeyNames(TStrings& Strings);
   void GetValueNames(TStrings& Strings);
 
