@@ -119,6 +119,20 @@ TEST_F(PrintJob, PrintAllPrintsEveryPageUnderTheDocumentsName) {
     EXPECT_NE(Text.find("c3r" + std::to_string(First + 2)), std::string::npos) << Text;
     EXPECT_EQ(Text.find("c1r" + std::to_string(First + 3)), std::string::npos) << Text;
   }
+
+  // The frame's left edge on paper, where the report puts the grid at the printer's
+  // resolution, seen at 100 dpi.
+  const int32_t PrinterPpi = Printer()->GetPixelsPerInchX();
+  Report.SetPixelsPerInch({PrinterPpi, PrinterPpi});
+  const TQdPrintPage* Page = Report.GetPage(0);
+  const TRect CR = Report.GetPageLayout()->GetClientRect();
+  const int32_t Left = CR.Left + Page->GetGridOffsetX();
+  const int32_t MidY = CR.Top + Page->Rows().SumAll() / 2;
+  const int Dpi = 100;
+  QImage Paper = PdfPage(File, 1, Dpi);
+  const int X = Left * Dpi / PrinterPpi, Y = MidY * Dpi / PrinterPpi;
+  EXPECT_LT(qGray(Paper.pixel(X, Y)), 128) << X << ", " << Y;
+  EXPECT_GT(qGray(Paper.pixel(X - 3, Y)), 250);
 }
 
 // A PDF file cannot make copies: the loop repeats the pages, whole runs when collated.
