@@ -206,6 +206,16 @@ TEST_F(PrintJob, AFailedJobLeavesNoFileAndRestoresTheResolution) {
   EXPECT_EQ(Report.GetPixelsPerInch(), TSize(120, 144));
   EXPECT_FALSE(Printer()->GetPrinting());
   EXPECT_TRUE(fs::is_empty(Dir));
+
+  // A printer busy with another job is refused before anything changes.
+  Renderer.OnEndPage = nullptr;
+  Printer()->SetTitle("other job");
+  Printer()->BeginDoc();
+  EXPECT_THROW(Renderer.PrintAll(), EPrinter);
+  EXPECT_TRUE(Printer()->GetPrinting());
+  EXPECT_EQ(Printer()->GetTitle(), "other job");
+  EXPECT_EQ(Report.GetPixelsPerInch(), TSize(120, 144));
+  Printer()->Abort();
 }
 
 // The printer's paper becomes the report's page, by size: no form is registered, the
