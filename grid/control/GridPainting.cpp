@@ -8,12 +8,11 @@
 //     column headers, row headers (each split at the frozen line), the corner;
 //     PaintShapes;
 //   then, once over all of them, the drag frame of a selection gesture.
-// PrintCell draws one cell the same way onto a printer's canvas.
 // The same pass draws on any canvas: the window's, or another one given to PaintTo.
 #include "grid/control/GridRegionPainter.h"
-#include "grid/model/Qdgridclasses.h"
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
+#include "grid/model/Qdgridclasses.h"
 
 #include "platform/controls/Messages.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -157,30 +156,6 @@ void TQdCustomGrid::DoPaint(TCanvas* Canvas, const TQdPaintStruct& Paint) {
     PaintHeaderRegion(Canvas, Corner, {0, 0}, {0, 0});
   }
   PaintShapes(Canvas);
-}
-
-// --- printing ---
-
-void TQdCustomGrid::PrintCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, int32_t LineWidth) {
-  TQdCell* Cell = GetCells(Coord.X, Coord.Y);
-  int32_t Level = Canvas->SaveDC();
-  TColor Color = Cell->GetColor();
-  if (Color != GetColor() && Color != clNone) {
-    Canvas->GetBrush()->SetColor(Color);
-    Canvas->FillRect(Rect);
-  }
-  if (LineWidth > 0) {
-    TPen* Pen = Canvas->GetPen();
-    Pen->SetColor(clBlack);
-    Pen->SetStyle(psSolid);
-    Pen->SetWidth(LineWidth);
-    Canvas->GetBrush()->SetStyle(bsClear);
-    Canvas->Rectangle(Rect.Left, Rect.Top, Rect.Right + 1, Rect.Bottom + 1);
-  }
-  DrawCellBorders(Canvas, Cell->GetRealStyle(uaBorder), Rect);
-  if (!Cell->GetRealStyle(uaOptions)->GetOptions().Contains(gcoNotPrint))
-    Cell->DoDraw(Canvas, {Rect.Left + 1, Rect.Top + 1, Rect.Right, Rect.Bottom}, Coord);
-  Canvas->RestoreDC(Level);
 }
 
 // --- background ---

@@ -1,5 +1,6 @@
 // The grid's window: its creation, the options that shape it, the routing of window
 // messages to the view.
+#include "grid/control/GridPrintRange.h"
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 
@@ -114,6 +115,9 @@ void TQdCustomGrid::WndProc(TMessage& Message) {
     if (Message.Canvas) EraseBkgnd(Message.Canvas);
     Message.Result = 1;
     return;
+  case GM_PRINTRANGE: // the page renderer performs it on the grid: no window needed
+    GMPrintRange(reinterpret_cast<const TGridPrintRangeInfo*>(Message.WParam));
+    return;
   case WM_HSCROLL:
     ScrollMessage(gaCol, Message);
     return;
@@ -124,7 +128,8 @@ void TQdCustomGrid::WndProc(TMessage& Message) {
     TrackHover(Message.Pos);
     break;
   case WM_SETCURSOR:
-    if (Message.WParam == static_cast<uintptr_t>(HTCLIENT) && (SetSizingCursor() || SetSelectionCursor())) {
+    if (Message.WParam == static_cast<uintptr_t>(HTCLIENT) &&
+        (SetSizingCursor() || SetSelectionCursor())) {
       Message.Result = 1;
       return;
     }

@@ -28,6 +28,7 @@ namespace orvi {
 class TRowSortCache;
 class TSelection;
 class TVkEditor;
+struct TGridPrintRangeInfo;
 
 // The hint shown while a row (Rows) or a column is dragged to Pixels: the size in
 // millimetres and in pixels.
@@ -264,6 +265,14 @@ public:
   // is the grid's, an outline LineWidth pixels wide (none for 0), its borders scaled to
   // the canvas, and its contents unless its style says gcoNotPrint.
   void PrintCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, int32_t LineWidth);
+  // One piece of a printed page, the answer to GM_PRINTRANGE (grid/control/GridPrinting.cpp):
+  // every cell of the piece between the page's column and row edges, a merged range once
+  // and cut to the piece. Needs no window; a missing record or an empty piece draws nothing.
+  void GMPrintRange(const TGridPrintRangeInfo* Info);
+  // A size in screen pixels as pixels of the piece being printed (Size x the print
+  // resolution / the screen's, rounded); Size itself when not printing. Cells that fix
+  // sizes in screen pixels pass them through it (TQdCell::ScreenToPaper).
+  int32_t ScreenToPaper(int32_t Size) const override;
   // The rectangle the pass in progress repaints.
   const TRect& GetPaintRect() const { return FPaintRect; }
   // The selection as it shows: current cell, ranges, tint and frame.
@@ -710,6 +719,9 @@ private:
   TGridFrame FFixedCellFrame = frFlatUp;
   bool FShowGridLine = true;
   TRect FPaintRect;
+  // The resolutions of the piece being printed; 0 when not printing.
+  int32_t FPrintPixelsPerInch = 0;
+  int32_t FScreenPixelsPerInch = 0;
   std::unique_ptr<TSelection> FSelection;
   std::vector<TRect> PaintRects(TCanvas* Canvas);
   void PaintDataRegions(TCanvas* Canvas, const TQdPaintStruct& Paint);

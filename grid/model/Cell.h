@@ -256,6 +256,9 @@ public:
   virtual bool HintsCutText() const { return true; }
   // The display text in the effective style's alignment, wrapped when the cell wraps.
   virtual void DrawCaption(TCanvas* Canvas, const TRect& Rect, TPoint Coord);
+  // A size fixed in screen pixels (a box, a gap) as it is drawn now: scaled to the paper's
+  // resolution while the grid prints the cell.
+  int32_t ScreenToPaper(int32_t Size) const;
   void DrawCaption(TCanvas* Canvas, const TRect& Rect, const std::string& Text, TQdGridHorzAlign HorzAlign,
                    TQdGridVertAlign VertAlign, bool Wrap);
   // The display text's extent on one line in the cell's font, plus 4 pixels.

@@ -54,6 +54,11 @@ void TQdCell::DrawCaption(TCanvas* Canvas, const TRect& Rect, const std::string&
   DrawTextHelper().DrawText(Canvas, Rect, 0, 0, Text, HorzAlign, VertAlign, Wrap);
 }
 
+int32_t TQdCell::ScreenToPaper(int32_t Size) const {
+  TGridStore* Store = GetStore();
+  return Store ? Store->Host().ScreenToPaper(Size) : Size;
+}
+
 namespace {
 TSize OneLineExtent(const TQdCell& Cell) {
   TCanvas Measuring; // no device: it only measures

@@ -104,6 +104,9 @@ public:
   virtual std::string GetImageKey(int32_t Index) const = 0;
 
   // --- what cells ask while they draw and take input ---
+  // A size in screen pixels at the resolution the cells are being drawn at: scaled while
+  // a page is printed, else as it is.
+  virtual int32_t ScreenToPaper(int32_t Size) const = 0;
   // OnCellGetFont may change the font a cell draws with; true when it is assigned.
   virtual bool GetCellFont(int32_t Col, int32_t Row, TFont* Font) = 0;
   // OnDrawCellText; true when the text should be drawn the usual way.

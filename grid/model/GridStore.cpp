@@ -58,6 +58,7 @@ public:
   bool KeepsTypedText() const override { return false; }
   bool IsStoredCell(int32_t, int32_t) override { return true; }
   std::string GetImageKey(int32_t) const override { return std::string(); }
+  int32_t ScreenToPaper(int32_t Size) const override { return Size; }
   bool GetCellFont(int32_t, int32_t, TFont*) override { return false; }
   bool CustomDrawCellText(TCanvas*, const TRect&, TPoint, const std::string&) override { return true; }
   bool WantCellKey(TQdCell*, TMessage&) override { return false; }

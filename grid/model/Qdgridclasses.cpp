@@ -47,7 +47,8 @@ bool IsScreenResolution(TCanvas* Canvas) {
 
 int32_t TextMargin(TCanvas* Canvas) {
   if (IsScreenResolution(Canvas)) return 2;
-  return Canvas->GetPixelsPerInch() * 2 / ScreenPixelsPerInch();
+  // As the borders: a preview's bitmap keeps the screen's resolution, its font the page's.
+  return Canvas->GetFont()->GetPixelsPerInch() * 2 / ScreenPixelsPerInch();
 }
 
 // --- text in cells ---
@@ -120,7 +121,8 @@ TSize TQdDrawTextHelper::CalcTextSize(const std::string& Text, const TRect& Rect
                                       bool Wrap, TCanvas* Canvas, bool WantWidth) {
   if (Text.empty()) return {};
   TCanvas Measuring; // no device: it measures only
-  if (Canvas) Measuring.SetPixelsPerInch(Canvas->GetPixelsPerInch());
+  // Measured where it will be drawn: at the resolution of the canvas font.
+  if (Canvas) Measuring.SetPixelsPerInch(Canvas->GetFont()->GetPixelsPerInch());
   if (Font) Measuring.SetFont(const_cast<TFont*>(Font));
   TSize Size;
   if (!Wrap) {
@@ -255,7 +257,9 @@ void PaintGradient(TCanvas* Canvas, const TRect& Rect, TColor TopColor, TColor B
 
 int32_t BorderPenWidth(TCanvas* Canvas, TQdGridBorderStyle Style) {
   bool Screen = IsScreenResolution(Canvas);
-  int32_t Ppi = Canvas ? Canvas->GetPixelsPerInch() : ScreenPixelsPerInch();
+  // The font's resolution, not the device's: a preview draws a page at the report's
+  // resolution on a bitmap of the screen's.
+  int32_t Ppi = Canvas ? Canvas->GetFont()->GetPixelsPerInch() : ScreenPixelsPerInch();
   auto Scaled = [&](int32_t ScreenWidth, int32_t Per1152) {
     return Screen ? ScreenWidth : std::max(1, MulDiv(Per1152, Ppi, 1152));
   };

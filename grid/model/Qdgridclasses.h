@@ -45,8 +45,8 @@ TAlignment MapAlignment(TGridTextAlign Align);
 TVerticalAlignment MapVerticalAlignment(TGridTextAlign Align);
 TGridTextAlign MapGridTextAlign(TAlignment Align, TVerticalAlignment Vert = taVerticalCenter);
 
-// The margin between a cell's edge and its text: 2 pixels on the screen, scaled on other
-// devices.
+// The margin between a cell's edge and its text: 2 pixels on the screen, scaled to the
+// resolution of the canvas font elsewhere.
 int32_t TextMargin(TCanvas* Canvas);
 // Whether Canvas draws at the screen's resolution (its font's pixels per inch).
 bool IsScreenResolution(TCanvas* Canvas);
@@ -89,7 +89,9 @@ TColor ChangeColorBrightness(TColor Color, int32_t Percent, TCanvas* Canvas = nu
 // A vertical gradient over Rect, from TopColor in its first row towards BottomColor.
 void PaintGradient(TCanvas* Canvas, const TRect& Rect, TColor TopColor, TColor BottomColor);
 
-// The pen width of a border style on Canvas's device; 0 for the styles not drawn.
+// The pen width of a border style at the resolution of Canvas's font: the screen's
+// widths there, else 1/144, 1/72 and 1/36 inch for thin, medium and thick, at least one
+// pixel; 0 for the styles not drawn.
 int32_t BorderPenWidth(TCanvas* Canvas, TQdGridBorderStyle Style);
 // Style's borders on Rect (its edges lie on the lines around a cell: Left and Top on the
 // cell's leading edges, Right and Bottom on the next cell's). Sides are drawn in order,

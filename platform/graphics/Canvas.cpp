@@ -1,10 +1,18 @@
 // The canvas over QPainter.
 //
 // State (pen, brush, font, clip, origin, background mode) lives in the canvas; the
-// painter is only the current binding to an image and is rebuilt from that state when
-// the canvas gets its device. Every drawing operation asks Painter() first: nullptr means
-// there is no device and the operation does nothing. Clip regions are kept in device
-// coordinates and set on the painter before the origin's translation.
+// painter is only the current binding to a device and is rebuilt from that state when
+// the canvas gets its device. Every drawing operation asks BeginPainter() first: nullptr
+// means there is no device and the operation does nothing. Clip regions are kept in
+// device coordinates and set on the painter before the origin's translation.
+//
+// Devices: an image (pixels can be read back and every raster mode combines with them),
+// or any other paint device (a printer, a PDF writer, a widget in its paint event). The
+// canvas opens its own painter on a device, or draws through one its owner keeps open
+// (a print job's painter lives as long as the job). A device without raster operations
+// is paper: white until drawn on, so a pen or copy mode draws, as a plain copy, what it
+// would give over white (XOR with white is the inverse colour, AND keeps the source, OR
+// gives white ...), and pixels cannot be read.
 #include "platform/graphics/Canvas.h"
 
 #include "platform/graphics/Bitmap.h"
@@ -13,6 +21,8 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 
@@ -105,6 +115,72 @@ QPainter::CompositionMode CopyComposition(TCopyMode Mode) {
     return C::RasterOp_SetDestination;
   }
   return C::CompositionMode_Source;
+}
+
+// What a raster mode leaves on white paper: the source, its inverse or a fixed colour.
+enum class TOverWhite : uint8_t { Source, Inverse, Black, White, Nothing };
+
+TOverWhite PenOverWhite(TPenMode Mode) {
+  using W = TOverWhite;
+  switch (Mode) {
+  case pmCopy:
+  case pmMergePenNot: // S | ~white
+  case pmMask:        // S & white
+  case pmNotXor:      // ~(S ^ white)
+    return W::Source;
+  case pmNotCopy:
+  case pmMaskNotPen: // ~S & white
+  case pmNotMask:    // ~(S & white)
+  case pmXor:        // S ^ white
+    return W::Inverse;
+  case pmBlack:
+  case pmNot:
+  case pmMaskPenNot: // S & ~white
+  case pmNotMerge:   // ~(S | white)
+    return W::Black;
+  case pmWhite:
+  case pmMergeNotPen: // ~S | white
+  case pmMerge:       // S | white
+    return W::White;
+  case pmNop:
+    break;
+  }
+  return W::Nothing;
+}
+
+TOverWhite CopyOverWhite(TCopyMode Mode) {
+  using W = TOverWhite;
+  switch (Mode) {
+  case cmSrcCopy:
+  case cmSrcAnd:
+    return W::Source;
+  case cmSrcInvert:
+  case cmNotSrcCopy:
+    return W::Inverse;
+  case cmSrcErase:
+  case cmNotSrcErase:
+  case cmDstInvert:
+  case cmBlackness:
+    return W::Black;
+  case cmSrcPaint:
+  case cmMergePaint:
+  case cmWhiteness:
+    return W::White;
+  }
+  return W::Source;
+}
+
+QColor OverWhite(TOverWhite Result, const QColor& Source) {
+  switch (Result) {
+  case TOverWhite::Inverse:
+    return QColor(255 - Source.red(), 255 - Source.green(), 255 - Source.blue());
+  case TOverWhite::Black:
+    return Qt::black;
+  case TOverWhite::White:
+    return Qt::white;
+  default:
+    return Source;
+  }
 }
 
 // The platform's fixed patterns for one-pixel styled pens, in pixels.
@@ -285,8 +361,12 @@ struct TCanvas::TImpl {
   std::vector<std::unique_ptr<TSavedState>> Saved;
   int32_t PixelsPerInch = ScreenPixelsPerInch();
 
-  QImage* Image = nullptr;
-  std::unique_ptr<QPainter> Painter;
+  QPaintDevice* Device = nullptr;
+  QImage* Image = nullptr;       // the device when it is an image
+  QPainter* External = nullptr;  // a painter the device's owner keeps open
+  std::unique_ptr<QPainter> Own; // the canvas's painter on its device
+  QPainter* Painter = nullptr;   // whichever of the two is drawing now
+  bool Raster = true;            // the device combines raster modes with its pixels
   std::function<void()> Drawn;
 
   std::optional<QFont> QFontCache;
@@ -298,7 +378,9 @@ struct TCanvas::TImpl {
     return *QFontCache;
   }
 
-  QRect DeviceQRect() const { return Image ? Image->rect() : QRect(); }
+  QRect DeviceQRect() const {
+    return Device ? QRect(0, 0, Device->width(), Device->height()) : QRect();
+  }
 
   // What may be drawn now: the clip, the paint region and the device together.
   QRegion Effective() const {
@@ -320,23 +402,54 @@ struct TCanvas::TImpl {
     Painter->translate(Origin);
   }
 
+  // Ends the canvas's own painter; a painter of the device's owner stays open.
   void EndPainter() {
-    if (Painter) Painter->end();
-    Painter.reset();
+    if (Own) Own->end();
+    Own.reset();
+    if (!External) Painter = nullptr;
+  }
+
+  void Detach() {
+    EndPainter();
+    External = nullptr;
+    Painter = nullptr;
+    Device = nullptr;
+    Image = nullptr;
   }
 
   QPainter* BeginPainter() {
-    if (!Painter && Image && !Image->isNull()) {
-      Painter = std::make_unique<QPainter>(Image);
-      ApplyClipAndOrigin();
+    if (Painter || !Device || (Image && Image->isNull())) return Painter;
+    Own = std::make_unique<QPainter>();
+    if (!Own->begin(Device)) {
+      Own.reset();
+      return nullptr;
     }
-    return Painter.get();
+    Use(Own.get());
+    return Painter;
+  }
+
+  void Use(QPainter* P) {
+    Painter = P;
+    Raster = P->paintEngine() && P->paintEngine()->type() == QPaintEngine::Raster;
+    ApplyClipAndOrigin();
+  }
+
+  // Raster modes reach the pixels of raster devices only; paper takes plain copies.
+  void Compose(QPainter& P, QPainter::CompositionMode Mode) const {
+    P.setCompositionMode(Raster ? Mode : QPainter::CompositionMode_SourceOver);
+  }
+  void ComposePen(QPainter& P) const { Compose(P, PenComposition(Pen->GetMode())); }
+  // A colour drawn with the pen mode: itself on raster devices, what the mode gives
+  // over white on paper.
+  QColor PenModeColor(TColor Color) const {
+    QColor C = QtColor(Color);
+    return Raster ? C : OverWhite(PenOverWhite(Pen->GetMode()), C);
   }
 
   // The Qt pen for wide lines and ellipse outlines (thin lines are drawn by ThinLine).
   QPen MakePen() const {
     if (Pen->GetStyle() == psClear) return QPen(Qt::NoPen);
-    QPen P(QtColor(Pen->GetColor()));
+    QPen P(PenModeColor(Pen->GetColor()));
     if (ThinPen()) {
       P.setWidth(1);
       P.setCosmetic(true);
@@ -353,16 +466,20 @@ struct TCanvas::TImpl {
   QBrush MakeBrush() const {
     return QBrush(QtColor(Brush->GetColor()), QtBrushStyle(Brush->GetStyle()));
   }
+  // The brush under the pen mode (shapes combine their fill with the pen's mode).
+  QBrush MakeModeBrush() const {
+    return QBrush(PenModeColor(Brush->GetColor()), QtBrushStyle(Brush->GetStyle()));
+  }
 
   bool ThinPen() const { return Pen->GetWidth() <= 1; }
 
   // A connected path of lines with the pen: thin pens by the platform's pixel rules,
   // wide ones through Qt's stroker. Closed paths return to the first point.
   void StrokePath(QPainter& P, const std::vector<TPoint>& Points, bool Closed) {
-    P.setCompositionMode(PenComposition(Pen->GetMode()));
+    ComposePen(P);
     if (ThinPen()) {
       TDashes Dashes(DashPattern(Pen->GetStyle()));
-      QColor Color = QtColor(Pen->GetColor());
+      QColor Color = PenModeColor(Pen->GetColor());
       int Phase = 0;
       size_t N = Points.size();
       for (size_t I = 0; I + 1 < N + (Closed ? 1 : 0); ++I) {
@@ -415,7 +532,7 @@ void TCanvas::SetFont(TFont* Value) { FImpl->Font->Assign(Value); }
 TCopyMode TCanvas::GetCopyMode() const { return FImpl->CopyMode; }
 void TCanvas::SetCopyMode(TCopyMode Value) { FImpl->CopyMode = Value; }
 
-bool TCanvas::HandleAllocated() const { return FImpl->Image != nullptr; }
+bool TCanvas::HandleAllocated() const { return FImpl->Device != nullptr; }
 int32_t TCanvas::GetPixelsPerInch() const { return FImpl->PixelsPerInch; }
 
 void TCanvas::SetPixelsPerInch(int32_t Value) {
@@ -434,7 +551,7 @@ TRect TCanvas::DeviceRect() const {
 }
 
 void TCanvas::RequireDevice() {
-  if (!FImpl->Image) CreateHandle();
+  if (!FImpl->Device) CreateHandle();
 }
 
 // --- lines and shapes ---
@@ -467,10 +584,10 @@ void TCanvas::Polygon(const std::vector<TPoint>& Points) {
   if (!P || Points.size() < 2) return;
   QPolygon Poly;
   for (const TPoint& Pt : Points) Poly << QPoint(Pt.X, Pt.Y);
-  P->setCompositionMode(PenComposition(FImpl->Pen->GetMode()));
+  FImpl->ComposePen(*P);
   if (FImpl->BrushFills()) {
     P->setPen(Qt::NoPen);
-    P->setBrush(FImpl->MakeBrush());
+    P->setBrush(FImpl->MakeModeBrush());
     P->drawPolygon(Poly);
   }
   if (FImpl->PenDraws()) FImpl->StrokePath(*P, Points, true);
@@ -482,13 +599,13 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   QPainter* P = FImpl->BeginPainter();
   TRect R = Normalized(X1, Y1, X2, Y2);
   if (!P || R.Width() < 1 || R.Height() < 1) return;
-  P->setCompositionMode(PenComposition(FImpl->Pen->GetMode()));
+  FImpl->ComposePen(*P);
   bool Outline = FImpl->PenDraws();
   if (FImpl->BrushFills()) {
     // Without a pen the platform leaves the right and bottom edge unfilled too.
     TRect Inside = Outline ? TRect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1)
                            : TRect(R.Left, R.Top, R.Right - 1, R.Bottom - 1);
-    if (!Inside.IsEmpty()) P->fillRect(ToQRect(Inside), FImpl->MakeBrush());
+    if (!Inside.IsEmpty()) P->fillRect(ToQRect(Inside), FImpl->MakeModeBrush());
   }
   if (Outline) {
     int32_t R1 = R.Right - 1, B1 = R.Bottom - 1;
@@ -507,9 +624,9 @@ void TCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   QPainter* P = FImpl->BeginPainter();
   TRect R = Normalized(X1, Y1, X2, Y2);
   if (!P || R.Width() < 2 || R.Height() < 2) return;
-  P->setCompositionMode(PenComposition(FImpl->Pen->GetMode()));
+  FImpl->ComposePen(*P);
   P->setPen(FImpl->PenDraws() ? FImpl->MakePen() : QPen(Qt::NoPen));
-  P->setBrush(FImpl->BrushFills() ? FImpl->MakeBrush() : QBrush(Qt::NoBrush));
+  P->setBrush(FImpl->BrushFills() ? FImpl->MakeModeBrush() : QBrush(Qt::NoBrush));
   P->drawEllipse(QRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
   FImpl->DrawnNow();
 }
@@ -520,7 +637,7 @@ void TCanvas::FillRect(const TRect& R) {
   RequireDevice();
   QPainter* P = FImpl->BeginPainter();
   if (!P || R.IsEmpty() || FImpl->Brush->GetStyle() == bsClear) return;
-  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  FImpl->Compose(*P, QPainter::CompositionMode_SourceOver);
   P->fillRect(ToQRect(R), FImpl->MakeBrush());
   FImpl->DrawnNow();
 }
@@ -529,7 +646,7 @@ void TCanvas::FrameRect(const TRect& R) {
   RequireDevice();
   QPainter* P = FImpl->BeginPainter();
   if (!P || R.IsEmpty() || FImpl->Brush->GetStyle() == bsClear) return;
-  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  FImpl->Compose(*P, QPainter::CompositionMode_SourceOver);
   QRegion Frame =
       QRegion(ToQRect(R)).subtracted(QRegion(R.Left + 1, R.Top + 1, R.Width() - 2, R.Height() - 2));
   QBrush B = FImpl->MakeBrush();
@@ -541,7 +658,7 @@ void TCanvas::FillRgn(const TRegion& Rgn) {
   RequireDevice();
   QPainter* P = FImpl->BeginPainter();
   if (!P || Rgn.IsEmpty() || FImpl->Brush->GetStyle() == bsClear) return;
-  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  FImpl->Compose(*P, QPainter::CompositionMode_SourceOver);
   QBrush B = FImpl->MakeBrush();
   for (const QRect& Part : QtRegion(Rgn)) P->fillRect(Part, B);
   FImpl->DrawnNow();
@@ -553,7 +670,8 @@ void TCanvas::InvertRgn(const TRegion& Rgn) {
   RequireDevice();
   QPainter* P = FImpl->BeginPainter();
   if (!P || Rgn.IsEmpty()) return;
-  P->setCompositionMode(QPainter::RasterOp_NotDestination);
+  // White paper inverted is black.
+  FImpl->Compose(*P, QPainter::RasterOp_NotDestination);
   for (const QRect& Part : QtRegion(Rgn)) P->fillRect(Part, Qt::black);
   FImpl->DrawnNow();
 }
@@ -562,8 +680,9 @@ void TCanvas::PatBlt(const TRect& R, TCopyMode Mode) {
   RequireDevice();
   QPainter* P = FImpl->BeginPainter();
   if (!P || R.IsEmpty()) return;
-  P->setCompositionMode(CopyComposition(Mode));
-  P->fillRect(ToQRect(R), QtColor(FImpl->Brush->GetColor()));
+  FImpl->Compose(*P, CopyComposition(Mode));
+  QColor Color = QtColor(FImpl->Brush->GetColor());
+  P->fillRect(ToQRect(R), FImpl->Raster ? Color : OverWhite(CopyOverWhite(Mode), Color));
   FImpl->DrawnNow();
 }
 
@@ -573,7 +692,7 @@ void TCanvas::AlphaBlendRect(const TRect& R, TColor Color, uint8_t Alpha) {
   if (!P || R.IsEmpty()) return;
   QColor C = QtColor(Color);
   C.setAlpha(255 - Alpha); // the colour's share; the pixel keeps Alpha / 255
-  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  FImpl->Compose(*P, QPainter::CompositionMode_SourceOver);
   P->fillRect(ToQRect(R), C);
   FImpl->DrawnNow();
 }
@@ -596,7 +715,7 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
   TSize Extent = TextExtent(Text);
   FImpl->PenPos = {X + Extent.cx, Y};
   if (!P || Text.empty()) return;
-  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  FImpl->Compose(*P, QPainter::CompositionMode_SourceOver);
   const QFont& F = FImpl->CurrentQFont();
   if (FImpl->BkMode == OPAQUE && FImpl->Brush->GetStyle() != bsClear)
     P->fillRect(QRect(X, Y, Extent.cx, Extent.cy), QtColor(FImpl->Brush->GetColor()));
@@ -612,7 +731,7 @@ void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& 
   if (!P || R.IsEmpty()) return;
   P->save();
   P->setClipRect(ToQRect(R), Qt::IntersectClip);
-  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  FImpl->Compose(*P, QPainter::CompositionMode_SourceOver);
   if (FImpl->BkMode == OPAQUE && FImpl->Brush->GetStyle() != bsClear)
     P->fillRect(ToQRect(R), QtColor(FImpl->Brush->GetColor()));
   const QFont& F = FImpl->CurrentQFont();
@@ -677,7 +796,7 @@ int32_t TCanvas::DrawText(const std::string& Text, TRect& R, uint32_t Format) {
   RequireDevice();
   QPainter* P = FImpl->BeginPainter();
   if (!P) return Height;
-  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  FImpl->Compose(*P, QPainter::CompositionMode_SourceOver);
   if (Opaque)
     P->fillRect((Format & DT_NOCLIP) ? Used : Used.intersected(Box),
                 QtColor(FImpl->Brush->GetColor()));
@@ -692,15 +811,37 @@ void TCanvas::DrawLayout(const TParagraphLayout& Layout, int32_t X, int32_t Y) {
   RequireDevice();
   QPainter* P = FImpl->BeginPainter();
   if (!P || Layout.LineCount() == 0) return;
-  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  FImpl->Compose(*P, QPainter::CompositionMode_SourceOver);
   if (FImpl->BkMode == OPAQUE && FImpl->Brush->GetStyle() != bsClear)
-    P->fillRect(QRect(X, Y, Layout.GetWidth(), Layout.Extent().cy), QtColor(FImpl->Brush->GetColor()));
+    P->fillRect(QRect(X, Y, Layout.GetWidth(), Layout.Extent().cy),
+                QtColor(FImpl->Brush->GetColor()));
   P->setPen(QtColor(FImpl->Font->GetColor()));
   DrawParagraphLayout(*P, Layout, X, Y);
   FImpl->DrawnNow();
 }
 
 // --- pixels and pictures ---
+
+namespace {
+// What the copy mode leaves on white paper, drawn as a plain picture or a fill.
+void CopyModeToPaper(QPainter& P, TCopyMode Mode, const TRect& Dest, const QImage& From,
+                     const QRect& SrcDevice) {
+  switch (TOverWhite Result = CopyOverWhite(Mode)) {
+  case TOverWhite::Source:
+    P.drawImage(ToQRect(Dest), From, SrcDevice);
+    break;
+  case TOverWhite::Inverse: {
+    QImage Inverse = From.copy(SrcDevice);
+    Inverse.invertPixels();
+    P.drawImage(ToQRect(Dest), Inverse);
+    break;
+  }
+  default:
+    P.fillRect(ToQRect(Dest), OverWhite(Result, QColor()));
+    break;
+  }
+}
+} // namespace
 
 TColor TCanvas::GetPixel(int32_t X, int32_t Y) {
   RequireDevice();
@@ -713,7 +854,7 @@ void TCanvas::SetPixel(int32_t X, int32_t Y, TColor Color) {
   RequireDevice();
   QPainter* P = FImpl->BeginPainter();
   if (!P) return;
-  P->setCompositionMode(QPainter::CompositionMode_Source);
+  FImpl->Compose(*P, QPainter::CompositionMode_Source);
   P->fillRect(QRect(X, Y, 1, 1), QtColor(Color));
   FImpl->DrawnNow();
 }
@@ -738,10 +879,10 @@ void TCanvas::StretchDraw(const TRect& R, TBitmap* Bitmap) {
       for (int X = 0; X < Masked.width(); ++X)
         if ((Line[X] | 0xFF000000u) == (KeyRgb | 0xFF000000u)) Line[X] = 0;
     }
-    P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FImpl->Compose(*P, QPainter::CompositionMode_SourceOver);
     P->drawImage(ToQRect(R), Masked);
   } else {
-    P->setCompositionMode(QPainter::CompositionMode_Source);
+    FImpl->Compose(*P, QPainter::CompositionMode_Source);
     P->drawImage(ToQRect(R), Source);
   }
   FImpl->DrawnNow();
@@ -755,6 +896,12 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Source, const TRect& SourceRe
   QPainter* P = FImpl->BeginPainter();
   if (!P || !From) return;
   QRect SrcDevice = ToQRect(SourceRect).translated(Source->FImpl->Origin);
+  if (!FImpl->Raster) {
+    P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    CopyModeToPaper(*P, FImpl->CopyMode, Dest, *From, SrcDevice);
+    FImpl->DrawnNow();
+    return;
+  }
   P->setCompositionMode(CopyComposition(FImpl->CopyMode));
   if (From == FImpl->Image) {
     // Copying within one image: take the pixels out first.
@@ -822,7 +969,9 @@ int32_t TCanvas::SaveDC() {
   S->CopyMode = FImpl->CopyMode;
   S->Pen.Assign(FImpl->Pen.get());
   S->Brush.Assign(FImpl->Brush.get());
-  S->Font.SetPixelsPerInch(FImpl->PixelsPerInch);
+  // At the font's own resolution, which a preview sets apart from the device's: a height
+  // kept through points would come back rounded.
+  S->Font.SetPixelsPerInch(FImpl->Font->GetPixelsPerInch());
   S->Font.Assign(FImpl->Font.get());
   FImpl->Saved.push_back(std::move(S));
   return static_cast<int32_t>(FImpl->Saved.size());
@@ -878,14 +1027,36 @@ int32_t TCanvas::GetLockCount() const { return FImpl->LockCount; }
 
 // --- the join to Qt ---
 
-void AttachCanvasToImage(TCanvas& Canvas, QImage* Image) {
+namespace {
+// A fresh drawing state on a new device; anything but an image (which follows the
+// screen, like every bitmap) also brings its resolution.
+void Bind(TCanvas& Canvas, QPaintDevice* Device) {
   TCanvas::TImpl& I = Canvas.Impl();
-  I.EndPainter();
-  I.Image = Image;
+  I.Detach();
   I.Clip.reset();
   I.PaintRgn.reset();
   I.Origin = QPoint();
   I.Saved.clear();
+  I.Device = Device;
+  if (!Device) return;
+  if (Device->devType() == QInternal::Image)
+    I.Image = static_cast<QImage*>(Device);
+  else
+    Canvas.SetPixelsPerInch(Device->logicalDpiY());
+}
+} // namespace
+
+void AttachCanvasToImage(TCanvas& Canvas, QImage* Image) { Bind(Canvas, Image); }
+
+void AttachCanvasToDevice(TCanvas& Canvas, QPaintDevice* Device) { Bind(Canvas, Device); }
+
+void AttachCanvasToPainter(TCanvas& Canvas, QPainter* Painter) {
+  bool Active = Painter && Painter->isActive();
+  Bind(Canvas, Active ? Painter->device() : nullptr);
+  if (!Active) return;
+  TCanvas::TImpl& I = Canvas.Impl();
+  I.External = Painter;
+  I.Use(Painter);
 }
 
 QImage* CanvasImage(TCanvas& Canvas) { return Canvas.Impl().Image; }

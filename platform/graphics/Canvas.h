@@ -14,7 +14,10 @@
 // RestoreDC keep the clip, the origin, the text background mode, pen, brush and font.
 //
 // A canvas draws only while it has a device (a bitmap's image, a window's surface while
-// it paints); without one every drawing operation does nothing.
+// it paints, a printer's page during a job); without one every drawing operation does
+// nothing. Its resolution is the device's. Paper (a printer, a PDF) cannot be read back
+// and has no raster operations: a pen or copy mode draws there what it would give over
+// white, as a plain copy.
 #pragma once
 
 #include "platform/graphics/Font.h"
@@ -143,7 +146,8 @@ public:
   // TRANSPARENT or OPAQUE; a brush change sets it from the brush style.
   void SetBkMode(int32_t Mode);
 
-  // Pixels are clipped when written; reading outside the device gives CLR_INVALID.
+  // Pixels are clipped when written; reading outside the device, or from any device
+  // but an image, gives CLR_INVALID.
   TColor GetPixel(int32_t X, int32_t Y);
   void SetPixel(int32_t X, int32_t Y, TColor Color);
 

@@ -13,6 +13,7 @@ class QCoreApplication;
 class QCursor;
 class QFont;
 class QImage;
+class QPaintDevice;
 class QPainter;
 class QRegion;
 class QString;
@@ -48,9 +49,20 @@ QImage& BitmapImage(TBitmap& Bitmap);
 // Replaces the bitmap's picture by a copy of Image and reports the change.
 void SetBitmapImage(TBitmap& Bitmap, const QImage& Image);
 
-// Gives a canvas an image to draw on (nullptr: none) with a fresh drawing state: no
-// clip, origin (0, 0), nothing saved. The caller keeps the image alive while attached.
+// Gives a canvas a device to draw on (nullptr: none) with a fresh drawing state: no
+// clip, origin (0, 0), nothing saved. The caller keeps the device alive while attached.
+// The canvas opens a painter on the device when it first draws and ends it when
+// detached or flushed. Any device but an image gives the canvas its logical resolution
+// (an image keeps the screen's). Only an image's pixels can be read back; a device
+// without raster operations is drawn on as white paper (Canvas.cpp).
+void AttachCanvasToDevice(TCanvas& Canvas, QPaintDevice* Device);
 void AttachCanvasToImage(TCanvas& Canvas, QImage* Image);
+// Draws through a painter that the device's owner keeps open (a print job's, a widget's
+// paint event's) and ends itself; the canvas leaves it open. An inactive painter or
+// nullptr detaches the canvas. The canvas sets the painter's clip and origin from its
+// own state whenever they change.
+void AttachCanvasToPainter(TCanvas& Canvas, QPainter* Painter);
+// The image the canvas draws on; nullptr on any other device.
 QImage* CanvasImage(TCanvas& Canvas);
 // Ends the canvas's painter so that its image may be read or written directly; the
 // canvas keeps its image and drawing state and paints again on the next drawing.

@@ -67,41 +67,67 @@ std::optional<struct stat> CheckTarget(const std::string& FileName, const fs::pa
   return Info;
 }
 
-void Replace(const std::string& FileName, const fs::path& Target, const std::string& Temporary,
-             const std::optional<struct stat>& Old, const std::function<void(TStream&)>& Write) {
-  {
-    TFileStream Stream(Temporary, fmCreate, FileName);
-    Write(Stream);
-    Stream.Sync();
-  }
-  if (Old) {
-    // Only root may give a file away; anyone else's new file is theirs anyway.
-    if (::chown(Temporary.c_str(), Old->st_uid, Old->st_gid) != 0 && errno != EPERM)
-      Refuse(FileName, errno);
-    if (::chmod(Temporary.c_str(), Old->st_mode & 07777) != 0) Refuse(FileName, errno);
-  }
-  if (::rename(Temporary.c_str(), Target.c_str()) != 0) Refuse(FileName, errno);
-  // The rename reaches the disk with the folder. The file is saved either way, so a
-  // folder that cannot be synced is no failure of the save.
-  int Folder = ::open(Target.parent_path().empty() ? "." : Target.parent_path().c_str(),
-                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (Folder >= 0) {
-    ::fsync(Folder);
-    ::close(Folder);
-  }
+// Puts a finished file on the disk, or fails naming the target.
+void SyncFile(const std::string& FileName, const std::string& Path) {
+  int File = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (File < 0) Refuse(FileName, errno);
+  int Result = ::fsync(File), Error = errno;
+  ::close(File);
+  if (Result != 0) Refuse(FileName, Error);
 }
 
 } // namespace
 
 void SaveFileSafely(const std::string& FileName, const std::function<void(TStream&)>& Write) {
+  TSafeReplace Replace(FileName);
+  {
+    TFileStream Stream(Replace.TemporaryName(), fmCreate, FileName);
+    Write(Stream);
+  }
+  Replace.Commit();
+}
+
+TSafeReplace::TSafeReplace(const std::string& FileName) : FFileName(FileName) {
   fs::path Target = FinalTarget(FileName);
-  std::optional<struct stat> Old = CheckTarget(FileName, Target);
+  if (std::optional<struct stat> Old = CheckTarget(FileName, Target)) {
+    FReplaces = true;
+    FUid = Old->st_uid;
+    FGid = Old->st_gid;
+    FMode = Old->st_mode & 07777;
+  }
   static std::atomic<int> Counter{0};
-  std::string Temporary =
-      Target.string() + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter);
-  TUndoUnlessDismissed RemoveTemporary([&Temporary]() noexcept { ::unlink(Temporary.c_str()); });
-  Replace(FileName, Target, Temporary, Old, Write);
+  FTarget = Target.string();
+  FTemporary = FTarget + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter);
+}
+
+TSafeReplace::~TSafeReplace() { Discard(); }
+
+void TSafeReplace::Discard() {
+  if (!FOpen) return;
+  FOpen = false;
+  ::unlink(FTemporary.c_str());
+}
+
+void TSafeReplace::Commit() {
+  if (!FOpen) return;
+  TUndoUnlessDismissed RemoveTemporary([this]() noexcept { Discard(); });
+  SyncFile(FFileName, FTemporary);
+  if (FReplaces) {
+    // Only root may give a file away; anyone else's new file is theirs anyway.
+    if (::chown(FTemporary.c_str(), FUid, FGid) != 0 && errno != EPERM) Refuse(FFileName, errno);
+    if (::chmod(FTemporary.c_str(), FMode) != 0) Refuse(FFileName, errno);
+  }
+  if (::rename(FTemporary.c_str(), FTarget.c_str()) != 0) Refuse(FFileName, errno);
   RemoveTemporary.Dismiss();
+  FOpen = false;
+  // The rename reaches the disk with the folder. The file is saved either way, so a
+  // folder that cannot be synced is no failure of the save.
+  fs::path Folder = fs::path(FTarget).parent_path();
+  int Dir = ::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Dir >= 0) {
+    ::fsync(Dir);
+    ::close(Dir);
+  }
 }
 
 } // namespace orvi

@@ -178,6 +178,24 @@ TEST(CellBorders, ColourNoneDrawsBlackAndWidthsScaleOnPrinters) {
   EXPECT_EQ(BorderPenWidth(B.GetCanvas(), gbsThick), 3);
 }
 
+// A preview draws a page at the report's resolution on a bitmap of the screen's: the
+// resolution of the canvas font decides the borders and the text margin.
+TEST(CellBorders, APreviewDrawsAtItsFontsResolution) {
+  TBitmap B(300, 200);
+  Clear(B);
+  TCanvas* Preview = B.GetCanvas();
+  Preview->GetFont()->SetPixelsPerInch(600);
+  ASSERT_EQ(Preview->GetPixelsPerInch(), 96);
+  EXPECT_EQ(BorderPenWidth(Preview, gbsThin), 4);
+  EXPECT_EQ(BorderPenWidth(Preview, gbsThick), 17);
+  // Two screen pixels at 600 pixels per inch.
+  TRect R{20, 20, 280, 180};
+  DrawTextHelper().DrawText(Preview, R, 0, 0, "国", haLeft, vaCenter, false);
+  TRect Ink = InkBounds(B, {0, 0, 300, 200}, clWhite);
+  EXPECT_GE(Ink.Left, R.Left + 2 * 600 / 96);
+  EXPECT_LE(Ink.Left, R.Left + 2 * 600 / 96 + 8);
+}
+
 TEST(DownArrow, IsATriangleCentredInTheRectangle) {
   TBitmap B(30, 30);
   Clear(B);
@@ -276,6 +294,23 @@ TEST_F(CellText, LineFeedMakesSingleLineTextMultiLine) {
   ASSERT_EQ(Lines.size(), 2u);
   EXPECT_LE(Ink().Right, 178);
   EXPECT_GE(Ink().Right, 175); // right-aligned paragraphs
+}
+
+TEST(TextSize, IsMeasuredAtTheCanvasFontsResolution) {
+  TBitmap B(10, 10);
+  TCanvas* Preview = B.GetCanvas(); // the screen's bitmap, the page's font resolution
+  Preview->GetFont()->SetPixelsPerInch(600);
+  TCanvas Printer;
+  Printer.SetPixelsPerInch(600);
+  TFont Font; // 9 points on the screen
+  const TRect R{0, 0, 300, 0};
+  for (bool Wrap : {false, true}) {
+    TSize OnPreview = DrawTextHelper().CalcTextSize("国 国", R, &Font, Wrap, Preview, true);
+    TSize OnPrinter = DrawTextHelper().CalcTextSize("国 国", R, &Font, Wrap, &Printer, true);
+    TSize OnScreen = DrawTextHelper().CalcTextSize("国 国", R, &Font, Wrap, nullptr, true);
+    EXPECT_EQ(OnPreview, OnPrinter) << Wrap;
+    EXPECT_NEAR(double(OnPrinter.cy) / OnScreen.cy, 600.0 / 96, 1.0) << Wrap;
+  }
 }
 
 TEST_F(CellText, CalcTextSizeOfEmptyAndOneLineText) {

@@ -364,6 +364,18 @@ TEST(Canvas, ResolutionKeepsTheFontsPointSize) {
   EXPECT_EQ(C.GetFont()->GetHeight(), -100);
 }
 
+TEST(Canvas, RestoringKeepsAFontOfAnotherResolutionAsItWas) {
+  Sheet S;
+  TFont* F = S.C->GetFont();
+  F->SetPixelsPerInch(600); // a preview: the page's resolution on a bitmap of the screen's
+  F->SetHeight(-80);        // 9.6 points, no whole number
+  int Level = S.C->SaveDC();
+  F->SetHeight(-20);
+  EXPECT_TRUE(S.C->RestoreDC(Level));
+  EXPECT_EQ(F->GetHeight(), -80);
+  EXPECT_EQ(F->GetPixelsPerInch(), 600);
+}
+
 TEST(Canvas, LocksNest) {
   TCanvas C;
   C.Lock();

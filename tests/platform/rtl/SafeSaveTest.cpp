@@ -143,6 +143,42 @@ TEST_F(SafeSave, AFailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(EntriesIn(Dir), 1u);
 }
 
+// A writer that fills a file by name (a print job's PDF) saves in two steps: nothing is
+// at the target until the commit, and a replacement left uncommitted leaves nothing.
+TEST_F(SafeSave, TwoStepReplacementsCommitOrLeaveNothing) {
+  std::string File = Path("report.pdf");
+  Put(File, "old");
+  ASSERT_EQ(::chmod(File.c_str(), 0640), 0);
+  {
+    TSafeReplace Replace(File);
+    EXPECT_EQ(fs::path(Replace.TemporaryName()).parent_path(), fs::path(File).parent_path());
+    Put(Replace.TemporaryName(), "new");
+    EXPECT_EQ(ReadWholeFile(File), "old");
+    Replace.Commit();
+  }
+  EXPECT_EQ(ReadWholeFile(File), "new");
+  EXPECT_EQ(ModeOf(File), 0640u);
+  EXPECT_EQ(EntriesIn(Dir), 1u);
+  {
+    TSafeReplace Abandoned(File);
+    Put(Abandoned.TemporaryName(), "half");
+  }
+  EXPECT_EQ(ReadWholeFile(File), "new");
+  EXPECT_EQ(EntriesIn(Dir), 1u);
+  // The target turned into a folder while the job ran: the commit fails and cleans up.
+  std::string Later = Path("later.pdf");
+  TSafeReplace Replace(Later);
+  Put(Replace.TemporaryName(), "data");
+  fs::create_directory(Later);
+  fs::create_directory(Later + "/inside");
+  EXPECT_THROW(Replace.Commit(), EFCreateError);
+  EXPECT_FALSE(fs::exists(Replace.TemporaryName()));
+  EXPECT_TRUE(fs::is_directory(Later));
+  ASSERT_EQ(::chmod(File.c_str(), 0444), 0);
+  EXPECT_THROW(TSafeReplace{File}, EFCreateError);
+  EXPECT_EQ(ReadWholeFile(File), "new");
+}
+
 // A stream error names the file being saved, not the temporary that stands for it.
 TEST_F(SafeSave, StreamErrorsNameTheTarget) {
   std::string File = Path("file");
