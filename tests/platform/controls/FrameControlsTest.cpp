@@ -1,9 +1,14 @@
 #include "platform/controls/FrameControls.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/GraphicsQt.h"
+#include "tests/support/Poppler.h"
 
+#include <QPdfWriter>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace orvi;
@@ -179,4 +184,48 @@ TEST(FrameControls, FollowsTheCanvasOriginAndClip) {
   TCanvas Detached;
   DrawFrameControl(Detached, Bounds(0, 0, 16, 16), fcCheckBox, {fcsChecked});
   EXPECT_FALSE(Detached.HandleAllocated());
+}
+
+// On a printer (a PDF writer at 600 dpi) the controls are drawn at the paper's
+// resolution: poppler finds the check mark in the checked box only, and the boxes'
+// frames where they were placed.
+TEST(FrameControls, PrintersGetTheControls) {
+  std::filesystem::path File = std::filesystem::temp_directory_path() /
+                               ("orvi-controls-" + std::to_string(::getpid()) + ".pdf");
+  const TRect Checked = Rect(600, 600, 800, 800), Unchecked = Rect(1000, 600, 1200, 800);
+  {
+    QPdfWriter Writer(QString::fromStdString(File.string()));
+    Writer.setResolution(600);
+    Writer.setPageMargins(QMarginsF(0, 0, 0, 0)); // device pixels from the page's corner
+    TCanvas C;
+    AttachCanvasToDevice(C, &Writer);
+    DrawFrameControl(C, Checked, fcCheckBox, {fcsChecked});
+    DrawFrameControl(C, Unchecked, fcCheckBox);
+    AttachCanvasToDevice(C, nullptr);
+  }
+  const int Dpi = 150, Step = 600 / Dpi;
+  QImage Page = test::PdfPage(File, 1, Dpi);
+  std::filesystem::remove(File);
+  ASSERT_FALSE(Page.isNull());
+  // Dark pixels well inside a box (a quarter of its size in from each edge), and pixels
+  // of any colour but white on its edges.
+  auto Count = [&](const TRect& R, bool Inside) {
+    int32_t N = 0;
+    TRect P(R.Left / Step, R.Top / Step, R.Right / Step, R.Bottom / Step);
+    int32_t Q = P.Width() / 4;
+    for (int32_t Y = P.Top; Y < P.Bottom; ++Y)
+      for (int32_t X = P.Left; X < P.Right; ++X) {
+        TColor C = FromQtColor(Page.pixelColor(X, Y));
+        bool Middle = X >= P.Left + Q && X < P.Right - Q && Y >= P.Top + Q && Y < P.Bottom - Q;
+        if (Inside && Middle) N += Luminance(C) < 100;
+        bool Edge = X < P.Left + 2 || X >= P.Right - 2 || Y < P.Top + 2 || Y >= P.Bottom - 2;
+        if (!Inside && Edge) N += C != clWhite;
+      }
+    return N;
+  };
+  EXPECT_GT(Count(Checked, true), 50);
+  EXPECT_EQ(Count(Unchecked, true), 0);
+  EXPECT_GT(Count(Checked, false), 50);
+  EXPECT_GT(Count(Unchecked, false), 50);
+  EXPECT_EQ(FromQtColor(Page.pixelColor(Checked.Right / Step + 10, Checked.Top / Step)), clWhite);
 }

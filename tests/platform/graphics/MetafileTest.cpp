@@ -1,13 +1,17 @@
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/GraphicsQt.h"
 #include "platform/graphics/Picture.h"
+#include "tests/support/Poppler.h"
 
+#include <QPdfWriter>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace orvi;
@@ -301,4 +305,39 @@ TEST(Metafile, PicturesLoadAndSaveMetafilesByExtensionAndMakeBitmaps) {
     std::remove(Path.c_str());
     std::remove(Copy.c_str());
   }
+}
+
+// On a printer (a PDF writer at 600 dpi) the picture is drawn at the paper's resolution
+// into its rectangle: poppler finds the rectangle's colour where the records put it.
+TEST(Metafile, PrintersGetThePicture) {
+  std::filesystem::path File = std::filesystem::temp_directory_path() /
+                               ("orvi-metafile-" + std::to_string(::getpid()) + ".pdf");
+  TMetafile Placeable, Enhanced;
+  Load(Placeable, Wmf(clRed, true));
+  Load(Enhanced, Emf(clBlue));
+  const int32_t Scale = 6; // the picture at about its size on paper
+  const TRect First = Bounds(600, 600, W * Scale, H * Scale);
+  const TRect Second = Bounds(600, 1200, W * Scale, H * Scale);
+  {
+    QPdfWriter Writer(QString::fromStdString(File.string()));
+    Writer.setResolution(600);
+    Writer.setPageMargins(QMarginsF(0, 0, 0, 0)); // device pixels from the page's corner
+    TCanvas C;
+    AttachCanvasToDevice(C, &Writer);
+    Placeable.Draw(C, First);
+    Enhanced.Draw(C, Second);
+    AttachCanvasToDevice(C, nullptr);
+  }
+  const int Dpi = 100, Step = 600 / Dpi;
+  QImage Page = test::PdfPage(File, 1, Dpi);
+  std::filesystem::remove(File);
+  ASSERT_FALSE(Page.isNull());
+  auto At = [&](const TRect& R, int32_t X, int32_t Y) {
+    return FromQtColor(Page.pixelColor((R.Left + X * Scale) / Step, (R.Top + Y * Scale) / Step));
+  };
+  EXPECT_EQ(At(First, 35, 25), clRed);
+  EXPECT_EQ(At(First, 80, 25), clWhite);
+  EXPECT_EQ(At(Second, 35, 25), clBlue);
+  EXPECT_EQ(At(Second, 35, 45), clWhite);
+  EXPECT_EQ(At(Second, 35, 65), clWhite); // below the picture: the page
 }
