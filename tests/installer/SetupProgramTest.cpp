@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -128,6 +129,70 @@ TEST_F(SetupProgramTest, EachFaultEndsInAFailureThatNamesItsStepAndWritesNothing
       EXPECT_EQ(Output.find("安装成功"), std::string::npos) << Output;
     }
     EXPECT_EQ(Dump(), Expand(Case.Store)) << Output;
+  }
+}
+
+} // namespace
+} // namespace orvi
+
+namespace orvi {
+namespace {
+
+// The entries of CMake's user package registry: the folder each one names.
+std::vector<std::string> Entries() {
+  std::vector<std::string> Targets;
+  std::error_code Error;
+  for (const auto& Entry : fs::directory_iterator(CMakeRegistryFolder(), Error)) {
+    std::string Text = ReadWholeFile(Entry.path().string());
+    Targets.push_back(Text.substr(0, Text.find('\n')));
+  }
+  std::sort(Targets.begin(), Targets.end());
+  return Targets;
+}
+
+TEST_F(SetupProgramTest, TheCMakePackageIsRegisteredAndOnlyTheOldFoldersEntryGoes) {
+  using List = std::vector<std::string>;
+  std::string Cmake = "lib\\cmake\\OrviGrid";
+  WriteFile(Inst + "/lib/cmake/OrviGrid/OrviGridConfig.cmake", "");
+  // Before: an entry of the old folder and one of another installation.
+  WriteFile(CMakeRegistryFolder() + "/old", Old + "/lib/cmake/OrviGrid\n");
+  WriteFile(CMakeRegistryFolder() + "/other", Path("other") + "/lib/cmake/OrviGrid\n");
+  struct {
+    const char* Name;
+    std::string Ident; // CMakePackageDir
+    std::string Args;
+    int Exit;
+    List After;
+    std::string Output;
+  } Cases[] = {
+      {"a folder outside", "..\\old\\lib\\cmake\\OrviGrid", "--install --old '{old}'", 1,
+       List{Old + "/lib/cmake/OrviGrid", Path("other") + "/lib/cmake/OrviGrid"},
+       "安装失败 (注册CMake包): 路径不在安装目录"},
+      {"a folder without the package's file", "lib", "--install", 1,
+       List{Old + "/lib/cmake/OrviGrid", Path("other") + "/lib/cmake/OrviGrid"},
+       "安装失败 (注册CMake包): 找不到 {inst}/lib/OrviGridConfig.cmake"},
+      {"without the key nothing is registered", "", "--install", 0,
+       List{Old + "/lib/cmake/OrviGrid", Path("other") + "/lib/cmake/OrviGrid"}, "安装完毕"},
+      {"the old folder's entry goes", Cmake, "--install --old '{old}'", 0,
+       List{Inst + "/lib/cmake/OrviGrid", Path("other") + "/lib/cmake/OrviGrid"}, "安装完毕"},
+      {"installing again keeps one entry", Cmake, "--install --old '{inst}'", 0,
+       List{Inst + "/lib/cmake/OrviGrid", Path("other") + "/lib/cmake/OrviGrid"}, "安装完毕"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    std::string Ini = "[OrviInstall]\nVersion=2.0\n";
+    if (!Case.Ident.empty()) Ini += std::string(CMakePackageIdent) + "=" + Case.Ident + "\n";
+    WriteFile(Inst + "/Install.ini", Ini);
+    std::string Output;
+    EXPECT_EQ(Run(Expand(Case.Args), Output), Case.Exit) << Output;
+    EXPECT_NE(Output.find(Expand(Case.Output)), std::string::npos) << Output;
+    EXPECT_EQ(Entries(), Case.After);
+    // The product key is written with the registration, and only then.
+    std::string Product = Case.Exit == 0 && !Case.Ident.empty()
+                              ? "Software\\OrviSoft\\OrviGrid|AppPath=" + Inst +
+                                    "/\nSoftware\\OrviSoft\\OrviGrid|=2.0\n"
+                              : "";
+    EXPECT_EQ(Dump(), Product);
   }
 }
 
