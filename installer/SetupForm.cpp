@@ -62,6 +62,7 @@ TSetupForm::TSetupForm(const std::string& InstallerDir, TRegistry* Registry) {
 TSetupForm::~TSetupForm() { FormDestroy(); }
 
 void TSetupForm::CreateControls() {
+  SetBorderStyle(fbsSingle);
   GetFont()->SetName("宋体");
   GetFont()->SetHeight(-12);
   SetClientWidth(378);

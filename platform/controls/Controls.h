@@ -69,6 +69,8 @@ inline constexpr uint32_t WS_BORDER = 0x00800000u; // a one-pixel frame
 inline constexpr uint32_t WS_VSCROLL = 0x00200000u;
 inline constexpr uint32_t WS_HSCROLL = 0x00100000u;
 inline constexpr uint32_t WS_TABSTOP = 0x00010000u;
+// A top-level window the user cannot size, with a close button only.
+inline constexpr uint32_t WS_EX_DLGMODALFRAME = 0x00000001u;
 inline constexpr uint32_t WS_EX_TOPMOST = 0x00000008u;
 inline constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080u; // a top-level window without a frame
 inline constexpr uint32_t WS_EX_CLIENTEDGE = 0x00000200u; // a two-pixel sunken frame

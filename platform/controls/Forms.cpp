@@ -30,6 +30,13 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     Params.ParentPeer = nullptr;
   }
   Params.Caption = FCaption;
+  if (FBorderStyle == fbsSingle) Params.ExStyle |= WS_EX_DLGMODALFRAME;
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+  if (Value == FBorderStyle) return;
+  FBorderStyle = Value;
+  if (HandleAllocated()) RecreateWnd();
 }
 
 void TCustomForm::SetCaption(const std::string& Value) {

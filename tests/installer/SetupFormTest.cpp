@@ -73,6 +73,10 @@ TEST_F(SetupFormTest, StartUpShowsTheConfigurationAndTheOldInstallation) {
   EXPECT_EQ(Form->GetCaption(), "OrviGrid 2.0 安装");
   EXPECT_EQ(Form->ClientWidth(), 378);
   EXPECT_EQ(Form->ClientHeight(), 261);
+  EXPECT_EQ(Form->GetBorderStyle(), fbsSingle);
+  EXPECT_EQ(PeerWidget(Form.get())->maximumSize(), PeerWidget(Form.get())->minimumSize());
+  EXPECT_EQ(Form->GetLeft(), (Screen()->GetWidth() - Form->GetWidth()) / 2);
+  EXPECT_EQ(Form->GetTop(), (Screen()->GetHeight() - Form->GetHeight()) / 2);
   EXPECT_EQ(Form->GetFont()->GetName(), "宋体");
   EXPECT_EQ(Form->GetFont()->GetHeight(), -12);
   EXPECT_EQ(Form->edtOldVerPath->GetText(), Old + "/");

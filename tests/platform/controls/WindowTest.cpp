@@ -387,3 +387,19 @@ TEST(Window, FormsCloseAsTheirHandlersDecide) {
   Application()->ProcessMessages();
   EXPECT_TRUE(Freed);
 }
+
+TEST(Window, ASingleBorderFormKeepsItsSizeAndOffersOnlyClosing) {
+  TForm Form;
+  Form.SetBounds(50, 50, 300, 200);
+  Form.Show();
+  EXPECT_TRUE(PeerWidget(&Form)->windowFlags() & Qt::WindowMaximizeButtonHint);
+  Form.SetBorderStyle(fbsSingle); // the window is made again
+  Form.SetBounds(50, 50, 320, 210);
+  QWidget* W = PeerWidget(&Form);
+  EXPECT_TRUE(W->isVisible());
+  EXPECT_FALSE(W->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(W->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(W->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(W->minimumSize(), QSize(320, 210));
+  EXPECT_EQ(W->maximumSize(), QSize(320, 210));
+}
