@@ -82,6 +82,10 @@ void TSetupForm::CreateControls() {
   grp1 = Place<TGroupBox>(this, this, 8, 78, 362, 52);
   grp1->SetCaption("如果您安装了旧版本的OrviGrid, 请选择旧版本安装路径:");
   edtOldVerPath = Place<TEdit>(grp1, this, 10, 22, 306, 21);
+  // Escape in the folder's edit cancels the window too.
+  edtOldVerPath->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) {
+    if (Key == VK_ESCAPE && DialogKey(edtOldVerPath, Key)) Key = 0;
+  };
   btnBrowser = Place<TButton>(grp1, this, 322, 22, 30, 21);
   btnBrowser->SetCaption("...");
   btnBrowser->OnClick = [this](TObject*) { btnBrowserClick(); };

@@ -1,6 +1,7 @@
 #include "platform/controls/Forms.h"
 
 #include "platform/controls/ApplicationBackend.h"
+#include "platform/controls/SimpleCtrls.h"
 #include "platform/graphics/Font.h"
 
 #include <cstdio>
@@ -31,6 +32,11 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   }
   Params.Caption = FCaption;
   if (FBorderStyle == fbsSingle) Params.ExStyle |= WS_EX_DLGMODALFRAME;
+}
+
+void TCustomForm::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  if (Key && DialogKey(this, Key)) Key = 0;
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {

@@ -53,6 +53,8 @@ public:
 protected:
   void CreateParams(TCreateParams& Params) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Enter and Escape on the form itself press its default and cancel buttons.
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
 
 private:
   std::string FCaption;

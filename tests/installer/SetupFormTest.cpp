@@ -153,10 +153,19 @@ TEST_F(SetupFormTest, CancelOnTheConfirmationWritesNothingAndEscapeCloses) {
   EXPECT_EQ(StoreBytes(), Before);
   EXPECT_EQ(Form->lblInfo->GetCaption(), "准备安装...");
 
-  EXPECT_TRUE(Form->GetVisible());
-  QTest::keyClick(PeerWidget(Form->chkDelphi7), Qt::Key_Escape);
-  Application()->ProcessMessages();
-  EXPECT_FALSE(Form->GetVisible());
+  // Escape closes the window from any of its controls, the edit among them.
+  for (TWinControl* From :
+       {static_cast<TWinControl*>(Form->chkDelphi7), static_cast<TWinControl*>(Form->edtOldVerPath),
+        static_cast<TWinControl*>(Form.get())}) {
+    Form->Show();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(Form->GetVisible());
+    QWidget* Target = PeerContent(From) ? PeerContent(From) : PeerWidget(From);
+    QTest::keyClick(Target, Qt::Key_Escape);
+    Application()->ProcessMessages();
+    EXPECT_FALSE(Form->GetVisible()) << From->ClassType()->ClassName();
+  }
+  EXPECT_EQ(StoreBytes(), Before);
 }
 
 TEST_F(SetupFormTest, InstallAddsEachPathOnceAndLeavesMissingKeysAndEmptyListsAlone) {

@@ -77,10 +77,12 @@ TEST(SimpleControls, EscapeAndEnterPressTheFormsCancelAndDefaultButtons) {
   EXPECT_EQ(D.CancelClicks, 1);
   Dialog::Key(D.Radio, Qt::Key_Return);
   EXPECT_EQ(D.OkClicks, 1);
+  Dialog::Key(&D.Form, Qt::Key_Escape); // the form itself has the focus
+  EXPECT_EQ(D.CancelClicks, 2);
   // A disabled cancel button is not pressed.
   D.Cancel->SetEnabled(false);
   Dialog::Key(D.Check, Qt::Key_Escape);
-  EXPECT_EQ(D.CancelClicks, 1);
+  EXPECT_EQ(D.CancelClicks, 2);
   // A click on a button, and Space on it.
   Dialog::Click(D.Ok, {30, 12});
   Dialog::Key(D.Ok, Qt::Key_Space);
