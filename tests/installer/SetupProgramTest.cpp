@@ -20,9 +20,10 @@ using test::ReadWholeFile;
 
 class SetupProgramTest : public test::TSetupTest {
 protected:
-  // {inst} and {old} in Text become the two folders.
+  // {inst}, {old} and {config} in Text become the folders.
   std::string Expand(std::string Text) const {
-    for (auto [Name, Value] : {std::pair{"{inst}", Inst}, std::pair{"{old}", Old}})
+    for (auto [Name, Value] :
+         {std::pair{"{inst}", Inst}, std::pair{"{old}", Old}, std::pair{"{config}", Config}})
       for (size_t At; (At = Text.find(Name)) != std::string::npos;)
         Text.replace(At, std::string(Name).size(), Value);
     return Text;
@@ -86,7 +87,13 @@ TEST_F(SetupProgramTest, EachFaultEndsInAFailureThatNamesItsStepAndWritesNothing
        [this] { fs::create_directories(Inst + "/Install.ini"); }},
       {"a store that cannot be written",
        "[OrviInstall]\nVersion=3.0\n" + Host("Delphi7", Key, "lib"), "", "--install", 1, "",
-       "安装失败 (读取注册表)", "Install.ini",
+       "安装失败 (写入注册表 {config}/OrviGrid/registry.ini)", "Install.ini",
+       [this] {
+         fs::remove(SettingsStoreFileName());
+         fs::create_symlink("/dev/null", SettingsStoreFileName()); // reads empty, takes no file
+       }},
+      {"a store that cannot be read", "[OrviInstall]\nVersion=3.0\n" + Host("Delphi7", Key, "lib"),
+       "", "--install", 1, "", "安装失败 (读取注册表)", "Install.ini",
        [this] {
          fs::remove_all(Config + "/OrviGrid");
          WriteFile(Config + "/OrviGrid", "a file where the store's folder should be");
