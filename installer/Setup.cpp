@@ -169,7 +169,7 @@ void TSetup::Install(const std::string& OldDir, const std::vector<std::string>& 
       Status("正在卸载旧版本");
       UninstallOld(Command, CanonicalFolder(Trim(OldDir)));
     }
-    for (const std::string& Host : Hosts) InstallHost(Command, Ini, Host);
+    for (const std::string& Host : Hosts) InstallHost(Ini, Host);
     RegisterCMakePackage(Command, Ini);
     RunStep("写入注册表 " + FRegistry.GetFileName(), [&] { FRegistry.EndUpdate(); });
   } catch (...) {
@@ -212,7 +212,7 @@ void TSetup::UninstallOld(TCommand& Command, const std::string& Dir) {
   });
 }
 
-void TSetup::InstallHost(TCommand& Command, const TIniFile& Ini, const std::string& Host) {
+void TSetup::InstallHost(const TIniFile& Ini, const std::string& Host) {
   RunStep("安装到 " + Host, [&] {
     std::string LibraryKey = Trim(Ini.ReadString(Host, "LibraryKey", ""));
     if (LibraryKey.empty()) return;

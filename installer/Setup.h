@@ -74,7 +74,7 @@ private:
 
   void Status(const std::string& Text);
   void UninstallOld(TCommand& Command, const std::string& Dir);
-  void InstallHost(TCommand& Command, const TIniFile& Ini, const std::string& Host);
+  void InstallHost(const TIniFile& Ini, const std::string& Host);
   void RegisterCMakePackage(TCommand& Command, const TIniFile& Ini);
   void UpdatePathList(const std::string& Key, const std::string& Value, const std::string& Base,
                       bool Add, const std::string& List);
