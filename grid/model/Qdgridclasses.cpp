@@ -263,6 +263,7 @@ void PaintGradient(TCanvas* Canvas, const TRect& Rect, TColor TopColor, TColor B
 //     from the side's start, restarting on every side;
 //   double: two lines with a gap, centred on the edge line, joined at a corner with a
 //     double neighbour; a single neighbour reaches out over the double to its far line.
+//     The gap lies on the grid line, which the cell's background covers there.
 // Widths and pattern lengths count in thin-line widths at the canvas font's resolution,
 // so a page shows what the screen does.
 
@@ -423,6 +424,7 @@ public:
   TBorderFill& operator=(const TBorderFill&) = delete;
 
   void Fill(const TRect& R) { FCanvas->FillRect(R); }
+  void SetColor(TColor Color) { FBrush->SetColor(Color); }
 
 private:
   TCanvas* FCanvas;
@@ -481,7 +483,10 @@ void PatternedDiagonal(TCanvas* Canvas, const TSideLine& Line, int32_t Width,
 // A double edge: an outer and an inner line across the band, running from the lower
 // corner to the upper one ([low, high), as a cell's own width); at a double neighbour
 // the outer line runs on to the neighbour's outer line and the inner stops at its inner.
-void DoubleEdge(TBorderFill& Fill, TQdGridBorderSide Side, const TRect& R, const TGridStyleData& D,
+// The gap between them, when it has a colour, runs round a double corner and stops short
+// of a single neighbour's line.
+void DoubleEdge(TCanvas* Canvas, TBorderFill& Fill, TColor LineColor, TColor GapColor,
+                TQdGridBorderSide Side, const TRect& R, const TGridStyleData& D,
                 const TDoubleBand& Band) {
   bool Horizontal = IsHorizontal(Side);
   int32_t Edge = Side == gbLeft    ? R.Left
@@ -489,18 +494,31 @@ void DoubleEdge(TBorderFill& Fill, TQdGridBorderSide Side, const TRect& R, const
                  : Side == gbRight ? R.Right
                                    : R.Bottom;
   int32_t Low = Horizontal ? R.Left : R.Top, High = Horizontal ? R.Right : R.Bottom;
-  bool LowDouble = D.BorderStyles[LowNeighbour(Side)] == gbsDouble;
-  bool HighDouble = D.BorderStyles[HighNeighbour(Side)] == gbsDouble;
+  TQdGridBorderStyle LowStyle = D.BorderStyles[LowNeighbour(Side)];
+  TQdGridBorderStyle HighStyle = D.BorderStyles[HighNeighbour(Side)];
+  bool LowDouble = LowStyle == gbsDouble, HighDouble = HighStyle == gbsDouble;
   int32_t U = Band.U;
+  auto Strip = [&](int32_t Across, int32_t Start, int32_t End) {
+    if (Start < End)
+      Fill.Fill(Horizontal ? TRect{Start, Across, End, Across + U}
+                           : TRect{Across, Start, Across + U, End});
+  };
+  if (GapColor != clNone) {
+    int32_t LowWidth = BorderPenWidth(Canvas, LowStyle),
+            HighWidth = BorderPenWidth(Canvas, HighStyle);
+    int32_t Start = LowDouble ? Band.First(Low) + U : Low - LowWidth / 2 + LowWidth;
+    int32_t End = HighDouble ? Band.First(High) + 2 * U : High - HighWidth / 2;
+    Fill.SetColor(GapColor);
+    Strip(Band.First(Edge) + U, Start, End);
+    Fill.SetColor(LineColor);
+  }
   // The outer line lies away from the cell: before the edge for left and top.
   bool OuterFirst = Side == gbLeft || Side == gbTop;
   for (bool Outer : {true, false}) {
     int32_t Across = Band.First(Edge) + (Outer == OuterFirst ? 0 : 2 * U);
     int32_t Start = !LowDouble ? Low : Outer ? Band.First(Low) : Band.First(Low) + 2 * U;
     int32_t End = !HighDouble ? High : Outer ? Band.Last(High) + 1 : Band.First(High) + U;
-    if (Start >= End) continue;
-    Fill.Fill(Horizontal ? TRect{Start, Across, End, Across + U}
-                         : TRect{Across, Start, Across + U, End});
+    Strip(Across, Start, End);
   }
 }
 
@@ -530,7 +548,7 @@ bool HasDoubleEdge(const TGridStyleData& D) {
 } // namespace
 
 void DrawCellBorders(TCanvas* Canvas, const TQdGridStyle* Style, const TRect& Rect,
-                     bool DiagonalsOnly) {
+                     bool DiagonalsOnly, TColor GapColor) {
   const TGridStyleData& D = Style->Data();
   TPen* Pen = Canvas->GetPen();
   const bool Doubles = !DiagonalsOnly && HasDoubleEdge(D);
@@ -555,7 +573,7 @@ void DrawCellBorders(TCanvas* Canvas, const TQdGridStyle* Style, const TRect& Re
     if (IsEdge(Side) && (S == gbsDouble || Pattern)) {
       TBorderFill Fill(Canvas, Color);
       if (S == gbsDouble)
-        DoubleEdge(Fill, Side, Rect, D, Band);
+        DoubleEdge(Canvas, Fill, Color, GapColor, Side, Rect, D, Band);
       else
         PatternedEdge(Fill, Line, IsHorizontal(Side), Width, *Pattern, Unit);
       continue;

@@ -101,8 +101,10 @@ int32_t BorderPenWidth(TCanvas* Canvas, TQdGridBorderStyle Style);
 // medium dashed 9 on 3 off, dash-dot 9-3-3-3, dash-dot-dot 9-3-3-3-3-3. A double is two
 // thin lines a thin width apart, centred on the edge line, joined with the cell's other
 // double edges at the corners; a single edge meeting a double runs on to its far line.
+// A double's gap lies on the grid line: GapColor (the cell's background) covers it there,
+// clNone leaves what is under it.
 void DrawCellBorders(TCanvas* Canvas, const TQdGridStyle* Style, const TRect& Rect,
-                     bool DiagonalsOnly = false);
+                     bool DiagonalsOnly = false, TColor GapColor = clNone);
 
 class TQdCanvasHelper {
 public:

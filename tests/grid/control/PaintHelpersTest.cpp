@@ -238,6 +238,33 @@ TEST(CellBorders, DoubleEdgesAreTwoLinesJoinedAtTheCorners) {
   EXPECT_EQ(RowPattern(B, 20, 57, 63, clRed), "..#.#..");
 }
 
+TEST(CellBorders, ADoublesGapCoversTheGridLineButNotASingleNeighbour) {
+  TBitmap B(80, 50);
+  constexpr TColor Line = 0xC0C0C0;
+  auto Paint = [&](std::vector<std::pair<TQdGridBorderSide, TQdGridBorderStyle>> Sides) {
+    Clear(B);
+    TCanvas* C = B.GetCanvas();
+    C->GetPen()->SetColor(Line);
+    for (int Y : {10, 30}) C->MoveTo(0, Y), C->LineTo(80, Y);
+    for (int X : {10, 60}) C->MoveTo(X, 0), C->LineTo(X, 50);
+    TQdGridStyle S;
+    for (auto [Side, Style] : Sides) S.SetBorder(Side, Style, clRed);
+    DrawCellBorders(C, &S, CellRect, false, clWhite);
+  };
+  Paint({{gbLeft, gbsDouble}, {gbTop, gbsDouble}, {gbRight, gbsDouble}, {gbBottom, gbsDouble}});
+  for (TPoint P : {TPoint{35, 10}, TPoint{10, 20}, TPoint{60, 20}, TPoint{35, 30}, TPoint{10, 10},
+                   TPoint{11, 10}, TPoint{60, 30}, TPoint{59, 30}})
+    EXPECT_EQ(B.GetPixel(P.X, P.Y), clWhite) << P.X << "," << P.Y; // the gap, round the corners
+  for (TPoint P : {TPoint{5, 10}, TPoint{10, 5}, TPoint{70, 30}})
+    EXPECT_EQ(B.GetPixel(P.X, P.Y), Line) << P.X << "," << P.Y; // beyond the band
+  // A thin left and a medium right keep their lines across the top's gap.
+  Paint({{gbLeft, gbsThin}, {gbTop, gbsDouble}, {gbRight, gbsMedium}});
+  EXPECT_EQ(RowPattern(B, 10, 8, 62, clWhite), "..." + std::string(48, '#') + "....");
+  EXPECT_EQ(B.GetPixel(10, 10), clRed);
+  EXPECT_EQ(B.GetPixel(59, 10), clRed);
+  EXPECT_EQ(B.GetPixel(60, 10), clRed);
+}
+
 TEST(CellBorders, ADoubleDiagonalIsTwoLinesWithAGapInsideTheCell) {
   TBitmap B(80, 50);
   DrawSide(B, gbDiagonalDown, gbsDouble);
