@@ -1,9 +1,14 @@
-// The text-editing cell kinds: the grid's default data cell edits its text in place.
-// Typing starts an edit that replaces the content, F2 and a double click open the
-// editor on the content, leaving the cell saves.
+// The grid's own cell kinds. The text-editing kinds: the grid's default data cell edits
+// its text in place. Typing starts an edit that replaces the content, F2 and a double
+// click open the editor on the content, leaving the cell saves. Below them the data
+// kinds that look like controls (check boxes, combo and button cells) and pictures.
 #pragma once
 
 #include "grid/model/Cell.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace orvi {
 
@@ -28,6 +33,180 @@ public:
 
 class TVkEditCell : public TVkProEditCell {
   ORVI_CLASS(TVkEditCell)
+};
+
+} // namespace orvi
+
+// --- the data kinds: check boxes, combo and button cells, pictures ---
+
+namespace orvi {
+
+class TCanvas;
+class TGraphic;
+class TStream;
+
+// "True" or "False".
+std::string VkBooleanStr(bool B);
+// True when S, trimmed, is "True" in any letter case.
+bool VkStrToBoolean(const std::string& S);
+
+// A cell whose value reads as a Boolean and is kept as the text "True" or "False".
+class TVkBooleanCell : public TQdCell {
+  ORVI_CLASS(TVkBooleanCell)
+public:
+  // The text "True" in any letter case, or a number other than 0.
+  bool GetBooleanValue() const;
+  void SetBooleanValue(bool Value) { SetText(VkBooleanStr(Value)); }
+  bool GetAsBoolean() const override { return GetBooleanValue(); }
+  // The word, as a value: the text setters come here for a typed "True" or "False".
+  void SetAsBoolean(bool Value) override;
+};
+
+// A check box centred in the cell. A press of the left button on the current cell or
+// Space toggles it when the cell may be edited.
+class TVkProCheckBoxCell : public TVkBooleanCell {
+  ORVI_CLASS(TVkProCheckBoxCell)
+public:
+  // The box is marked when the value differs from this.
+  bool GetShowMarkWhenFalse() const { return FShowMarkWhenFalse; }
+  void SetShowMarkWhenFalse(bool Value);
+  // Where the box sits in a cell drawn at Rect; empty when the cell is too small for it.
+  TRect BoxRect(const TRect& Rect) const;
+  void Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) override;
+  bool DrawsWhenEmpty() const override { return true; }
+  bool HintsCutText() const override { return false; }
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+
+private:
+  bool FShowMarkWhenFalse = false;
+  void Toggle();
+};
+
+class TVkCheckBoxCell : public TVkProCheckBoxCell {
+  ORVI_CLASS(TVkCheckBoxCell)
+};
+
+// An edit cell with a button at its right end, drawn as a combo box's arrow button.
+class TVkCustomComboCell : public TVkProEditCell {
+  ORVI_CLASS(TVkCustomComboCell)
+public:
+  // The button of a cell drawn at Rect: the rectangle one pixel in, the system's thumb
+  // width and height, at the top right.
+  TRect ButtonRect(const TRect& Rect) const;
+  // The button on screen, in the grid's client area.
+  TRect ViewButtonRect() const;
+  bool OverButton(int32_t X, int32_t Y) const { return ViewButtonRect().Contains(TPoint{X, Y}); }
+  // Paper shows the value alone: a button means nothing there.
+  void Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) override;
+  bool DrawsWhenEmpty() const override { return true; }
+  virtual void DrawButton(TCanvas* Canvas, const TRect& Rect);
+
+protected:
+  // The cell becomes current (as a click would make it) before its button acts; false
+  // when the grid refused the move.
+  bool MakeCurrent();
+  bool IsPrinting() const;
+};
+
+// A combo cell whose editor holds the list (a TVkComboBox given through the grid's
+// OnGetCellEditor): the button and Alt+Up or Alt+Down open the editor with its list down.
+class TVkComboCell : public TVkCustomComboCell {
+  ORVI_CLASS(TVkComboCell)
+public:
+  void WndProc(TMessage& Message) override;
+
+private:
+  void DropDown(uint16_t Key);
+};
+
+// A cell with a push button: a press on it captures the mouse, and the button shows
+// pressed while the pointer stays over it.
+class TVkCustomBtnCell : public TVkCustomComboCell {
+  ORVI_CLASS(TVkCustomBtnCell)
+public:
+  void WndProc(TMessage& Message) override;
+  void CancelMode(TQdCell* Cause, bool Discard) override;
+  // The editor leaves the button uncovered.
+  void CalcEditorRect(TRect& Rect) override;
+  bool GetPressed() const { return FPressed; }
+  bool GetTracking() const { return FTracking; }
+
+protected:
+  bool FPressed = false;
+  bool FTracking = false;
+  virtual void ButtonPressed() {}
+  // Released with the button still pressed.
+  virtual void ButtonReleased(bool Pressed) {}
+  void StopTracking();
+
+private:
+  void SetPressed(bool Value);
+};
+
+// Acts when the button is released over it.
+class TVkEllipsisBtnCell : public TVkCustomBtnCell {
+  ORVI_CLASS(TVkEllipsisBtnCell)
+public:
+  void DrawButton(TCanvas* Canvas, const TRect& Rect) override;
+
+protected:
+  void ButtonReleased(bool Pressed) override;
+};
+
+// Acts at the press.
+class TVkDropDownBtnCell : public TVkCustomBtnCell {
+  ORVI_CLASS(TVkDropDownBtnCell)
+public:
+  void DrawButton(TCanvas* Canvas, const TRect& Rect) override;
+
+protected:
+  void ButtonPressed() override;
+};
+
+// A picture of its own, kept in the cell's value as its file data (one character a
+// byte, so that the value stays text for every text path). The display text is "图片"
+// while there is a picture; plain-text exchange carries that, the grid's own transfers
+// (drags, fills, the native file, stored forms) carry the data.
+class TVkImageCell : public TQdCell {
+  ORVI_CLASS(TVkImageCell)
+public:
+  TVkImageCell();
+  ~TVkImageCell() override;
+  // "bmp", "jpg" or "jpeg", "wmf" or "emf", "ico" or "icon", in any letter case.
+  const std::string& GetImageType() const { return FImageType; }
+  // A different type lets go of the picture.
+  void SetImageType(const std::string& Value);
+  // nullptr when there is none.
+  TGraphic* GetGraphic() const { return FGraphic.get(); }
+  // The picture from its file data; EInvalidGraphic when the data is not a picture of
+  // the cell's type, and the cell keeps what it had.
+  void LoadFromStream(TStream& Stream);
+  void SaveToStream(TStream& Stream) const;
+  void Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) override;
+  bool HintsCutText() const override { return false; }
+  std::string GetPlainEditText() const override { return GetText(); }
+  void ValueChanged() override;
+
+  // The bytes a value text stands for; false when it holds a character above U+00FF.
+  static bool TextToBytes(std::string_view Text, std::string& Bytes);
+  static std::string BytesToText(std::string_view Bytes);
+
+protected:
+  // An empty picture of the cell's type; EInvalidGraphic "不支持图片格式:" + the type for
+  // any other.
+  virtual std::unique_ptr<TGraphic> CreateGraphic();
+  std::string InnerGetText(bool ForDisplay) const override;
+  // Data that decodes replaces the picture; other data leaves the cell as it was.
+  void InnerSetText(const std::string& S) override;
+
+private:
+  std::string FImageType = "bmp";
+  std::unique_ptr<TGraphic> FGraphic;
+  bool FStoring = false;
+  // The picture the bytes make; nullptr when they do not make one.
+  std::unique_ptr<TGraphic> Decode(std::string_view Bytes);
+  void StoreBytes(std::string_view Bytes, std::unique_ptr<TGraphic> Graphic);
 };
 
 } // namespace orvi

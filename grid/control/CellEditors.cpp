@@ -2,9 +2,9 @@
 // grid, and the line breaks of multi-line cells.
 #include "grid/control/CellEditors.h"
 
-#include "grid/model/Qdgridclasses.h"
-#include "grid/control/Vkgrid.h"
 #include "grid/control/VkEditor.h"
+#include "grid/control/Vkgrid.h"
+#include "grid/model/Qdgridclasses.h"
 #include "platform/rtl/Strings.h"
 
 namespace orvi {
@@ -16,8 +16,7 @@ ORVI_IMPLEMENT_CLASS(TVkMaskEdit, TCustomMaskEdit)
 namespace {
 
 // The text requests of the editor host, answered from the control's own text.
-template <typename TControlText>
-bool AnswerTextRequest(TMessage& M, TControlText& Control) {
+template <typename TControlText> bool AnswerTextRequest(TMessage& M, TControlText& Control) {
   auto* Text = reinterpret_cast<std::string*>(M.LParam);
   switch (M.Msg) {
   case GM_GETEDITTEXT:
@@ -53,7 +52,8 @@ bool IsFunctionKey(uint16_t Key) { return Key >= VK_F(1) && Key <= VK_F(12); }
 
 // Keys every cell editor leaves to the grid.
 bool IsGridKey(uint16_t Key) {
-  return Key == VK_ESCAPE || Key == VK_TAB || Key == VK_PRIOR || Key == VK_NEXT || IsFunctionKey(Key);
+  return Key == VK_ESCAPE || Key == VK_TAB || Key == VK_PRIOR || Key == VK_NEXT ||
+         IsFunctionKey(Key);
 }
 
 // The grid handles the key as if typed on it; the editor forgets it.
@@ -269,7 +269,9 @@ void TVkComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (G && !GetDroppedDown()) {
     TEditSelection Sel = GetSelection();
     int32_t Length = static_cast<int32_t>(UTF8ToUTF16(GetText()).size());
-    bool Hand = IsGridKey(Key) || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN ||
+    // Alt+Up and Alt+Down stay: they drop the list.
+    bool Arrow = (Key == VK_UP || Key == VK_DOWN) && !Shift.Contains(ssAlt);
+    bool Hand = IsGridKey(Key) || Key == VK_RETURN || Arrow ||
                 ((Key == VK_HOME || Key == VK_LEFT) && CaretAtStart(Sel)) ||
                 ((Key == VK_END || Key == VK_RIGHT) && CaretAtEnd(Sel, Length));
     if (Hand) {

@@ -168,7 +168,7 @@ std::string GetRangeText(TQdCustomGrid& Grid, const TRect& Range, TVkTextSource 
   for (int32_t Row = Range.Top; Row <= Range.Bottom; ++Row) {
     for (int32_t Col = Range.Left; Col <= Range.Right; ++Col) {
       TQdCell* Cell = Grid.GetCells(Col, Row);
-      AppendQuotedField(Out, Source == tsEditText ? Cell->GetEditText() : Cell->GetText());
+      AppendQuotedField(Out, Source == tsEditText ? Cell->GetPlainEditText() : Cell->GetText());
       if (Col < Range.Right) Out += '\t';
     }
     if (Row < Range.Bottom || BreakAfterLast) Out += "\r\n";

@@ -112,6 +112,9 @@ public:
   // --- text out ---
   std::string GetText() const { return InnerGetText(true); }
   virtual std::string GetEditText() const { return InnerGetText(false); }
+  // What plain text (the clipboard's text, text files) carries as the edit text: the
+  // edit text, unless a kind's edit text is data rather than text to read.
+  virtual std::string GetPlainEditText() const { return GetEditText(); }
 
   // --- typed accessors ---
   // A string converts as typed in the locale; EConvertError when it is no number.
@@ -259,8 +262,8 @@ public:
   // A size fixed in screen pixels (a box, a gap) as it is drawn now: scaled to the paper's
   // resolution while the grid prints the cell.
   int32_t ScreenToPaper(int32_t Size) const;
-  void DrawCaption(TCanvas* Canvas, const TRect& Rect, const std::string& Text, TQdGridHorzAlign HorzAlign,
-                   TQdGridVertAlign VertAlign, bool Wrap);
+  void DrawCaption(TCanvas* Canvas, const TRect& Rect, const std::string& Text,
+                   TQdGridHorzAlign HorzAlign, TQdGridVertAlign VertAlign, bool Wrap);
   // The display text's extent on one line in the cell's font, plus 4 pixels.
   virtual int32_t GetTextWidth() const;
   virtual int32_t GetTextHeight() const;

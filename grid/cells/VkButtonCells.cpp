@@ -1,0 +1,193 @@
+// The cells with a button at their right end.
+//
+// Combo cell: a press on the button, or Alt+Up / Alt+Down, opens the editor and passes
+// it Alt+Down, which drops its list (the editor is the application's combo box).
+// Button cells: press on the button -> the cell becomes current, an open edit is saved
+// -> capture and track (pressed while over the button) -> release -> repaint. The
+// drop-down button acts at the press, the ellipsis at a release over the button.
+// Both take the press themselves (result 1): the grid starts no selection from it.
+#include "grid/cells/Vkcells.h"
+
+#include "grid/control/Selection.h"
+#include "grid/control/VkEditor.h"
+#include "grid/control/Vkgrid.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/FrameControls.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/graphics/Canvas.h"
+
+namespace orvi {
+
+ORVI_IMPLEMENT_CLASS(TVkCustomComboCell, TVkProEditCell)
+ORVI_IMPLEMENT_CLASS(TVkComboCell, TVkCustomComboCell)
+ORVI_IMPLEMENT_CLASS(TVkCustomBtnCell, TVkCustomComboCell)
+ORVI_IMPLEMENT_CLASS(TVkEllipsisBtnCell, TVkCustomBtnCell)
+ORVI_IMPLEMENT_CLASS(TVkDropDownBtnCell, TVkCustomBtnCell)
+
+namespace {
+const bool ButtonCellsRegistered = [] {
+  RegisterClass(TVkComboCell::StaticClass());
+  for (TClass C : {TVkCustomComboCell::StaticClass(), TVkComboCell::StaticClass(),
+                   TVkCustomBtnCell::StaticClass(), TVkEllipsisBtnCell::StaticClass(),
+                   TVkDropDownBtnCell::StaticClass()})
+    TQdCell::RegisterBaseOrder(C);
+  return true;
+}();
+
+// Where the grid draws a cell whose view (grid lines included) is View.
+TRect DrawRectOf(const TRect& View) {
+  return {View.Left + 1, View.Top + 1, View.Right, View.Bottom};
+}
+
+bool IsLeftPress(uint32_t Msg) { return Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK; }
+} // namespace
+
+// --- TVkCustomComboCell ---
+
+TRect TVkCustomComboCell::ButtonRect(const TRect& Rect) const {
+  TRect R = Rect;
+  InflateRect(R, -1, -1);
+  if (R.IsEmpty()) return TRect();
+  int32_t Width = ScreenToPaper(GetSystemMetrics(SM_CXHTHUMB));
+  int32_t Height = ScreenToPaper(GetSystemMetrics(SM_CYVTHUMB));
+  return {std::max(R.Left, R.Right - Width), R.Top, R.Right, std::min(R.Bottom, R.Top + Height)};
+}
+
+TRect TVkCustomComboCell::ViewButtonRect() const { return ButtonRect(DrawRectOf(GetViewRect())); }
+
+bool TVkCustomComboCell::IsPrinting() const {
+  TQdCustomGrid* Grid = GetGrid();
+  return Grid && Grid->GetGridState() == gsPrinting;
+}
+
+void TVkCustomComboCell::Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
+  if (IsPrinting()) {
+    DrawCaption(Canvas, Rect, Coord);
+    return;
+  }
+  TRect Button = ButtonRect(Rect);
+  if (Button.IsEmpty()) {
+    DrawCaption(Canvas, Rect, Coord);
+    return;
+  }
+  DrawCaption(Canvas, {Rect.Left, Rect.Top, Button.Left, Rect.Bottom}, Coord);
+  DrawButton(Canvas, Button);
+}
+
+void TVkCustomComboCell::DrawButton(TCanvas* Canvas, const TRect& Rect) {
+  DrawFrameControl(*Canvas, Rect, fcComboButton);
+}
+
+bool TVkCustomComboCell::MakeCurrent() {
+  TQdCustomGrid* Grid = GetGrid();
+  if (!Grid) return false;
+  TSelection* Selection = Grid->GetSelection();
+  if (Selection->GetCurrent() != Coord()) Selection->SetCurrent(Coord());
+  return Selection->GetCurrent() == Coord();
+}
+
+// --- TVkComboCell ---
+
+void TVkComboCell::WndProc(TMessage& Message) {
+  const bool Press = IsLeftPress(Message.Msg) && OverButton(Message.Pos.X, Message.Pos.Y);
+  const bool AltArrow = (Message.Msg == WM_SYSKEYDOWN || Message.Msg == WM_KEYDOWN) &&
+                        Message.Shift.Contains(ssAlt) &&
+                        (Message.WParam == VK_UP || Message.WParam == VK_DOWN) && !IsEditing();
+  if (!Press && !AltArrow) {
+    TVkProEditCell::WndProc(Message);
+    return;
+  }
+  Message.Result = 1;
+  if (Press && !MakeCurrent()) return;
+  DropDown(Press ? VK_DOWN : static_cast<uint16_t>(Message.WParam));
+}
+
+void TVkComboCell::DropDown(uint16_t Key) {
+  if (!IsEditing()) ShowEditor();
+  if (!IsEditing()) return;
+  // Only a combo box has a list to drop; any other editor would take Alt+Down as a move.
+  auto* Combo = dynamic_cast<TCustomComboBox*>(GetGrid()->GetEditorHost()->GetEditControl());
+  if (!Combo || Combo->GetDroppedDown()) return;
+  TMessage M;
+  M.Msg = WM_SYSKEYDOWN;
+  M.WParam = Key;
+  M.Shift = TShiftState{ssAlt};
+  Combo->Perform(M);
+}
+
+// --- TVkCustomBtnCell ---
+
+void TVkCustomBtnCell::CalcEditorRect(TRect& Rect) {
+  TRect Button = ButtonRect(DrawRectOf(Rect));
+  if (!Button.IsEmpty()) Rect.Right = Button.Left;
+}
+
+void TVkCustomBtnCell::WndProc(TMessage& Message) {
+  const int32_t X = Message.Pos.X, Y = Message.Pos.Y;
+  if (IsLeftPress(Message.Msg) && OverButton(X, Y)) {
+    Message.Result = 1;
+    if (!MakeCurrent() || !CanEdit()) return;
+    // The button acts on the cell's value: what is being typed counts first.
+    if (IsEditing()) HideEditor(true, true);
+    SetMouseCapture(true);
+    FTracking = true;
+    SetPressed(true);
+    ButtonPressed();
+    return;
+  }
+  if (FTracking && Message.Msg == WM_MOUSEMOVE) {
+    SetPressed(OverButton(X, Y));
+  } else if (FTracking && Message.Msg == WM_LBUTTONUP) {
+    const bool Pressed = FPressed;
+    StopTracking();
+    ButtonReleased(Pressed);
+    Message.Result = 1;
+    return;
+  }
+  TVkCustomComboCell::WndProc(Message);
+}
+
+void TVkCustomBtnCell::SetPressed(bool Value) {
+  if (Value == FPressed) return;
+  FPressed = Value;
+  Invalidate();
+}
+
+void TVkCustomBtnCell::StopTracking() {
+  FTracking = false;
+  SetPressed(false);
+  SetMouseCapture(false);
+}
+
+void TVkCustomBtnCell::CancelMode(TQdCell* Cause, bool Discard) {
+  if (FTracking) StopTracking();
+  TVkCustomComboCell::CancelMode(Cause, Discard);
+}
+
+// --- the two buttons ---
+
+void TVkEllipsisBtnCell::DrawButton(TCanvas* Canvas, const TRect& Rect) {
+  TFrameControlStates State;
+  if (FPressed) State.Include(fcsPushed);
+  DrawFrameControl(*Canvas, Rect, fcPushButton, State);
+  // Three dots of two pixels across the middle, a pixel lower while pressed.
+  const int32_t Shift = FPressed ? 1 : 0;
+  const int32_t X = (Rect.Left + Rect.Right) / 2 + Shift, Y = (Rect.Top + Rect.Bottom) / 2 + Shift;
+  Canvas->GetBrush()->SetColor(clBtnText);
+  for (int32_t Dot = -1; Dot <= 1; ++Dot)
+    Canvas->FillRect({X + Dot * 4 - 1, Y, X + Dot * 4 + 1, Y + 2});
+}
+
+void TVkEllipsisBtnCell::ButtonReleased(bool Pressed) {
+  if (Pressed) DoButtonClick();
+}
+
+void TVkDropDownBtnCell::DrawButton(TCanvas* Canvas, const TRect& Rect) {
+  TFrameControlStates State;
+  if (FPressed) State.Include(fcsPushed);
+  DrawFrameControl(*Canvas, Rect, fcComboButton, State);
+}
+
+void TVkDropDownBtnCell::ButtonPressed() { DoButtonClick(); }
+
+} // namespace orvi
