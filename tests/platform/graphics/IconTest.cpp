@@ -1,6 +1,7 @@
 #include "platform/graphics/Icon.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Picture.h"
+#include "tests/support/PictureFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -11,77 +12,9 @@
 #include <vector>
 
 using namespace orvi;
+using namespace orvi::test;
 
 namespace {
-// One square image of an icon file: 32 bits a pixel, Colour everywhere except the left
-// half when that is transparent.
-struct TIconImage {
-  int32_t Size;
-  TColor Colour;
-  bool LeftHalfTransparent = false;
-};
-
-void Put16(std::vector<uint8_t>& B, uint32_t V) {
-  B.push_back(uint8_t(V));
-  B.push_back(uint8_t(V >> 8));
-}
-void Put32(std::vector<uint8_t>& B, uint32_t V) {
-  Put16(B, V & 0xFFFF);
-  Put16(B, V >> 16);
-}
-
-// The image as an icon directory stores it: a bitmap header of twice the height, the
-// colour rows and the transparency mask rows, both bottom-up.
-std::vector<uint8_t> IconBitmap(const TIconImage& I) {
-  std::vector<uint8_t> B;
-  int32_t MaskRow = (I.Size + 31) / 32 * 4;
-  Put32(B, 40);
-  Put32(B, I.Size);
-  Put32(B, 2 * I.Size);
-  Put16(B, 1);
-  Put16(B, 32);
-  Put32(B, 0);
-  Put32(B, I.Size * I.Size * 4 + MaskRow * I.Size);
-  for (int K = 0; K < 4; ++K) Put32(B, 0);
-  for (int32_t Y = 0; Y < I.Size; ++Y)
-    for (int32_t X = 0; X < I.Size; ++X) {
-      bool Clear = I.LeftHalfTransparent && X < I.Size / 2;
-      B.push_back(GetBValue(I.Colour));
-      B.push_back(GetGValue(I.Colour));
-      B.push_back(GetRValue(I.Colour));
-      B.push_back(Clear ? 0 : 255);
-    }
-  for (int32_t Y = 0; Y < I.Size; ++Y) {
-    std::vector<uint8_t> Row(MaskRow, 0);
-    if (I.LeftHalfTransparent)
-      for (int32_t X = 0; X < I.Size / 2; ++X) Row[X / 8] |= uint8_t(0x80 >> (X % 8));
-    B.insert(B.end(), Row.begin(), Row.end());
-  }
-  return B;
-}
-
-std::vector<uint8_t> IconFile(const std::vector<TIconImage>& Images) {
-  std::vector<uint8_t> File;
-  Put16(File, 0);
-  Put16(File, 1); // an icon, not a cursor
-  Put16(File, uint32_t(Images.size()));
-  std::vector<std::vector<uint8_t>> Bitmaps;
-  for (const TIconImage& I : Images) Bitmaps.push_back(IconBitmap(I));
-  uint32_t Offset = 6 + 16 * uint32_t(Images.size());
-  for (size_t K = 0; K < Images.size(); ++K) {
-    File.push_back(uint8_t(Images[K].Size % 256)); // 0 means 256
-    File.push_back(uint8_t(Images[K].Size % 256));
-    File.push_back(0); // no palette
-    File.push_back(0);
-    Put16(File, 1);
-    Put16(File, 32);
-    Put32(File, uint32_t(Bitmaps[K].size()));
-    Put32(File, Offset);
-    Offset += uint32_t(Bitmaps[K].size());
-  }
-  for (const std::vector<uint8_t>& B : Bitmaps) File.insert(File.end(), B.begin(), B.end());
-  return File;
-}
 
 void Load(TGraphic& G, const std::vector<uint8_t>& Data) {
   TMemoryStream S;

@@ -2,6 +2,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/GraphicsQt.h"
 #include "platform/graphics/Picture.h"
+#include "tests/support/PictureFixtures.h"
 #include "tests/support/Poppler.h"
 
 #include <QPdfWriter>
@@ -15,128 +16,9 @@
 #include <vector>
 
 using namespace orvi;
+using namespace orvi::test;
 
 namespace {
-// Hand-written metafiles of a W x H picture: white all over, with a solid Colour
-// rectangle (left, top, right, bottom) and no outline.
-constexpr int32_t W = 100, H = 50;
-constexpr TRect Box = Rect(10, 10, 60, 40);
-
-void Put16(std::vector<uint8_t>& B, uint32_t V) {
-  B.push_back(uint8_t(V));
-  B.push_back(uint8_t(V >> 8));
-}
-void Put32(std::vector<uint8_t>& B, uint32_t V) {
-  Put16(B, V & 0xFFFF);
-  Put16(B, V >> 16);
-}
-
-std::vector<uint8_t> Wmf(TColor Colour, bool Placeable) {
-  std::vector<uint8_t> Records;
-  auto Record = [&](uint16_t Function, std::vector<uint16_t> Params) {
-    Put32(Records, 3 + uint32_t(Params.size())); // size in words
-    Put16(Records, Function);
-    for (uint16_t P : Params) Put16(Records, P);
-  };
-  auto Brush = [&](TColor C) {
-    return std::vector<uint16_t>{0, uint16_t(C & 0xFFFF), uint16_t(C >> 16), 0};
-  };
-  Record(0x0103, {8});             // SETMAPMODE anisotropic
-  Record(0x020B, {0, 0});          // SETWINDOWORG y, x
-  Record(0x020C, {H, W});          // SETWINDOWEXT y, x
-  Record(0x02FA, {5, 0, 0, 0, 0}); // CREATEPENINDIRECT null pen: object 0
-  Record(0x012D, {0});             // SELECTOBJECT
-  Record(0x02FC, Brush(clWhite));  // CREATEBRUSHINDIRECT solid: object 1
-  Record(0x012D, {1});
-  Record(0x041B, {H, W, 0, 0});  // RECTANGLE bottom, right, top, left
-  Record(0x01F0, {1});           // DELETEOBJECT
-  Record(0x02FC, Brush(Colour)); // object 1 again
-  Record(0x012D, {1});
-  Record(0x041B,
-         {uint16_t(Box.Bottom), uint16_t(Box.Right), uint16_t(Box.Top), uint16_t(Box.Left)});
-  Record(0x0000, {}); // EOF
-  std::vector<uint8_t> File;
-  if (Placeable) {
-    Put32(File, 0x9AC6CDD7);
-    Put16(File, 0);
-    for (uint32_t V : {0, 0, W, H}) Put16(File, V); // bounds in logical units
-    Put16(File, 96);                                // logical units per inch
-    Put32(File, 0);
-    uint16_t Sum = 0;
-    for (size_t I = 0; I < File.size(); I += 2) Sum ^= uint16_t(File[I] | File[I + 1] << 8);
-    Put16(File, Sum);
-  }
-  Put16(File, 1); // in memory
-  Put16(File, 9); // header words
-  Put16(File, 0x0300);
-  Put32(File, uint32_t(9 + Records.size() / 2));
-  Put16(File, 2); // objects
-  Put32(File, 8); // largest record
-  Put16(File, 0);
-  File.insert(File.end(), Records.begin(), Records.end());
-  return File;
-}
-
-// A WMF without the placeable header that writes "Hello" in a font and nothing else.
-std::vector<uint8_t> TextWmf() {
-  std::vector<uint8_t> Records;
-  auto Record = [&](uint16_t Function, std::vector<uint16_t> Params) {
-    Put32(Records, 3 + uint32_t(Params.size()));
-    Put16(Records, Function);
-    for (uint16_t P : Params) Put16(Records, P);
-  };
-  Record(0x0103, {8});
-  Record(0x020B, {0, 0});
-  Record(0x020C, {H, W});
-  // CREATEFONTINDIRECT: 16 units high, normal weight, face "Arial".
-  Record(0x02FB, {uint16_t(-16), 0, 0, 0, 400, 0, 0, 0, 0, 'A' | 'r' << 8, 'i' | 'a' << 8, 'l', 0});
-  Record(0x012D, {0});
-  Record(0x0521, {5, 'H' | 'e' << 8, 'l' | 'l' << 8, 'o', 20, 10}); // TEXTOUT at (10, 20)
-  Record(0x0000, {});
-  std::vector<uint8_t> File;
-  for (uint32_t V : {1, 9, 0x0300}) Put16(File, V);
-  Put32(File, uint32_t(9 + Records.size() / 2));
-  Put16(File, 1);
-  Put32(File, 16);
-  Put16(File, 0);
-  File.insert(File.end(), Records.begin(), Records.end());
-  return File;
-}
-
-std::vector<uint8_t> Emf(TColor Colour) {
-  std::vector<uint8_t> Records;
-  uint32_t Count = 1; // the header
-  auto Record = [&](uint32_t Type, std::vector<uint32_t> Params) {
-    Put32(Records, Type);
-    Put32(Records, 8 + 4 * uint32_t(Params.size()));
-    for (uint32_t P : Params) Put32(Records, P);
-    ++Count;
-  };
-  Record(37, {0x80000008});                 // SELECTOBJECT the stock null pen
-  Record(39, {1, 0, uint32_t(clWhite), 0}); // CREATEBRUSHINDIRECT: object 1
-  Record(37, {1});
-  Record(43, {0, 0, W, H}); // RECTANGLE
-  Record(40, {1});          // DELETEOBJECT
-  Record(39, {1, 0, uint32_t(Colour), 0});
-  Record(37, {1});
-  Record(43, {uint32_t(Box.Left), uint32_t(Box.Top), uint32_t(Box.Right), uint32_t(Box.Bottom)});
-  Record(14, {0, 16, 20}); // EOF
-  std::vector<uint8_t> File;
-  Put32(File, 1);                                                         // EMR_HEADER
-  Put32(File, 88);                                                        // its size
-  for (uint32_t V : {0, 0, W - 1, H - 1}) Put32(File, V);                 // bounds, pixels
-  for (uint32_t V : {0, 0, W * 2540 / 96, H * 2540 / 96}) Put32(File, V); // frame, 0.01 mm
-  Put32(File, 0x464D4520);                                                // " EMF"
-  Put32(File, 0x10000);
-  Put32(File, uint32_t(88 + Records.size()));
-  Put32(File, Count);
-  Put16(File, 2); // handles
-  Put16(File, 0);
-  for (int K = 0; K < 3; ++K) Put32(File, 0);             // no description, no palette
-  for (uint32_t V : {960, 960, 254, 254}) Put32(File, V); // the reference device: 96 dpi
-  File.insert(File.end(), Records.begin(), Records.end());
-  return File;
-}
 
 void Load(TGraphic& G, const std::vector<uint8_t>& Data) {
   TMemoryStream S;
