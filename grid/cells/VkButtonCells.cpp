@@ -99,18 +99,19 @@ void TVkComboCell::WndProc(TMessage& Message) {
   }
   Message.Result = 1;
   if (Press && !MakeCurrent()) return;
-  DropDown(Press ? VK_DOWN : static_cast<uint16_t>(Message.WParam));
+  DropDown();
 }
 
-void TVkComboCell::DropDown(uint16_t Key) {
+void TVkComboCell::DropDown() {
   if (!IsEditing()) ShowEditor();
   if (!IsEditing()) return;
   // Only a combo box has a list to drop; any other editor would take Alt+Down as a move.
+  // Alt+Down is the key that drops it (Alt+Up steps its item on this platform).
   auto* Combo = dynamic_cast<TCustomComboBox*>(GetGrid()->GetEditorHost()->GetEditControl());
   if (!Combo || Combo->GetDroppedDown()) return;
   TMessage M;
   M.Msg = WM_SYSKEYDOWN;
-  M.WParam = Key;
+  M.WParam = VK_DOWN;
   M.Shift = TShiftState{ssAlt};
   Combo->Perform(M);
 }

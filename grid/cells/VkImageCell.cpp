@@ -11,6 +11,7 @@
 #include "grid/model/Qdgridconsts.h"
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/Picture.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 
@@ -34,6 +35,14 @@ std::string ExtensionOf(const std::string& ImageType) {
   if (T == "wmf" || T == "emf") return "." + T;
   if (T == "ico" || T == "icon") return ".ico";
   return std::string();
+}
+
+// EInvalidGraphic when the bytes are no picture of Graphic's class.
+void LoadBytes(TGraphic& Graphic, std::string_view Bytes) {
+  TMemoryStream Stream;
+  if (!Bytes.empty()) Stream.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+  Stream.SetPosition(0);
+  Graphic.LoadFromStream(Stream);
 }
 } // namespace
 
@@ -85,11 +94,8 @@ std::unique_ptr<TGraphic> TVkImageCell::CreateGraphic() {
 
 std::unique_ptr<TGraphic> TVkImageCell::Decode(std::string_view Bytes) {
   std::unique_ptr<TGraphic> Graphic = CreateGraphic();
-  TMemoryStream Stream;
-  if (!Bytes.empty()) Stream.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
-  Stream.SetPosition(0);
   try {
-    Graphic->LoadFromStream(Stream);
+    LoadBytes(*Graphic, Bytes);
   } catch (const EInvalidGraphic&) {
     return nullptr;
   }
@@ -98,14 +104,8 @@ std::unique_ptr<TGraphic> TVkImageCell::Decode(std::string_view Bytes) {
 
 void TVkImageCell::StoreBytes(std::string_view Text, std::unique_ptr<TGraphic> Graphic) {
   FGraphic = std::move(Graphic);
-  FStoring = true;
-  try {
-    SetAsString(Text);
-  } catch (...) {
-    FStoring = false;
-    throw;
-  }
-  FStoring = false;
+  TRestore<bool> Storing(FStoring, true); // the value follows the picture, not the reverse
+  SetAsString(Text);
 }
 
 void TVkImageCell::SetImageType(const std::string& Value) {
@@ -127,11 +127,7 @@ void TVkImageCell::LoadFromStream(TStream& Stream) {
   std::string Bytes(static_cast<size_t>(Stream.Remaining()), '\0');
   if (!Bytes.empty()) Stream.ReadBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
   // Checked before the cell changes: bad data raises and leaves it as it was.
-  std::unique_ptr<TGraphic> Check = CreateGraphic();
-  TMemoryStream Data;
-  if (!Bytes.empty()) Data.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
-  Data.SetPosition(0);
-  Check->LoadFromStream(Data);
+  LoadBytes(*CreateGraphic(), Bytes);
   SetText(BytesToText(Bytes));
 }
 

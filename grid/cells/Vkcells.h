@@ -117,7 +117,7 @@ public:
   void WndProc(TMessage& Message) override;
 
 private:
-  void DropDown(uint16_t Key);
+  void DropDown();
 };
 
 // A cell with a push button: a press on it captures the mouse, and the button shows

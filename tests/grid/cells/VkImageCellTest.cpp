@@ -5,6 +5,7 @@
 #include "grid/cells/Vkcells.h"
 #include "grid/control/Vkclipbrd.h"
 #include "grid/control/Vkgrid.h"
+#include "grid/file/Qdgridrecords.h"
 #include "grid/model/CellClassManager.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/graphics/Graphic.h"
@@ -214,6 +215,16 @@ TEST_F(VkImageCell, PlainTextTakesTheCaptionTheGridsOwnTransfersTheData) {
   ASSERT_NE(Back, nullptr);
   ASSERT_NE(Back->GetGraphic(), nullptr);
   EXPECT_EQ(Stored(*Back), Red);
+
+  // One character a byte: a picture longer than a label the file holds is refused with
+  // the file's error before anything is written.
+  TBitmap Large(200, 100);
+  const Bytes Big = Saved(Large);
+  ASSERT_GT(Big.size(), 32763u);
+  Load(*C, Big);
+  TMemoryStream Refused;
+  EXPECT_THROW(Grid.SaveToStream(Refused), EQdFileError);
+  EXPECT_EQ(Refused.GetSize(), 0);
 }
 
 // Cells of each kind in a stored form come back as the same kinds with the same values

@@ -132,6 +132,28 @@ TEST(VkcellsInput, EachKindAnswersItsGesture) {
          EXPECT_EQ(F.Cell()->GetText(), "banana");
          EXPECT_EQ(F.Grid->GetSelection()->GetCurrent(), TPoint(1, 1));
        }},
+      {"combo: the button of a cell that is not current makes it current and drops", Combo,
+       [](KindForm& F) {
+         F.Grid->GetSelection()->SetCurrent({2, 2});
+       },
+       [](KindForm& F) { F.Press(F.ButtonCentre()); },
+       [](KindForm& F) {
+         EXPECT_EQ(F.Grid->GetSelection()->GetCurrent(), TPoint(1, 1));
+         EXPECT_TRUE(F.List->GetDroppedDown());
+         F.List->SetDroppedDown(false);
+       }},
+      {"combo: Alt+Up drops the list too, plain Down moves the current cell", Combo, Nothing,
+       [](KindForm& F) {
+         F.Key(Qt::Key_Up, Qt::AltModifier);
+         EXPECT_TRUE(F.List->GetDroppedDown());
+         F.List->SetDroppedDown(false);
+         F.Key(Qt::Key_Escape, {}, "\x1b"); // the editor closes
+         F.Key(Qt::Key_Down);
+       },
+       [](KindForm& F) {
+         EXPECT_FALSE(F.Editing());
+         EXPECT_EQ(F.Grid->GetSelection()->GetCurrent(), TPoint(1, 2));
+       }},
       {"combo: Escape closes the list and keeps the value", Combo,
        [](KindForm& F) { F.Cell()->SetText("apple"); },
        [](KindForm& F) {
