@@ -183,6 +183,7 @@ public:
   // the cell's type, and the cell keeps what it had.
   void LoadFromStream(TStream& Stream);
   void SaveToStream(TStream& Stream) const;
+  // The picture stretched over the cell.
   void Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) override;
   bool HintsCutText() const override { return false; }
   std::string GetPlainEditText() const override { return GetText(); }
@@ -204,7 +205,8 @@ private:
   std::string FImageType = "bmp";
   std::unique_ptr<TGraphic> FGraphic;
   bool FStoring = false;
-  // The picture the bytes make; nullptr when they do not make one.
+  // The picture the bytes make; nullptr when they make none (a type that names no
+  // format still raises).
   std::unique_ptr<TGraphic> Decode(std::string_view Bytes);
   void StoreBytes(std::string_view Bytes, std::unique_ptr<TGraphic> Graphic);
 };
