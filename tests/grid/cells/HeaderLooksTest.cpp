@@ -9,6 +9,7 @@
 #include "grid/control/Vkgrid.h"
 #include "grid/model/CellClassManager.h"
 #include "grid/model/Qdgridclasses.h"
+#include "platform/rtl/PropertyTable.h"
 #include "platform/rtl/Rounding.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,18 @@ TEST_F(HeaderLooks, EmptyHeadersNumberTheDataColumnsAndRows) {
     ASSERT_NE(Header, nullptr);
     EXPECT_EQ(Header->GetDisplayText(C.At), C.Text);
   }
+  // Both first numbers are published, 1 by default (not stored).
+  for (const char* Name : {"FixedRowFirstNo", "FixedColFirstNo"}) {
+    SCOPED_TRACE(Name);
+    const TPropInfo* Info = GetPropInfo(&Grid, Name);
+    ASSERT_NE(Info, nullptr);
+    EXPECT_TRUE(Info->IsDefaultValue(Grid));
+    EXPECT_EQ(GetPropValue(&Grid, Name).AsInteger(), 1);
+  }
+  SetPropValue(&Grid, "FixedColFirstNo", Variant(0));
+  EXPECT_EQ(Grid.GetFixedColFirstNo(), 0);
+  EXPECT_EQ(dynamic_cast<TVkProFixedCell*>(Grid.GetCells(0, 5))->GetDisplayText({0, 5}), "4");
+  SetPropValue(&Grid, "FixedColFirstNo", Variant(1));
   // A header's own text wins; what shows is what is drawn.
   Grid.SetTexts(2, 0, "Name");
   std::vector<std::pair<TPoint, std::string>> Drawn;
