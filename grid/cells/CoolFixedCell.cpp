@@ -3,6 +3,7 @@
 // uses. The mouse only repaints the header it enters or leaves.
 #include "grid/cells/Vkcells.h"
 
+#include "platform/graphics/Canvas.h"
 #include "platform/rtl/Rounding.h"
 
 #include <algorithm>

@@ -53,6 +53,39 @@ void FrameRing(TCanvas* Canvas, const TRect& R, int32_t Inset, TColor TopLeft, T
   Canvas->LineTo(Rt, B);
   Canvas->LineTo(L - 1, B);
 }
+
+// Up is light at the left and top and dark at the right and bottom, Down the reverse.
+// Flat is one ring of button highlight and shadow; Deep two rings, the outer one with the
+// dark shadow; Bevel an outer and an inner ring of opposite sense.
+void DrawFrame(TCanvas* Canvas, const TRect& R, TGridFrame Frame) {
+  const TColor Light = clBtnHighlight, Dark = clBtnShadow, Darker = cl3DDkShadow;
+  switch (Frame) {
+  case frNone:
+    break;
+  case frFlatUp:
+    FrameRing(Canvas, R, 0, Light, Dark);
+    break;
+  case frFlatDown:
+    FrameRing(Canvas, R, 0, Dark, Light);
+    break;
+  case frDeepUp:
+    FrameRing(Canvas, R, 0, Light, Darker);
+    FrameRing(Canvas, R, 1, Light, Dark);
+    break;
+  case frDeepDown:
+    FrameRing(Canvas, R, 0, Darker, Light);
+    FrameRing(Canvas, R, 1, Dark, Light);
+    break;
+  case frBevelUp:
+    FrameRing(Canvas, R, 0, Light, Dark);
+    FrameRing(Canvas, R, 1, Dark, Light);
+    break;
+  case frBevelDown:
+    FrameRing(Canvas, R, 0, Dark, Light);
+    FrameRing(Canvas, R, 1, Light, Dark);
+    break;
+  }
+}
 } // namespace
 
 // --- text ---
@@ -147,39 +180,6 @@ void TVkProFixedCell::DrawHighlight(TCanvas* Canvas, const TRect& R, bool Gradie
   Canvas->MoveTo(R.Right, R.Top);
   Canvas->LineTo(R.Right, R.Bottom);
   Canvas->LineTo(EdgeLeft, R.Bottom);
-}
-
-// Up is light at the left and top and dark at the right and bottom, Down the reverse.
-// Flat is one ring of button highlight and shadow; Deep two rings, the outer one with the
-// dark shadow; Bevel an outer and an inner ring of opposite sense.
-void TVkProFixedCell::DrawFrame(TCanvas* Canvas, const TRect& R, TGridFrame Frame) {
-  const TColor Light = clBtnHighlight, Dark = clBtnShadow, Darker = cl3DDkShadow;
-  switch (Frame) {
-  case frNone:
-    break;
-  case frFlatUp:
-    FrameRing(Canvas, R, 0, Light, Dark);
-    break;
-  case frFlatDown:
-    FrameRing(Canvas, R, 0, Dark, Light);
-    break;
-  case frDeepUp:
-    FrameRing(Canvas, R, 0, Light, Darker);
-    FrameRing(Canvas, R, 1, Light, Dark);
-    break;
-  case frDeepDown:
-    FrameRing(Canvas, R, 0, Darker, Light);
-    FrameRing(Canvas, R, 1, Dark, Light);
-    break;
-  case frBevelUp:
-    FrameRing(Canvas, R, 0, Light, Dark);
-    FrameRing(Canvas, R, 1, Dark, Light);
-    break;
-  case frBevelDown:
-    FrameRing(Canvas, R, 0, Dark, Light);
-    FrameRing(Canvas, R, 1, Light, Dark);
-    break;
-  }
 }
 
 void TVkProFixedCell::DrawEdges(TCanvas* Canvas, const TRect& Rect, TPoint Coord, TRect& Fill) {

@@ -11,7 +11,6 @@
 // alone: selection and hover belong to the screen.
 #pragma once
 
-#include "grid/control/GridPaintTypes.h"
 #include "grid/model/Cell.h"
 
 namespace orvi {
@@ -87,7 +86,6 @@ protected:
 
 private:
   std::string FColName;
-  void DrawFrame(TCanvas* Canvas, const TRect& R, TGridFrame Frame);
 };
 
 // Flat, light headers with an etched separator and a band under the column headers that
