@@ -69,8 +69,6 @@ protected:
   bool OverSelectedCols(const TCellRange& Selected) const;
   // The selection's range now, empty without a grid.
   TCellRange SelectedRange() const;
-  bool WholeRowsSelected() const;
-  bool WholeColsSelected() const;
   // Rect reaching the grid's outer edge: one pixel up in row 0, one left in column 0.
   TRect HeaderRect(const TRect& Rect, TPoint Coord) const;
   // The selected header's fill, and its edge down the right and along the bottom to
