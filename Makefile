@@ -2,9 +2,10 @@
 DEBUG_DIR   ?= build/debug
 RELEASE_DIR ?= build/release
 FUZZ_DIR    ?= build/fuzz
+PACKAGE_DIR ?= build/package
 JOBS        ?= $(shell nproc)
 
-.PHONY: setup test bench demo fuzz clean
+.PHONY: setup test bench demo fuzz package clean
 
 setup:
 	@bash scripts/setup
@@ -32,6 +33,14 @@ fuzz: setup
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DORVI_LIBFUZZER=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# The relocatable package: out/OrviGrid-<version>/ (OrviSetup and Install.ini at the top)
+# and its tarball. Unpack it anywhere and run OrviSetup (or OrviSetup --install).
+package: setup
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DORVI_BUILD_TESTS=OFF -DORVI_BUILD_BENCH=OFF
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	bash scripts/make-package $(PACKAGE_DIR) out
 
 clean:
 	rm -rf build

@@ -77,4 +77,7 @@ function(orvi_install_package)
     COMPATIBILITY SameMinorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/OrviGridConfig.cmake ${PROJECT_BINARY_DIR}/OrviGridConfigVersion.cmake
           DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/OrviGrid)
+  # For builds without CMake; its paths follow the file wherever the prefix is moved.
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/orvigrid.pc.in ${PROJECT_BINARY_DIR}/orvigrid.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/orvigrid.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endfunction()

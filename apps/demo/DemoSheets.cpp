@@ -163,14 +163,9 @@ void BorderRows(TOrviGrid& G) {
     auto Style = static_cast<TQdGridBorderStyle>(S);
     int32_t R = 14 + S;
     std::string Name = BorderStyleInfo().Name(S);
-    bool Drawn = Style <= gbsThick;
     G.SetTexts(1, R, Name);
     G.GetCells(2, R)->GetStyle()->SetBorder(gbBottom, Style, clRed);
     G.GetCells(3, R)->GetStyle()->SetBorder(OuterBorderSides, Style, clBlue);
-    if (!Drawn) {
-      G.SetTexts(4, R, "(not drawn)");
-      G.GetCells(4, R)->GetFont()->SetColor(clGray);
-    }
     G.SetRowHeights(R, 22);
   }
 }

@@ -113,13 +113,15 @@ void TQdCustomGrid::PrintCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, 
   int32_t Level = Canvas->SaveDC();
   TOnScopeExit Restore([Canvas, Level] { Canvas->RestoreDC(Level); });
   TColor Color = Cell->GetColor();
-  if (Color != GetColor() && Color != clNone) {
+  bool Filled = Color != GetColor() && Color != clNone;
+  if (Filled) {
     Canvas->GetBrush()->SetColor(Color);
     Canvas->GetBrush()->SetStyle(bsSolid);
     Canvas->FillRect(Rect);
   }
   PrintOutline(Canvas, Rect, LineWidth);
-  DrawCellBorders(Canvas, Cell->GetRealStyle(uaBorder), Rect);
+  // A double border's gap lies on the outline and shows the cell's fill or the paper.
+  DrawCellBorders(Canvas, Cell->GetRealStyle(uaBorder), Rect, false, Filled ? Color : clWhite);
   if (Cell->GetRealStyle(uaOptions)->GetOptions().Contains(gcoNotPrint)) return;
   // A wrapped text fills the cell's background, where a wide outline reaches in: it is
   // drawn inside the outline, as it never runs on over other cells.

@@ -178,15 +178,19 @@ void TGridRegionPainter::PaintBackground(TQdCell* Cell, TPoint Coord, const TRec
                                          const TRect& Fill) {
   TColor Color = CellColor(Cell, Coord);
   const TQdFixedCellStyle* Fixed = FGrid.GetFixedCellStyle();
+  // What a double border's gap shows: the cell's fill, or the erased background.
+  TColor Gap = FGrid.GetTransparentBackground() ? clNone : FGrid.GetColor();
   if (FHeader && Fixed->GetShowGradient() && Color != clNone) {
     PaintGradient(&FCanvas, Fill, MakeSelectedColor(&FCanvas, Color, Fixed->GetGradientStart()),
                   MakeSelectedColor(&FCanvas, Color, Fixed->GetGradientStop()));
+    Gap = clNone;
   } else if (Color != clNone && (FHeader || Color != FGrid.GetColor())) {
     // A data cell of the grid's colour shows the erased background.
     FCanvas.GetBrush()->SetColor(Color);
     FCanvas.FillRect(Fill);
+    Gap = Color;
   }
-  DrawCellBorders(&FCanvas, Cell->GetRealStyle(uaBorder), View);
+  DrawCellBorders(&FCanvas, Cell->GetRealStyle(uaBorder), View, false, Gap);
 }
 
 TQdCell* TGridRegionPainter::AnchorCell(const TUnion* Union) const {

@@ -39,7 +39,8 @@ void TQdCell::Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
 void TQdCell::DrawCaption(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
   std::string Text = GetText();
   TGridStore* Store = GetStore();
-  if (Text.empty() || (Store && !Store->Host().CustomDrawCellText(Canvas, Rect, Coord, Text))) return;
+  if (Text.empty() || (Store && !Store->Host().CustomDrawCellText(Canvas, Rect, Coord, Text)))
+    return;
   const TQdGridStyle* Style = GetRealStyle(uaAlignment);
   TQdGridHorzAlign Horz = Style->GetHorzAlign();
   // Header captions keep the general alignment, which centres them.
@@ -54,7 +55,7 @@ void TQdCell::DrawCaption(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
   Canvas->FillRect(Rect);
   DrawTextHelper().DrawText(Canvas, Rect, 0, 0, Text, Horz, Style->GetVertAlign(), true);
   DrawCellBorders(Canvas, GetRealStyle(uaBorder),
-                  {Rect.Left - 1, Rect.Top - 1, Rect.Right, Rect.Bottom});
+                  {Rect.Left - 1, Rect.Top - 1, Rect.Right, Rect.Bottom}, false, GetColor());
 }
 
 void TQdCell::DrawCaption(TCanvas* Canvas, const TRect& Rect, const std::string& Text,

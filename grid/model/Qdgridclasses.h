@@ -91,13 +91,20 @@ void PaintGradient(TCanvas* Canvas, const TRect& Rect, TColor TopColor, TColor B
 
 // The pen width of a border style at the resolution of Canvas's font: the screen's
 // widths there, else 1/144, 1/72 and 1/36 inch for thin, medium and thick, at least one
-// pixel; 0 for the styles not drawn.
+// pixel. Hair, dash-dot and dash-dot-dot are thin, the medium and slanted patterns
+// medium; each of a double's two lines is thin. 0 for gbsNone.
 int32_t BorderPenWidth(TCanvas* Canvas, TQdGridBorderStyle Style);
 // Style's borders on Rect (its edges lie on the lines around a cell: Left and Top on the
 // cell's leading edges, Right and Bottom on the next cell's). Sides are drawn in order,
 // each continuing from where the last ended; DiagonalsOnly skips the four edges.
+// Patterns run from each side's start in multiples of the thin width: hair 1 on 1 off,
+// medium dashed 9 on 3 off, dash-dot 9-3-3-3, dash-dot-dot 9-3-3-3-3-3. A double is two
+// thin lines a thin width apart, centred on the edge line, joined with the cell's other
+// double edges at the corners; a single edge meeting a double runs on to its far line.
+// A double's gap lies on the grid line: GapColor (the cell's background) covers it there,
+// clNone leaves what is under it.
 void DrawCellBorders(TCanvas* Canvas, const TQdGridStyle* Style, const TRect& Rect,
-                     bool DiagonalsOnly = false);
+                     bool DiagonalsOnly = false, TColor GapColor = clNone);
 
 class TQdCanvasHelper {
 public:

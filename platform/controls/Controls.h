@@ -69,6 +69,8 @@ inline constexpr uint32_t WS_BORDER = 0x00800000u; // a one-pixel frame
 inline constexpr uint32_t WS_VSCROLL = 0x00200000u;
 inline constexpr uint32_t WS_HSCROLL = 0x00100000u;
 inline constexpr uint32_t WS_TABSTOP = 0x00010000u;
+// A top-level window the user cannot size, with a close button only.
+inline constexpr uint32_t WS_EX_DLGMODALFRAME = 0x00000001u;
 inline constexpr uint32_t WS_EX_TOPMOST = 0x00000008u;
 inline constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080u; // a top-level window without a frame
 inline constexpr uint32_t WS_EX_CLIENTEDGE = 0x00000200u; // a two-pixel sunken frame
@@ -470,6 +472,8 @@ HCURSOR GetCursor();
 // The window system's settings that input handling depends on.
 inline constexpr int32_t SM_CXVSCROLL = 2;  // width of a vertical scroll bar
 inline constexpr int32_t SM_CYHSCROLL = 3;  // height of a horizontal scroll bar
+inline constexpr int32_t SM_CYVTHUMB = 9;   // height of a vertical scroll bar's thumb box
+inline constexpr int32_t SM_CXHTHUMB = 10;  // width of a horizontal scroll bar's thumb box
 inline constexpr int32_t SM_CYVSCROLL = 20; // height of a vertical scroll bar's arrow
 inline constexpr int32_t SM_CXDOUBLECLK = 36;
 inline constexpr int32_t SM_CYDOUBLECLK = 37;

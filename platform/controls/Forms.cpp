@@ -1,6 +1,7 @@
 #include "platform/controls/Forms.h"
 
 #include "platform/controls/ApplicationBackend.h"
+#include "platform/controls/SimpleCtrls.h"
 #include "platform/graphics/Font.h"
 
 #include <cstdio>
@@ -30,6 +31,18 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     Params.ParentPeer = nullptr;
   }
   Params.Caption = FCaption;
+  if (FBorderStyle == fbsSingle) Params.ExStyle |= WS_EX_DLGMODALFRAME;
+}
+
+void TCustomForm::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  if (Key && DialogKey(this, Key)) Key = 0;
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+  if (Value == FBorderStyle) return;
+  FBorderStyle = Value;
+  if (HandleAllocated()) RecreateWnd();
 }
 
 void TCustomForm::SetCaption(const std::string& Value) {

@@ -16,6 +16,9 @@ enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
+// Sizeable: the window system's frame; single: a fixed size with a close button only.
+enum TFormBorderStyle : uint8_t { fbsSizeable, fbsSingle };
+
 class TCustomForm : public TWinControl {
   ORVI_CLASS(TCustomForm)
 public:
@@ -25,6 +28,8 @@ public:
 
   const std::string& GetCaption() const { return FCaption; }
   void SetCaption(const std::string& Value);
+  TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value);
   void SetVisible(bool Value) override;
   // Shows the form in front of the others.
   void Show();
@@ -48,9 +53,12 @@ public:
 protected:
   void CreateParams(TCreateParams& Params) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Enter and Escape on the form itself press its default and cancel buttons.
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
 
 private:
   std::string FCaption;
+  TFormBorderStyle FBorderStyle = fbsSizeable;
   TWinControl* FActiveControl = nullptr;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

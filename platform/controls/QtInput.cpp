@@ -134,6 +134,10 @@ int32_t GetSystemMetrics(int32_t Index) {
   case SM_CXVSCROLL:
   case SM_CYHSCROLL:
   case SM_CYVSCROLL:
+  // Qt's thumbs have no size of their own (their length follows the page): the thumb
+  // box is the square as wide as the bar is thick, the size of its arrow buttons.
+  case SM_CYVTHUMB:
+  case SM_CXHTHUMB:
     return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   case SM_CXDRAG:
   case SM_CYDRAG:

@@ -217,6 +217,7 @@ private:
   TPeerWidget* FWidget;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   uint32_t FClassStyle;
+  bool FFixedSize = false;
   int FBorder = 0;
   bool FClientEdge = false;
   QScrollBar* FBars[2];
@@ -259,6 +260,11 @@ TQtPeer::TQtPeer(TWinControl* Control, const TCreateParams& Params, TQtPeer* Par
     Flags = Qt::ToolTip | Qt::FramelessWindowHint;
   else if (!Parent && (Params.ExStyle & WS_EX_TOOLWINDOW))
     Flags = Qt::Tool | Qt::FramelessWindowHint;
+  if (!Parent && (Params.ExStyle & WS_EX_DLGMODALFRAME)) {
+    Flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+            Qt::WindowCloseButtonHint;
+    FFixedSize = true;
+  }
   if (!Parent && (Params.ExStyle & WS_EX_TOPMOST)) Flags |= Qt::WindowStaysOnTopHint;
   FWidget = new TPeerWidget(this, Parent ? Parent->FWidget : nullptr, Flags);
   if (Params.ExStyle & WS_EX_NOACTIVATE) FWidget->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -318,6 +324,7 @@ void TQtPeer::SetBounds(const TRect& Bounds) {
   FBounds = Bounds;
   QRect R = ToQRect(Bounds);
   if (FParent) R.translate(FParent->ClientOffset());
+  if (FFixedSize) FWidget->setFixedSize(R.size());
   FWidget->setGeometry(R);
   Relayout();
 }

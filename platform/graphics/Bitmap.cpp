@@ -129,6 +129,8 @@ void SetBitmapImage(TBitmap& Bitmap, const QImage& Image) {
   if (Bitmap.OnChange) Bitmap.OnChange(&Bitmap);
 }
 
+void TBitmap::Draw(TCanvas& Canvas, const TRect& Rect) { Canvas.StretchDraw(Rect, this); }
+
 void TBitmap::Assign(TPersistent* Source) {
   auto* B = dynamic_cast<TBitmap*>(Source);
   if (!B) {

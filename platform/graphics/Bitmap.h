@@ -47,6 +47,8 @@ public:
   // A BMP file's data.
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
+  // As the canvas's StretchDraw, with the bitmap's transparency.
+  void Draw(TCanvas& Canvas, const TRect& Rect) override;
 
   void Assign(TPersistent* Source) override;
 

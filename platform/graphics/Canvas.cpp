@@ -503,6 +503,8 @@ struct TCanvas::TImpl {
   void DrawnNow() {
     if (Drawn) Drawn();
   }
+
+  static void RequireDevice(TCanvas& Canvas) { Canvas.RequireDevice(); }
 };
 
 TCanvas::TCanvas() : FImpl(std::make_unique<TImpl>()) {
@@ -1072,6 +1074,26 @@ void SetCanvasPaintRegion(TCanvas& Canvas, const QRegion* Region) {
 
 void SetCanvasDrawnHandler(TCanvas& Canvas, std::function<void()> Handler) {
   Canvas.Impl().Drawn = std::move(Handler);
+}
+
+void PaintOnCanvas(TCanvas& Canvas, const std::function<void(QPainter&)>& Paint) {
+  TCanvas::TImpl& I = Canvas.Impl();
+  TCanvas::TImpl::RequireDevice(Canvas);
+  QPainter* P = I.BeginPainter();
+  if (!P) return;
+  P->save();
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  Paint(*P);
+  P->restore();
+  I.DrawnNow();
+}
+
+void DrawImageScaled(TCanvas& Canvas, const TRect& Rect, const QImage& Image) {
+  if (Image.isNull() || Rect.IsEmpty()) return;
+  PaintOnCanvas(Canvas, [&](QPainter& P) {
+    P.setRenderHint(QPainter::SmoothPixmapTransform);
+    P.drawImage(ToQRect(Rect), Image);
+  });
 }
 
 } // namespace orvi

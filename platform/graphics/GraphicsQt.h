@@ -71,6 +71,13 @@ void FlushCanvas(TCanvas& Canvas);
 void SetCanvasPaintRegion(TCanvas& Canvas, const QRegion* Region);
 // Called after every drawing operation that changed pixels.
 void SetCanvasDrawnHandler(TCanvas& Canvas, std::function<void()> Handler);
+// Lets drawing code outside the canvas paint with its painter: Paint gets it with the
+// canvas's clip and origin in force, and whatever Paint changes on it is undone after.
+// Nothing runs while the canvas has no device.
+void PaintOnCanvas(TCanvas& Canvas, const std::function<void(QPainter&)>& Paint);
+// Image smoothly scaled into Rect (logical), blended by its alpha; a null image or an
+// empty rectangle draws nothing.
+void DrawImageScaled(TCanvas& Canvas, const TRect& Rect, const QImage& Image);
 
 const QCursor& QtCursor(const TCursorImage& Cursor);
 

@@ -38,6 +38,10 @@ void TJPEGImage::SaveToStream(TStream& Stream) {
   if (!FData.empty()) Stream.WriteBuffer(FData.data(), static_cast<int64_t>(FData.size()));
 }
 
+void TJPEGImage::Draw(TCanvas& Canvas, const TRect& Rect) {
+  DrawImageScaled(Canvas, Rect, FImpl->Image);
+}
+
 void TJPEGImage::Assign(TPersistent* Source) {
   if (auto* J = dynamic_cast<TJPEGImage*>(Source)) {
     if (J == this) return;

@@ -22,6 +22,8 @@ public:
   int32_t GetHeight() const override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
+  // The decoded pixels, smoothly scaled.
+  void Draw(TCanvas& Canvas, const TRect& Rect) override;
   const std::vector<uint8_t>& Data() const { return FData; }
   // Quality (1 .. 100) used when a bitmap is compressed into this image.
   int32_t GetCompressionQuality() const { return FQuality; }

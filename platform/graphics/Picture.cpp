@@ -1,7 +1,9 @@
 #include "platform/graphics/Picture.h"
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Icon.h"
 #include "platform/graphics/Jpeg.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/rtl/SafeSave.h"
 #include "platform/rtl/Strings.h"
 
@@ -45,6 +47,8 @@ std::unique_ptr<TGraphic> TPicture::CreateGraphicFor(const std::string& Extensio
   std::string Ext = LowerCase(Extension);
   if (Ext == ".bmp" || Ext == ".png") return std::make_unique<TBitmap>();
   if (Ext == ".jpg" || Ext == ".jpeg") return std::make_unique<TJPEGImage>();
+  if (Ext == ".ico") return std::make_unique<TIcon>();
+  if (Ext == ".wmf" || Ext == ".emf") return std::make_unique<TMetafile>();
   return nullptr;
 }
 

@@ -1,6 +1,6 @@
 // TPicture: holds one graphic of any picture class and loads or saves it by file name,
 // the extension choosing the class (".bmp" a bitmap, ".jpg"/".jpeg" a JPEG image,
-// ".png" a bitmap).
+// ".png" a bitmap, ".ico" an icon, ".wmf"/".emf" a metafile).
 #pragma once
 
 #include "platform/graphics/Graphic.h"

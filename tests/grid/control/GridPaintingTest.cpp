@@ -94,6 +94,25 @@ TEST_F(GridPainting, RedDashedBottomBorderLiesOnTheNextRowsLine) {
   EXPECT_EQ(CountColor(B, {0, 0, 400, Y}, clRed) + CountColor(B, {0, Y + 1, 400, 220}, clRed), 0);
 }
 
+// A double underline over two cells: one pair of lines on the next row's line, whose own
+// pixels show the cells' background between them; a filled cell's gap shows its fill.
+TEST_F(GridPainting, DoubleBottomBordersRunOnAcrossCellsAndHideTheGridLine) {
+  for (int32_t C : {2, 3}) Grid.GetCells(C, 3)->GetStyle()->SetBorder(gbBottom, gbsDouble, clRed);
+  Grid.GetCells(3, 3)->SetColor(clYellow);
+  Paint();
+  TRect A = View(2, 3), B3 = View(3, 3);
+  int32_t Y = Grid.CalcTop(4);
+  ASSERT_EQ(A.Bottom, Y);
+  for (int32_t Row : {Y - 1, Y + 1})
+    EXPECT_EQ(RowPattern(B, Row, A.Left, B3.Right - 1, clRed), std::string(B3.Right - A.Left, '#'))
+        << Row;
+  TColor Window = ColorToRGB(Grid.GetColor());
+  EXPECT_EQ(B.GetPixel((A.Left + A.Right) / 2, Y), Window);
+  EXPECT_EQ(B.GetPixel((B3.Left + B3.Right) / 2, Y), clYellow);
+  EXPECT_EQ(B.GetPixel((A.Left + A.Right) / 2, Y + 2), Window); // the band is three rows
+  EXPECT_EQ(B.GetPixel((A.Left + A.Right) / 2, Y - 2), Window);
+}
+
 TEST_F(GridPainting, DiagonalRunsFromCornerToCorner) {
   Grid.GetCells(3, 2)->GetStyle()->SetBorder(gbDiagonalDown, gbsThin, clBlue);
   Paint();

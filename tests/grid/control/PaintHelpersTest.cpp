@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace orvi {
 namespace {
 
@@ -97,16 +101,238 @@ TEST(CellBorders, WidthGrowsWithTheStyleOnTheLine) {
   }
 }
 
-TEST(CellBorders, DoubleHairAndDashDotStylesDrawNothing) {
-  TBitmap B(80, 50);
-  for (TQdGridBorderStyle Style :
-       {gbsDouble, gbsHair, gbsMedium_dashed, gbsDash_dot, gbsMedium_dash_dot, gbsDash_dot_dot,
-        gbsMedium_dash_dot_dot, gbsSlanted_dash_dot}) {
-    for (TQdGridBorderSide Side : {gbLeft, gbBottom, gbDiagonalDown}) {
-      DrawSide(B, Side, Style);
-      EXPECT_TRUE(InkBounds(B, {0, 0, 80, 50}, clWhite).IsEmpty()) << int(Style);
-    }
+// The patterns of the styles the grid draws itself, as screen pixels: dash first, each
+// length repeated from the side's start, on a band of the style's width.
+struct TPatternCase {
+  TQdGridBorderStyle Style;
+  int Width;
+  std::vector<int> Lengths;
+};
+const std::vector<TPatternCase>& PatternCases() {
+  static const std::vector<TPatternCase> Cases = {
+      {gbsHair, 1, {1, 1}},
+      {gbsMedium_dashed, 2, {9, 3}},
+      {gbsDash_dot, 1, {9, 3, 3, 3}},
+      {gbsMedium_dash_dot, 2, {9, 3, 3, 3}},
+      {gbsDash_dot_dot, 1, {9, 3, 3, 3, 3, 3}},
+      {gbsMedium_dash_dot_dot, 2, {9, 3, 3, 3, 3, 3}},
+      {gbsSlanted_dash_dot, 2, {9, 3, 3, 3}},
+  };
+  return Cases;
+}
+
+// Whether the pattern (lengths times Unit) is on Phase pixels from its start.
+bool PatternOn(const std::vector<int>& Lengths, int Unit, int Phase) {
+  int Period = 0;
+  for (int L : Lengths) Period += L * Unit;
+  Phase %= Period;
+  for (size_t I = 0;; ++I) {
+    if (Phase < Lengths[I] * Unit) return I % 2 == 0;
+    Phase -= Lengths[I] * Unit;
   }
+}
+
+std::string ColumnPattern(TBitmap& B, int X, int Y1, int Y2, TColor Color) {
+  std::string S;
+  for (int Y = Y1; Y <= Y2; ++Y) S += B.GetPixel(X, Y) == Color ? '#' : '.';
+  return S;
+}
+
+TEST(CellBorders, PatternedStylesRepeatFromEachSidesStartAcrossTheirWidth) {
+  TBitmap B(80, 50);
+  for (const TPatternCase& C : PatternCases()) {
+    SCOPED_TRACE(int(C.Style));
+    // The bottom runs from its right end (x 60) to x 11, a band of the pen's rows.
+    DrawSide(B, gbBottom, C.Style);
+    std::string Expected = ".";
+    for (int X = 11; X <= 60; ++X) Expected += PatternOn(C.Lengths, 1, 60 - X) ? '#' : '.';
+    Expected += '.';
+    int Top = 30 - C.Width / 2;
+    for (int Y = Top; Y < Top + C.Width; ++Y) EXPECT_EQ(RowPattern(B, Y, 10, 61, clRed), Expected);
+    EXPECT_EQ(InkRowRuns(B, {0, 0, 80, 50}, clWhite),
+              (std::vector<std::pair<int32_t, int32_t>>{{Top, Top + C.Width - 1}}));
+    // The left edge runs up from y 30 to y 11.
+    DrawSide(B, gbLeft, C.Style);
+    Expected = ".";
+    for (int Y = 11; Y <= 30; ++Y) Expected += PatternOn(C.Lengths, 1, 30 - Y) ? '#' : '.';
+    Expected += '.';
+    int Left = 10 - C.Width / 2;
+    for (int X = Left; X < Left + C.Width; ++X)
+      EXPECT_EQ(ColumnPattern(B, X, 10, 31, clRed), Expected);
+    EXPECT_EQ(InkBounds(B, {0, 0, 80, 50}, clWhite).Width(), C.Width);
+  }
+}
+
+TEST(CellBorders, PatternedDiagonalsStepThroughTheirPatternAlongTheLine) {
+  TBitmap B(80, 50);
+  for (const TPatternCase& C : PatternCases()) {
+    if (C.Width != 1) continue; // wide dashes have round ends
+    SCOPED_TRACE(int(C.Style));
+    DrawSide(B, gbDiagonalDown, C.Style);
+    // The line from (10, 10) to (60, 30) takes one column a step.
+    for (int X = 10; X < 60; ++X)
+      EXPECT_EQ(CountColor(B, {X, 0, X + 1, 50}, clRed), PatternOn(C.Lengths, 1, X - 10) ? 1 : 0)
+          << X;
+  }
+  // A medium one is as wide as its pen and has its gaps.
+  DrawSide(B, gbDiagonalDown, gbsMedium_dash_dot);
+  int Blank = 0;
+  for (int X = 10; X < 60; ++X) Blank += CountColor(B, {X, 0, X + 1, 50}, clRed) == 0;
+  EXPECT_GE(Blank, 4);
+  int Across = CountColor(B, {14, 0, 15, 50}, clRed); // a pen 2 wide, slanted
+  EXPECT_GE(Across, 2);
+  EXPECT_LE(Across, 3);
+}
+
+// The pixels of Area as rows of '#' (Color) and '.' (anything else).
+std::vector<std::string> Picture(TBitmap& B, const TRect& Area, TColor Color) {
+  std::vector<std::string> Rows;
+  for (int Y = Area.Top; Y < Area.Bottom; ++Y)
+    Rows.push_back(RowPattern(B, Y, Area.Left, Area.Right - 1, Color));
+  return Rows;
+}
+
+TEST(CellBorders, DoubleEdgesAreTwoLinesJoinedAtTheCorners) {
+  TBitmap B(80, 50);
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<TQdGridBorderSide, TQdGridBorderStyle>> Sides;
+    std::vector<std::string> TopLeft,
+        BottomRight; // x 7 .. 13, y 7 .. 13 and x 57 .. 63, y 27 .. 33
+  };
+  const Case Cases[] = {
+      {"box",
+       {{gbLeft, gbsDouble}, {gbTop, gbsDouble}, {gbRight, gbsDouble}, {gbBottom, gbsDouble}},
+       {".......", ".......", "..#####", "..#....", "..#.###", "..#.#..", "..#.#.."},
+       {"..#.#..", "..#.#..", "###.#..", "....#..", "#####..", ".......", "......."}},
+      {"alone",
+       {{gbTop, gbsDouble}, {gbBottom, gbsDouble}},
+       {".......", ".......", "...####", ".......", "...####", ".......", "......."},
+       {".......", ".......", "###....", ".......", "###....", ".......", "......."}},
+      {"single meets double",
+       {{gbLeft, gbsThin}, {gbTop, gbsDouble}, {gbRight, gbsMedium}, {gbBottom, gbsDouble}},
+       {".......", ".......", "...####", "...#...", "...####", "...#...", "...#..."},
+       {"..##...", "..##...", "####...", "..##...", "####...", ".......", "......."}},
+      {"double meets single",
+       {{gbLeft, gbsDouble}, {gbTop, gbsThin}, {gbRight, gbsDouble}, {gbBottom, gbsDash_dot}},
+       {".......", ".......", ".......", "..#####", "..#.#..", "..#.#..", "..#.#.."},
+       {"..#.#..", "..#.#..", "..#.#..", "#####..", ".......", ".......", "......."}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Clear(B);
+    TQdGridStyle S;
+    for (auto [Side, Style] : C.Sides) S.SetBorder(Side, Style, clRed);
+    DrawCellBorders(B.GetCanvas(), &S, CellRect);
+    EXPECT_EQ(Picture(B, {7, 7, 14, 14}, clRed), C.TopLeft);
+    EXPECT_EQ(Picture(B, {57, 27, 64, 34}, clRed), C.BottomRight);
+  }
+  // Halfway along, an edge is the two lines and the gap centred on its line.
+  Clear(B);
+  TQdGridStyle S;
+  S.SetBorder(OuterBorderSides, gbsDouble, clRed);
+  DrawCellBorders(B.GetCanvas(), &S, CellRect);
+  EXPECT_EQ(ColumnPattern(B, 35, 7, 13, clRed), "..#.#..");
+  EXPECT_EQ(ColumnPattern(B, 35, 27, 33, clRed), "..#.#..");
+  EXPECT_EQ(RowPattern(B, 20, 7, 13, clRed), "..#.#..");
+  EXPECT_EQ(RowPattern(B, 20, 57, 63, clRed), "..#.#..");
+}
+
+TEST(CellBorders, ADoublesGapCoversTheGridLineButNotASingleNeighbour) {
+  TBitmap B(80, 50);
+  constexpr TColor Line = 0xC0C0C0;
+  auto Paint = [&](std::vector<std::pair<TQdGridBorderSide, TQdGridBorderStyle>> Sides) {
+    Clear(B);
+    TCanvas* C = B.GetCanvas();
+    C->GetPen()->SetColor(Line);
+    for (int Y : {10, 30}) C->MoveTo(0, Y), C->LineTo(80, Y);
+    for (int X : {10, 60}) C->MoveTo(X, 0), C->LineTo(X, 50);
+    TQdGridStyle S;
+    for (auto [Side, Style] : Sides) S.SetBorder(Side, Style, clRed);
+    DrawCellBorders(C, &S, CellRect, false, clWhite);
+  };
+  Paint({{gbLeft, gbsDouble}, {gbTop, gbsDouble}, {gbRight, gbsDouble}, {gbBottom, gbsDouble}});
+  for (TPoint P : {TPoint{35, 10}, TPoint{10, 20}, TPoint{60, 20}, TPoint{35, 30}, TPoint{10, 10},
+                   TPoint{11, 10}, TPoint{60, 30}, TPoint{59, 30}})
+    EXPECT_EQ(B.GetPixel(P.X, P.Y), clWhite) << P.X << "," << P.Y; // the gap, round the corners
+  for (TPoint P : {TPoint{5, 10}, TPoint{10, 5}, TPoint{70, 30}})
+    EXPECT_EQ(B.GetPixel(P.X, P.Y), Line) << P.X << "," << P.Y; // beyond the band
+  // A thin left and a medium right keep their lines across the top's gap.
+  Paint({{gbLeft, gbsThin}, {gbTop, gbsDouble}, {gbRight, gbsMedium}});
+  EXPECT_EQ(RowPattern(B, 10, 8, 62, clWhite), "..." + std::string(48, '#') + "....");
+  EXPECT_EQ(B.GetPixel(10, 10), clRed);
+  EXPECT_EQ(B.GetPixel(59, 10), clRed);
+  EXPECT_EQ(B.GetPixel(60, 10), clRed);
+}
+
+TEST(CellBorders, ADoubleDiagonalIsTwoLinesWithAGapInsideTheCell) {
+  TBitmap B(80, 50);
+  DrawSide(B, gbDiagonalDown, gbsDouble);
+  // Across the middle column: two runs of ink apart from each other.
+  int X = 35, Runs = 0;
+  bool Was = false;
+  for (int Y = 0; Y < 50; ++Y) {
+    bool Ink = B.GetPixel(X, Y) == clRed;
+    Runs += Ink && !Was;
+    Was = Ink;
+  }
+  EXPECT_EQ(Runs, 2);
+  TRect Ink = InkBounds(B, {0, 0, 80, 50}, clWhite);
+  EXPECT_GE(Ink.Left, 10);
+  EXPECT_GE(Ink.Top, 10);
+  EXPECT_LE(Ink.Right, 61);
+  EXPECT_LE(Ink.Bottom, 31);
+}
+
+// At 600 pixels per inch: the thin width u is 1/144 inch and the medium 1/72; patterns
+// and the double's lines and gap count in u.
+TEST(CellBorders, EveryDrawnStyleScalesToAPrintersResolution) {
+  const int Ppi = 600;
+  auto Inch = [](double Inches) { return std::max(1, int(std::lround(Inches * Ppi))); };
+  const int U = Inch(1.0 / 144), Medium = Inch(1.0 / 72);
+  TBitmap B(900, 400);
+  B.GetCanvas()->GetFont()->SetPixelsPerInch(Ppi);
+  const TRect Cell{100, 100, 800, 300};
+  auto Draw = [&](TQdGridBorderSide Side, TQdGridBorderStyle Style) {
+    TQdGridStyle S;
+    S.SetBorder(Side, Style, clRed);
+    Clear(B);
+    DrawCellBorders(B.GetCanvas(), &S, Cell);
+  };
+  for (const TPatternCase& C : PatternCases()) {
+    SCOPED_TRACE(int(C.Style));
+    int Width = C.Width == 1 ? U : Medium;
+    EXPECT_EQ(BorderPenWidth(B.GetCanvas(), C.Style), Width);
+    Draw(gbBottom, C.Style);
+    int Top = Cell.Bottom - Width / 2;
+    std::string Expected, Got;
+    for (int X = Cell.Left + 1; X <= Cell.Right; ++X)
+      Expected += PatternOn(C.Lengths, U, Cell.Right - X) ? '#' : '.';
+    for (int Y = Top; Y < Top + Width; ++Y)
+      EXPECT_EQ(RowPattern(B, Y, Cell.Left + 1, Cell.Right, clRed), Expected) << Y;
+    EXPECT_EQ(InkRowRuns(B, {0, 0, 900, 400}, clWhite),
+              (std::vector<std::pair<int32_t, int32_t>>{{Top, Top + Width - 1}}));
+  }
+  // Double: u on, u off, u on, centred on the line (3u / 2 before it).
+  EXPECT_EQ(BorderPenWidth(B.GetCanvas(), gbsDouble), U);
+  Draw(gbBottom, gbsDouble);
+  int First = Cell.Bottom - 3 * U / 2;
+  EXPECT_EQ(InkRowRuns(B, {0, 0, 900, 400}, clWhite),
+            (std::vector<std::pair<int32_t, int32_t>>{{First, First + U - 1},
+                                                      {First + 2 * U, First + 3 * U - 1}}));
+  EXPECT_EQ(CountColor(B, {Cell.Left, First, Cell.Right, First + 3 * U}, clRed),
+            2 * U * Cell.Width());
+  // Joined corners at that scale: the outer lines meet at the band's outer pixel.
+  TQdGridStyle Box;
+  Box.SetBorder(OuterBorderSides, gbsDouble, clRed);
+  Clear(B);
+  DrawCellBorders(B.GetCanvas(), &Box, Cell);
+  int Outer = Cell.Left - 3 * U / 2, Inner = Outer + 2 * U;
+  EXPECT_EQ(B.GetPixel(Outer, Outer), clRed);
+  EXPECT_EQ(B.GetPixel(Outer - 1, Outer), clWhite);
+  EXPECT_EQ(B.GetPixel(Inner, Inner), clRed);
+  EXPECT_EQ(B.GetPixel(Inner - 1, Inner - 1), clWhite); // the gap runs round the corner
+  EXPECT_EQ(B.GetPixel(Inner + U, Inner - U), clWhite);
 }
 
 TEST(CellBorders, EdgesSitOnTheCellsLines) {
@@ -174,7 +400,7 @@ TEST(CellBorders, ColourNoneDrawsBlackAndWidthsScaleOnPrinters) {
   EXPECT_EQ(BorderPenWidth(&Printer, gbsThin), 4); // 8 / 1152 inch
   EXPECT_EQ(BorderPenWidth(&Printer, gbsMedium), 8);
   EXPECT_EQ(BorderPenWidth(&Printer, gbsThick), 17);
-  EXPECT_EQ(BorderPenWidth(&Printer, gbsDouble), 0);
+  EXPECT_EQ(BorderPenWidth(&Printer, gbsDouble), 4); // each of its two lines is thin
   EXPECT_EQ(BorderPenWidth(B.GetCanvas(), gbsThick), 3);
 }
 

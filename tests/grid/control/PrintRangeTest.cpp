@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace orvi {
@@ -174,6 +175,42 @@ TEST_F(PrintRange, BordersScaleToTheCanvasFontsResolution) {
       EXPECT_EQ(Page->GetPixel(M.X, Cell.Bottom), clRed);
       EXPECT_EQ(Page->GetPixel(Cell.Left, M.Y), clBlue);
     }
+  }
+}
+
+// The grid's own patterns on paper: lengths and widths count in the thin width u.
+TEST_F(PrintRange, DoublesAndDashDotsPrintInThinWidthsOfThePage) {
+  for (int32_t Font : {600, 96}) {
+    SCOPED_TRACE(Font);
+    Grid.GetCells(2, 2)->GetStyle()->SetBorder(gbTop, gbsDouble, clRed);
+    Grid.GetCells(2, 2)->GetStyle()->SetBorder(gbLeft, gbsMedium_dash_dot, clBlue);
+    LayOut(600, 3, 3);
+    Page->GetCanvas()->GetFont()->SetPixelsPerInch(Font);
+    Print(Piece(0, 0, 3, 3));
+    const bool Screen = Font == ScreenPpi;
+    const int32_t U = Screen ? 1 : InchPixels(1.0 / 144, Font);
+    const int32_t Medium = Screen ? 2 : InchPixels(1.0 / 72, Font);
+    TRect Cell = PageCell(1, 1);
+    TPoint M = Middle(Cell);
+    // Top: u of red, u of paper, u of red, centred on the edge line.
+    std::string Across, Expected;
+    int32_t First = Cell.Top - 3 * U / 2;
+    for (int32_t Y = First - 2; Y < First + 3 * U + 2; ++Y) {
+      Across += Page->GetPixel(M.X, Y) == clRed ? '#' : '.';
+      int32_t K = Y - First;
+      Expected += K >= 0 && K < 3 * U && (K < U || K >= 2 * U) ? '#' : '.';
+    }
+    EXPECT_EQ(Across, Expected);
+    // Left: from the bottom up, a dash of 9u, gap 3u, dot 3u, gap 3u, Medium wide.
+    std::string Along;
+    Expected.clear();
+    for (int32_t Y = Cell.Bottom; Y > Cell.Bottom - 36 * U && Y > Cell.Top + 3 * U; --Y) {
+      Along += Page->GetPixel(Cell.Left, Y) == clBlue ? '#' : '.';
+      int32_t Phase = (Cell.Bottom - Y) % (18 * U);
+      Expected += Phase < 9 * U || (Phase >= 12 * U && Phase < 15 * U) ? '#' : '.';
+    }
+    EXPECT_EQ(Along, Expected);
+    EXPECT_EQ(LineThickness(*Page, Cell.Left, Cell.Bottom - 1, true, clBlue, 30), Medium);
   }
 }
 

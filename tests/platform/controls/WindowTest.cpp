@@ -82,6 +82,15 @@ TEST(Window, RecreatingGivesANewWindowWithTheSameState) {
   EXPECT_EQ(I.nPos, 0); // the new window's bars start afresh, as the control sets them
 }
 
+// The thumb box is the square of a real scroll bar's thickness: buttons sized by it
+// match the bars beside them.
+TEST(Window, TheThumbBoxIsAsLargeAsTheScrollBarIsThick) {
+  ASSERT_GT(GetSystemMetrics(SM_CXHTHUMB), 0); // makes the application too
+  QScrollBar Horizontal(Qt::Horizontal), Vertical(Qt::Vertical);
+  EXPECT_EQ(GetSystemMetrics(SM_CXHTHUMB), Horizontal.sizeHint().height());
+  EXPECT_EQ(GetSystemMetrics(SM_CYVTHUMB), Vertical.sizeHint().width());
+}
+
 TEST(Window, TheClientAreaExcludesFrameAndScrollBarsAndReportsItsSize) {
   Window W;
   int Extent = GetSystemMetrics(SM_CXVSCROLL);
@@ -377,4 +386,20 @@ TEST(Window, FormsCloseAsTheirHandlersDecide) {
   EXPECT_FALSE(Freed);
   Application()->ProcessMessages();
   EXPECT_TRUE(Freed);
+}
+
+TEST(Window, ASingleBorderFormKeepsItsSizeAndOffersOnlyClosing) {
+  TForm Form;
+  Form.SetBounds(50, 50, 300, 200);
+  Form.Show();
+  EXPECT_TRUE(PeerWidget(&Form)->windowFlags() & Qt::WindowMaximizeButtonHint);
+  Form.SetBorderStyle(fbsSingle); // the window is made again
+  Form.SetBounds(50, 50, 320, 210);
+  QWidget* W = PeerWidget(&Form);
+  EXPECT_TRUE(W->isVisible());
+  EXPECT_FALSE(W->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(W->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(W->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(W->minimumSize(), QSize(320, 210));
+  EXPECT_EQ(W->maximumSize(), QSize(320, 210));
 }

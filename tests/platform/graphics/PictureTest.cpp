@@ -109,3 +109,26 @@ TEST(Graphic, PictureChoosesTheClassByExtension) {
   std::remove(Bmp.c_str());
   std::remove(Jpg.c_str());
 }
+
+// Any graphic draws stretched into a rectangle through the common face.
+TEST(Graphic, BitmapsAndJpegsDrawStretched) {
+  TBitmap Source;
+  PaintTwoColours(Source); // blue left, white right
+  TJPEGImage J;
+  J.Assign(&Source);
+  for (TGraphic* G : std::initializer_list<TGraphic*>{&Source, &J}) {
+    SCOPED_TRACE(G->ClassName());
+    TBitmap B(60, 40);
+    B.GetCanvas()->GetBrush()->SetColor(clRed);
+    B.GetCanvas()->FillRect(Rect(0, 0, 60, 40));
+    G->Draw(*B.GetCanvas(), Rect(10, 5, 50, 35));
+    TColor Left = B.GetPixel(18, 20), Right = B.GetPixel(42, 20);
+    EXPECT_GT(GetBValue(Left), 200);
+    EXPECT_LT(GetRValue(Left), 60);
+    EXPECT_GT(GetRValue(Right), 200);
+    EXPECT_GT(GetBValue(Right), 200);
+    EXPECT_EQ(B.GetPixel(9, 20), clRed);
+    EXPECT_EQ(B.GetPixel(50, 20), clRed);
+    EXPECT_EQ(B.GetPixel(30, 35), clRed);
+  }
+}
