@@ -537,4 +537,58 @@ TEST_F(GridPrinterTest, TheReportTitleIsAddedOnFirstRequest) {
   EXPECT_EQ(P.GetReportTitle(), Title);
 }
 
+// ---- the page set-up before every pagination
+
+TEST_F(GridPrinterTest, TheSettingsReachTheLayoutBeforeThePagesAreCut) {
+  TSheet S(3, 3);
+  S.Printer.GetMargins()->SetMargin(msTop, 2.54f);
+  S.Printer.GetMargins()->SetMargin(msRight, 0.635f);
+  S.Printer.SetCenterHorzAlign(false);
+  S.Printer.SetCenterVertAlign(true);
+  S.Printer.SetPrintGridBorders(true);
+  S.Printer.SetDocumentName("Stock");
+  S.Printer.SetMonochrome(true);
+  S.Printer.SetOrientation(poLandscape);
+  S.Printer.BuildReport();
+  const TQdPageLayout& L = *S.Report().GetPageLayout();
+  EXPECT_NEAR(L.GetLogicMargin(msTop), 1.0, 1e-7);
+  EXPECT_NEAR(L.GetLogicMargin(msRight), 0.25, 1e-7);
+  EXPECT_NEAR(L.GetLogicMargin(msLeft), 0.5, 1e-7);
+  EXPECT_FALSE(L.GetHorzAlignCenter());
+  EXPECT_TRUE(L.GetVertAlignCenter());
+  EXPECT_EQ(S.Report().GetGridBorderWidth(), 16);
+  EXPECT_EQ(S.Report().GetDocumentName(), "Stock");
+  EXPECT_TRUE(S.Report().GetMonochrome());
+  // Landscape turns the page: the paper's sizes are the page's as it lies.
+  EXPECT_EQ(L.GetOrientation(), poLandscape);
+  EXPECT_EQ(S.Printer.GetPaperWidth(), 31.75);
+  EXPECT_EQ(S.Printer.GetPaperHeight(), 10.16);
+  S.Printer.BuildReport();
+  EXPECT_EQ(S.Printer.GetPaperWidth(), 31.75);
+  S.Printer.SetOrientation(poPortrait);
+  S.Printer.SetPrintGridBorders(false);
+  S.Printer.BuildReport();
+  EXPECT_EQ(S.Printer.GetPaperWidth(), 10.16);
+  EXPECT_EQ(S.Report().GetGridBorderWidth(), 0);
+}
+
+// 50 rows of 20 pixels at 96 dpi and four half-inch margins down the page.
+TEST_F(GridPrinterTest, AutoPageHeightMakesThePaperAsHighAsThePrintedRows) {
+  TSheet S(3, 50);
+  S.Printer.SetPaperSize(9);
+  S.Printer.SetAutoPageHeight(true);
+  S.Printer.BuildReport();
+  const double Inches = 2 + 1000.0 / 96;
+  EXPECT_NEAR(S.Report().GetPageLayout()->GetLogicPageHeight(), Inches, 1e-6);
+  EXPECT_EQ(S.Printer.GetPaperHeight(), 31.54); // 2.54 x 12.41666 cm
+  EXPECT_EQ(S.Printer.GetPaperSize(), 256);
+  EXPECT_EQ(S.Printer.GetPaperWidth(), 10.16);
+  // Every row fits on the one page.
+  EXPECT_EQ(Show(PagesOf(S.Report())), Show({{{0, 0, 3, 50, 1, 1}}}));
+  // Only the printed rows count.
+  S.Printer.GetPrintBounds()->SetTopRow(11);
+  S.Printer.BuildReport();
+  EXPECT_NEAR(S.Report().GetPageLayout()->GetLogicPageHeight(), 2 + 800.0 / 96, 1e-6);
+}
+
 } // namespace
