@@ -111,6 +111,19 @@ public:
   void OnReportNeedBuild(TQdPrintReport* AReport, int32_t AFromPage, int32_t& CurrentPage);
 
   // --- page set-up (GridPageSetup.cpp) ---
+  // The current printer's paper, colour mode and orientation into the settings.
+  void LoadPrinterSetting();
+  // The settings' paper (unless the height follows the rows) and orientation into the
+  // current printer.
+  void ApplyPrinterSetting();
+  // A standard paper selected on the printer and its size read back into PaperWidth
+  // and PaperHeight; nothing for a paper of the user's own.
+  void UpdatePaperSizeInfo();
+  // Selects PaperSize (or, for 256, PaperWidth x PaperHeight) and the colour mode on the
+  // printer and takes the printer's sheet as the report's page. EPrinter for a code the
+  // printer does not know, before anything changes.
+  void SetPaperProperty();
+  // At design time a new code is selected on the printer at once.
   void SetPaperSize(int32_t Value);
   int32_t GetPaperSize() const { return FPaperSize; }
   // The report's page size in centimetres, as oriented, to two decimals.
@@ -196,6 +209,8 @@ private:
 
   // The page set-up before every pagination, TopRow to LastRow being the printed rows.
   void SetUpPage(int32_t TopRow, int32_t LastRow);
+  // The printer's sheet, as it lies, into the layout and PaperWidth and PaperHeight.
+  void TakePrinterPaper(const TPrinter& P);
 };
 
 class TQdGridPrinter : public TOrviGridPrinter {

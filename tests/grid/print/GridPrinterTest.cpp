@@ -3,6 +3,7 @@
 #include "grid/control/Vkgrid.h"
 #include "grid/print/Qdgridprints.h"
 #include "grid/print/Qdprnpages.h"
+#include "platform/printing/Printers.h"
 #include "platform/rtl/PropertyTable.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,19 @@ struct TSheet {
 
 struct GridPrinterTest : ::testing::Test {
   void SetUp() override { ASSERT_EQ(ScreenPixelsPerInch(), 96); }
+};
+
+// The current printer is a fresh PDF printer (600 dpi) for the length of a test.
+struct GridPrinterSetupTest : GridPrinterTest {
+  TPrinter* Current = nullptr;
+  void SetUp() override {
+    GridPrinterTest::SetUp();
+    auto Fresh = std::make_unique<TPrinter>();
+    Fresh->SelectPdfPrinter();
+    Current = Fresh.get();
+    SetPrinter(std::move(Fresh));
+  }
+  void TearDown() override { SetPrinter(nullptr); }
 };
 
 TEST_F(GridPrinterTest, TheTestPageHasTheClientAreaTheTablesAssume) {
@@ -573,22 +587,125 @@ TEST_F(GridPrinterTest, TheSettingsReachTheLayoutBeforeThePagesAreCut) {
 }
 
 // 50 rows of 20 pixels at 96 dpi and four half-inch margins down the page.
-TEST_F(GridPrinterTest, AutoPageHeightMakesThePaperAsHighAsThePrintedRows) {
+// The page is the printer's sheet: the paper's two decimals of a centimetre and the
+// sheet's pixels at 600 dpi round it, by up to 0.003 inch.
+TEST_F(GridPrinterSetupTest, AutoPageHeightMakesThePaperAsHighAsThePrintedRows) {
   TSheet S(3, 50);
   S.Printer.SetPaperSize(9);
   S.Printer.SetAutoPageHeight(true);
   S.Printer.BuildReport();
   const double Inches = 2 + 1000.0 / 96;
-  EXPECT_NEAR(S.Report().GetPageLayout()->GetLogicPageHeight(), Inches, 1e-6);
+  EXPECT_NEAR(S.Report().GetPageLayout()->GetLogicPageHeight(), Inches, 0.003);
   EXPECT_EQ(S.Printer.GetPaperHeight(), 31.54); // 2.54 x 12.41666 cm
   EXPECT_EQ(S.Printer.GetPaperSize(), 256);
   EXPECT_EQ(S.Printer.GetPaperWidth(), 10.16);
+  // The printer has that paper.
+  EXPECT_EQ(Current->GetPaperSize(), 256);
+  EXPECT_NEAR(Current->GetPaperWidthMM(), 101.6, 0.05);
+  EXPECT_NEAR(Current->GetPaperHeightMM(), 315.4, 0.05);
   // Every row fits on the one page.
   EXPECT_EQ(Show(PagesOf(S.Report())), Show({{{0, 0, 3, 50, 1, 1}}}));
   // Only the printed rows count.
   S.Printer.GetPrintBounds()->SetTopRow(11);
   S.Printer.BuildReport();
-  EXPECT_NEAR(S.Report().GetPageLayout()->GetLogicPageHeight(), 2 + 800.0 / 96, 1e-6);
+  EXPECT_NEAR(S.Report().GetPageLayout()->GetLogicPageHeight(), 2 + 800.0 / 96, 0.003);
+  EXPECT_EQ(Show(PagesOf(S.Report())), Show({{{0, 0, 3, 40, 1, 11}}}));
+}
+
+// Paper codes are sizes: the printer's sheet comes back as the paper's size, as it lies.
+TEST_F(GridPrinterSetupTest, AStandardPaperIsSelectedOnThePrinterAndReadBack) {
+  struct Case {
+    int32_t Code;
+    TPrinterOrientation Orientation;
+    double Width, Height;
+  } Cases[] = {
+      {9, poPortrait, 21.0, 29.7},  {9, poLandscape, 29.7, 21.0}, {1, poPortrait, 21.59, 27.94},
+      {11, poPortrait, 14.8, 21.0}, {8, poLandscape, 42.0, 29.7},
+  };
+  for (const Case& C : Cases) {
+    TSheet S(20, 200);
+    S.Printer.SetPaperSize(C.Code);
+    S.Printer.SetOrientation(C.Orientation);
+    S.Printer.BuildReport();
+    EXPECT_EQ(Current->GetPaperSize(), C.Code) << C.Code;
+    EXPECT_EQ(Current->GetOrientation(), C.Orientation) << C.Code;
+    EXPECT_EQ(S.Printer.GetPaperWidth(), C.Width) << C.Code << " " << int(C.Orientation);
+    EXPECT_EQ(S.Printer.GetPaperHeight(), C.Height) << C.Code << " " << int(C.Orientation);
+    EXPECT_NEAR(S.Report().GetPageLayout()->GetLogicPageWidth(), C.Width / 2.54, 1e-9);
+    // Building again changes nothing.
+    S.Printer.BuildReport();
+    EXPECT_EQ(S.Printer.GetPaperWidth(), C.Width) << C.Code;
+  }
+}
+
+TEST_F(GridPrinterSetupTest, APaperOfTheUsersOwnKeepsItsSizeAndGoesToThePrinterUpright) {
+  TOrviGridPrinter P;
+  P.SetPaperSize(256);
+  P.SetPaperWidth(15.0);
+  P.SetPaperHeight(20.0);
+  P.SetMonochrome(true);
+  P.ApplyPrinterSetting();
+  EXPECT_EQ(Current->GetPaperSize(), 256);
+  EXPECT_NEAR(Current->GetPaperWidthMM(), 150, 0.05);
+  EXPECT_NEAR(Current->GetPaperHeightMM(), 200, 0.05);
+  EXPECT_TRUE(Current->GetMonochrome());
+  // Lying on its side: the page is 20 x 15, the printer's sheet still 150 x 200 upright.
+  TOrviGrid Grid;
+  P.SetGrid(&Grid);
+  P.SetOrientation(poLandscape);
+  P.BuildReport();
+  EXPECT_EQ(P.GetPaperWidth(), 20.0);
+  EXPECT_EQ(P.GetPaperHeight(), 15.0);
+  P.ApplyPrinterSetting();
+  EXPECT_EQ(Current->GetOrientation(), poLandscape);
+  EXPECT_NEAR(Current->GetPaperWidthMM(), 150, 0.05);
+  EXPECT_NEAR(Current->GetPaperHeightMM(), 200, 0.05);
+  EXPECT_EQ(Current->GetPhysicalWidth(), 4724); // 200 mm at 600 dpi
+}
+
+TEST_F(GridPrinterSetupTest, ThePrintersSettingsLoadIntoTheComponent) {
+  Current->SetPaperSize(1);
+  Current->SetOrientation(poLandscape);
+  Current->SetMonochrome(true);
+  TOrviGridPrinter P;
+  P.LoadPrinterSetting();
+  EXPECT_EQ(P.GetPaperSize(), 1);
+  EXPECT_EQ(P.GetOrientation(), poLandscape);
+  EXPECT_TRUE(P.GetMonochrome());
+  EXPECT_EQ(P.GetPaperWidth(), 27.94);
+  EXPECT_EQ(P.GetPaperHeight(), 21.59);
+  // The next pagination does not turn the page again.
+  TOrviGrid Grid;
+  P.SetGrid(&Grid);
+  P.BuildReport();
+  EXPECT_EQ(P.GetPaperWidth(), 27.94);
+  EXPECT_EQ(P.GetPaperHeight(), 21.59);
+}
+
+TEST_F(GridPrinterSetupTest, APaperCodeTakesEffectAtOnceOnlyAtDesignTime) {
+  TOrviGridPrinter P;
+  P.SetPaperSize(1);
+  EXPECT_EQ(P.GetPaperWidth(), 21.0);
+  EXPECT_EQ(Current->GetPaperSize(), 9);
+  P.SetDesigning(true);
+  P.SetPaperSize(11);
+  EXPECT_EQ(Current->GetPaperSize(), 11);
+  EXPECT_EQ(P.GetPaperWidth(), 14.8);
+  EXPECT_EQ(P.GetPaperHeight(), 21.0);
+}
+
+TEST_F(GridPrinterSetupTest, APaperThePrinterDoesNotKnowIsRefusedBeforeAnythingChanges) {
+  TSheet S(10, 100);
+  S.Printer.SetPaperSize(9);
+  const std::vector<TPage> Before = S.Build();
+  for (int32_t Code : {0, 69, 255, 1000}) {
+    S.Printer.SetPaperSize(Code);
+    EXPECT_THROW(S.Printer.BuildReport(), EPrinter) << Code;
+    EXPECT_EQ(Current->GetPaperSize(), 9) << Code;
+    EXPECT_EQ(S.Printer.GetPaperSize(), Code);
+    EXPECT_EQ(S.Printer.GetPaperWidth(), 21.0) << Code;
+    EXPECT_EQ(Show(PagesOf(S.Report())), Show(Before)) << Code;
+  }
 }
 
 } // namespace
