@@ -4,6 +4,7 @@
 #include "grid/print/Qdgridprints.h"
 #include "grid/print/Qdprnpages.h"
 #include "platform/printing/Printers.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/PropertyTable.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +331,15 @@ TEST_F(GridPrinterTest, SizesCrossAtTheScreenResolutionWhateverTheReportsAndTheF
   EXPECT_EQ(S.Grid.GetRowHeights(2), 96);
   EXPECT_EQ(S.Grid.GetColWidths(1), 48);
   EXPECT_EQ(S.Grid.GetColWidths(2), 61);
+}
+
+TEST_F(GridPrinterTest, ASizeTheGridCannotTakeIsRefusedBeforeAnySizeChanges) {
+  TSizedSheet S;
+  S.Printer.BuildReport();
+  S.Report().GetPage(0)->Rows().SetItem(0, 30);
+  S.Report().GetPage(0)->Cols().SetItem(1, 96 * 50); // fifty inches
+  EXPECT_THROW(S.Report().ReBuildPages(), ERangeError);
+  S.ExpectGridSizes("after the refusal");
 }
 
 TEST_F(GridPrinterTest, AnExtendedPagePastTheBoundsPrintsEmptyRowsAndCreatesNone) {
