@@ -3,6 +3,7 @@
 #include "grid/control/Vkgrid.h"
 #include "grid/print/Qdgridprints.h"
 #include "grid/print/Qdprnpages.h"
+#include "grid/print/Qdprnprinter.h"
 #include "platform/rtl/PropertyTable.h"
 
 namespace orvi {
@@ -45,8 +46,8 @@ const TPublished<TOrviGridPrinter> GridPrinterProperties([](TPublished<TOrviGrid
 } // namespace
 
 TOrviGridPrinter::TOrviGridPrinter(TComponent* AOwner)
-    : TComponent(AOwner), FReport(std::make_unique<TQdPrintReport>()),
-      FMargins(std::make_unique<TQdPageMargins>()),
+    : TComponent(AOwner), FPrinter(std::make_unique<TQdPrnPrinter>()),
+      FReport(std::make_unique<TQdPrintReport>()), FMargins(std::make_unique<TQdPageMargins>()),
       FPrintBounds(std::make_unique<TQdPrintGridBounds>()) {
   FReport->OnPrintBeginPage = [this](TQdPrintReport* R, int32_t I) { DoPrinterBeginPage(R, I); };
   FReport->OnPrintEndPage = [this](TQdPrintReport* R, int32_t I) { DoPrinterEndPage(R, I); };
@@ -54,6 +55,7 @@ TOrviGridPrinter::TOrviGridPrinter(TComponent* AOwner)
     OnReportNeedBuild(R, From, Current);
   });
   FReport->SetPrintGridLines(true);
+  FPrinter->SetReport(FReport.get());
   // The paper starts as A4 in whole millimetres, which the layout's 8.27 x 11.69 inches
   // are not.
   SetPaperWidth(21.0);

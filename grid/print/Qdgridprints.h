@@ -18,6 +18,7 @@ enum TQdMarginSide : uint8_t;
 class TIdentMap;
 class TQdCustomGrid;
 class TQdPrintReport;
+class TQdPrnPrinter;
 class TQdPageColontitles;
 class TQdReprotTitles;
 class TQdReportTitle;
@@ -110,6 +111,16 @@ public:
   // report's sizes go back into the grid and its margins and centring into the settings.
   void OnReportNeedBuild(TQdPrintReport* AReport, int32_t AFromPage, int32_t& CurrentPage);
 
+  // --- print jobs (GridPrintJobs.cpp), on the current platform printer ---
+  // Every page, built afresh.
+  void PrintAll();
+  // Pages FromPage .. ToPage, counted from 0, of the report as it stands (built when it
+  // has no page).
+  void Print(int32_t FromPage, int32_t ToPage);
+  void Print(int32_t PageIndex);
+  // Asks for copies, collation and pages (from 1); nothing when the user cancels.
+  void PrintWithDialog();
+
   // --- page set-up (GridPageSetup.cpp) ---
   // The current printer's paper, colour mode and orientation into the settings.
   void LoadPrinterSetting();
@@ -136,6 +147,8 @@ public:
   TQdCustomGrid* GetGrid() const { return FGrid; }
   void SetGrid(TQdCustomGrid* Value);
   TQdPrintReport* GetReport() const { return FReport.get(); }
+  // The page renderer, pointed at the report.
+  TQdPrnPrinter* GetPrinter() const { return FPrinter.get(); }
   TQdPageMargins* GetMargins() const { return FMargins.get(); }
   void SetMargins(TQdPageMargins* Value);
   TQdPrintGridBounds* GetPrintBounds() const { return FPrintBounds.get(); }
@@ -192,6 +205,7 @@ protected:
 
 private:
   TQdCustomGrid* FGrid = nullptr;
+  std::unique_ptr<TQdPrnPrinter> FPrinter;
   std::unique_ptr<TQdPrintReport> FReport;
   std::unique_ptr<TQdPageMargins> FMargins;
   std::unique_ptr<TQdPrintGridBounds> FPrintBounds;
@@ -211,6 +225,8 @@ private:
   void SetUpPage(int32_t TopRow, int32_t LastRow);
   // The printer's sheet, as it lies, into the layout and PaperWidth and PaperHeight.
   void TakePrinterPaper(const TPrinter& P);
+  // The settings into the printer and the grid into the renderer, before a job.
+  void PrepareJob();
 };
 
 class TQdGridPrinter : public TOrviGridPrinter {
