@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace orvi;
 using namespace orvi::test;
@@ -48,7 +49,7 @@ void WhenShown(std::function<bool(QDialog&)> Act, int Tries = 200) {
   });
 }
 
-// Ten columns of 70 pixels and a hundred rows of 20, each cell saying "c<col>r<row>", on a
+// Ten columns of 70 pixels and a hundred rows of 20, each cell saying "c<col>r<row>.", on a
 // page whose client area takes four columns and fifty rows: six pages, across then down.
 class GridPrintJobs : public TTempFolderTest {
 protected:
@@ -77,7 +78,7 @@ protected:
   void TearDown() override { SetPrinter(nullptr); }
 
   static std::string Cell(int32_t C, int32_t R) {
-    return "c" + std::to_string(C) + "r" + std::to_string(R);
+    return "c" + std::to_string(C) + "r" + std::to_string(R) + ".";
   }
   std::string PageText(int Page) { return Squeezed(PdfText(File, Page)); }
 };
@@ -124,7 +125,7 @@ TEST_F(GridPrintJobs, PrintReusesThePagesBuiltAndCountsThemFromZero) {
   EXPECT_EQ(PageText(1).find(Cell(4, 11)), std::string::npos);
 }
 
-TEST_F(GridPrintJobs, ThePrintDialogChoosesPagesFromOneAndCopies) {
+TEST_F(GridPrintJobs, ThePrintDialogOffersPagesFromOneAndPrintsTheRangeChosen) {
   int Min = 0, Max = 0, Copies = 0;
   WhenShown([&](QDialog& D) {
     auto& Print = dynamic_cast<QPrintDialog&>(D);
@@ -159,6 +160,42 @@ TEST_F(GridPrintJobs, NothingIsPrintedWhenThePaginationRaises) {
   P.SetGrid(nullptr);
   EXPECT_THROW(P.Print(0, 1), Exception);
   EXPECT_FALSE(std::filesystem::exists(File));
+}
+
+TEST_F(GridPrintJobs, TitleRowsAndColumnsPrintOnEveryPage) {
+  P.GetPrintBounds()->SetTitleRows(1);
+  P.GetPrintBounds()->SetTitleCols(1);
+  P.PrintAll();
+  // Slices of three body columns after the title column, bands of 49 body rows.
+  ASSERT_EQ(PdfInfo(File).Pages, 9);
+  struct Case {
+    int Page;
+    std::vector<std::string> Present, Absent;
+  } Cases[] = {
+      {1, {Cell(1, 1), Cell(2, 1), Cell(1, 50), Cell(4, 50)}, {Cell(5, 1), Cell(2, 51)}},
+      {5, {Cell(1, 1), Cell(5, 1), Cell(1, 51), Cell(7, 99)}, {Cell(2, 1), Cell(5, 50)}},
+      {9, {Cell(1, 1), Cell(8, 1), Cell(1, 100), Cell(10, 100)}, {Cell(7, 100), Cell(8, 99)}},
+  };
+  for (const Case& C : Cases) {
+    std::string Text = PageText(C.Page);
+    for (const std::string& T : C.Present)
+      EXPECT_NE(Text.find(T), std::string::npos) << C.Page << " lacks " << T;
+    for (const std::string& T : C.Absent)
+      EXPECT_EQ(Text.find(T), std::string::npos) << C.Page << " has " << T;
+  }
+}
+
+// The page runs on with empty rows where the grid has rows of its own after the range.
+TEST_F(GridPrintJobs, AnExtendedPagePrintsNothingOfTheRowsAfterTheRange) {
+  P.GetPrintBounds()->SetRowCount(10);
+  P.SetExtendGridToPageHeidht(true);
+  P.SetFitGridToPageWidth(true);
+  P.PrintAll();
+  ASSERT_EQ(PdfInfo(File).Pages, 1);
+  std::string Text = PageText(1);
+  EXPECT_NE(Text.find(Cell(10, 10)), std::string::npos) << Text;
+  for (int32_t R = 11; R <= 100; ++R)
+    EXPECT_EQ(Text.find("r" + std::to_string(R) + "."), std::string::npos) << R;
 }
 
 } // namespace
