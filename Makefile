@@ -21,7 +21,8 @@ bench: setup
 	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
 
 # The showcase, built in Release beside the benchmarks; without a display it writes a
-# picture of every tab into out/ and prints where they are.
+# picture of every tab, the printed report.pdf and its first page into out/ and prints
+# where they are.
 demo: setup
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target orvi-demo

@@ -54,7 +54,8 @@ void BuildEditingSheet(TOrviGrid& G) {
   G.SetColWidths(ColQuantity, 80);
   G.SetColWidths(ColAmount, 110);
   G.SetColWidths(6, 220);
-  const char* Titles[] = {"品名 Item", "单位", "单价 Price", "数量 Qty", "金额 Amount", "备注 Notes"};
+  const char* Titles[] = {"品名 Item", "单位",        "单价 Price",
+                          "数量 Qty",  "金额 Amount", "备注 Notes"};
   for (int32_t C = 0; C < 6; ++C) {
     TQdCell* Cell = G.GetCells(ColItem + C, 1);
     Cell->SetText(Titles[C]);

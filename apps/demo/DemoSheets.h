@@ -3,6 +3,9 @@
 
 #include "grid/control/Vkgrid.h"
 
+#include <string>
+#include <vector>
+
 namespace orvi::demo {
 
 // A small sales report: fonts and colours, every border style and diagonal, merged
@@ -20,6 +23,13 @@ void BuildEditingSheet(TOrviGrid& Grid);
 // A task list sorted by priority and due date, its rows grown to their wrapped notes,
 // and number and text series filled down.
 void BuildRowCommandsSheet(TOrviGrid& Grid);
+
+// A stock list of two quarters, the second starting a new printed page.
+void BuildPrintedSheet(TOrviGrid& Grid);
+// Prints that sheet to Folder/report.pdf (title, running heads with the date and page
+// numbers, column heads on every page) and draws its first page into
+// Folder/report-page-1.png; returns both paths.
+std::vector<std::string> WriteReport(TOrviGrid& Grid, const std::string& Folder);
 
 // Column letters over the columns and row numbers beside the rows.
 void ShowSpreadsheetHeaders(TOrviGrid& Grid);

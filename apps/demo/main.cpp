@@ -1,6 +1,7 @@
 // orvi-demo: the showcase. With a display it opens one window with a tab per capability;
-// without one (or with QT_QPA_PLATFORM=offscreen) it paints every tab into out/<tab>.png
-// and prints where the pictures are.
+// without one (or with QT_QPA_PLATFORM=offscreen) it paints every tab into out/<tab>.png,
+// prints the printing tab's sheet to out/report.pdf (and its first page into
+// out/report-page-1.png) and prints where the files are.
 #include "DemoSheets.h"
 #include "DemoTabs.h"
 
@@ -32,6 +33,7 @@ struct TShowcase {
   TForm Form;
   TDemoTabs* Tabs;
   std::vector<std::string> Files; // one picture name per tab
+  TOrviGrid* Printed = nullptr;   // the sheet the showcase prints
 
   TShowcase() {
     Form.SetCaption("OrviGrid showcase");
@@ -43,10 +45,12 @@ struct TShowcase {
     AddGrid("1,000,000 rows 百万行", "million-rows", BuildMillionRows);
     AddGrid("Editing 编辑", "editing", BuildEditingSheet);
     AddGrid("Rows and series 排序与填充", "rows-and-series", BuildRowCommandsSheet);
+    Printed = AddGrid("Printing 打印", "printing", BuildPrintedSheet);
     Form.OnResize = [this](TObject*) { Resized(); };
   }
 
-  void AddGrid(const std::string& Caption, const std::string& File, void (*Build)(TOrviGrid&)) {
+  TOrviGrid* AddGrid(const std::string& Caption, const std::string& File,
+                     void (*Build)(TOrviGrid&)) {
     auto* Grid = new TOrviGrid(&Form);
     Grid->SetParent(&Form);
     TRect Page = Tabs->PageBounds();
@@ -54,6 +58,7 @@ struct TShowcase {
     Build(*Grid);
     Tabs->AddTab(Caption, Grid);
     Files.push_back(File);
+    return Grid;
   }
 
   void Resized() {
@@ -76,6 +81,8 @@ struct TShowcase {
       Picture.SaveToFile(File.string());
       std::cout << std::filesystem::absolute(File).string() << "\n";
     }
+    for (const std::string& File : WriteReport(*Printed, Folder.string()))
+      std::cout << std::filesystem::absolute(File).string() << "\n";
     return 0;
   }
 };

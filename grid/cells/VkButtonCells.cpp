@@ -48,23 +48,20 @@ TRect TVkCustomComboCell::ButtonRect(const TRect& Rect) const {
   TRect R = Rect;
   InflateRect(R, -1, -1);
   if (R.IsEmpty()) return TRect();
-  int32_t Width = ScreenToPaper(GetSystemMetrics(SM_CXHTHUMB));
-  int32_t Height = ScreenToPaper(GetSystemMetrics(SM_CYVTHUMB));
+  int32_t Width = GetSystemMetrics(SM_CXHTHUMB);
+  int32_t Height = GetSystemMetrics(SM_CYVTHUMB);
   return {std::max(R.Left, R.Right - Width), R.Top, R.Right, std::min(R.Bottom, R.Top + Height)};
 }
 
 TRect TVkCustomComboCell::ViewButtonRect() const { return ButtonRect(DrawRectOf(GetViewRect())); }
 
-bool TVkCustomComboCell::IsPrinting() const {
-  TQdCustomGrid* Grid = GetGrid();
-  return Grid && Grid->GetGridState() == gsPrinting;
+void TVkCustomComboCell::Print(TCanvas* Canvas, const TRect& Rect) {
+  if (Rect.IsEmpty()) return;
+  PrepareCanvas(Canvas, Coord());
+  DrawCaption(Canvas, Rect, Coord());
 }
 
 void TVkCustomComboCell::Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
-  if (IsPrinting()) {
-    DrawCaption(Canvas, Rect, Coord);
-    return;
-  }
   TRect Button = ButtonRect(Rect);
   if (Button.IsEmpty()) {
     DrawCaption(Canvas, Rect, Coord);

@@ -28,8 +28,7 @@ TDragImageList* TQdGridColDragObject::GetDragImages() {
   Canvas->GetBrush()->SetColor(ColDragFill);
   Canvas->Rectangle(0, 0, Width, Height);
   if (HeaderRow >= 0)
-    Grid->GetCells(FColIndex, HeaderRow)
-        ->DoDraw(Canvas, {1, 1, Width - 1, Height - 1}, {FColIndex, HeaderRow});
+    Grid->GetCells(FColIndex, HeaderRow)->Print(Canvas, {1, 1, Width - 1, Height - 1});
   FDragImages = std::make_unique<TDragImageList>(Width, Height);
   FDragImages->Add(Picture);
   return FDragImages.get();

@@ -34,6 +34,18 @@ void TQdCustomGrid::SetFixedCellFrame(TGridFrame Value) {
   InvalidateGrid();
 }
 
+void TQdCustomGrid::SetFixedRowFirstNo(int32_t Value) {
+  if (Value == FFixedRowFirstNo) return;
+  FFixedRowFirstNo = Value;
+  if (GetFixedRowCount() > 0) InvalidateRow(0, GetFixedRowCount());
+}
+
+void TQdCustomGrid::SetFixedColFirstNo(int32_t Value) {
+  if (Value == FFixedColFirstNo) return;
+  FFixedColFirstNo = Value;
+  if (GetFixedColCount() > 0) InvalidateCol(0, GetFixedColCount());
+}
+
 void TQdCustomGrid::SetTransparentBackground(bool Value) {
   TGridOptionsEx Options = GetOptionsEx();
   if (Value)

@@ -8,7 +8,8 @@
 //          only at its first cell in the piece so that it is drawn once
 //        -> its target rectangle from the page's column and row edges
 //        -> PrintCell: fill, outline, borders, contents (a wrapped text inside the outline).
-// PrintCell draws with the screen's own steps (DrawCellBorders, TQdCell::DoDraw); what
+// PrintCell draws with the screen's own steps (DrawCellBorders, TQdCell::Print, which is
+// DoDraw unless a kind prints otherwise); what
 // makes them come out at the printer's size is the canvas font's resolution, which the
 // borders and the cell fonts follow, and ScreenToPaper for the sizes cells fix in
 // screen pixels.
@@ -127,7 +128,7 @@ void TQdCustomGrid::PrintCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, 
   if (LineWidth > 1 && Cell->IsWrapText())
     Canvas->IntersectClipRect(Rect.Left + LineWidth, Rect.Top + LineWidth,
                               Rect.Right - LineWidth + 1, Rect.Bottom - LineWidth + 1);
-  Cell->DoDraw(Canvas, {Rect.Left + 1, Rect.Top + 1, Rect.Right, Rect.Bottom}, Coord);
+  Cell->Print(Canvas, {Rect.Left + 1, Rect.Top + 1, Rect.Right, Rect.Bottom});
 }
 
 } // namespace orvi

@@ -10,8 +10,9 @@
 // borders lie on the edge lines themselves, so a cell drawn later (right or below) draws
 // over a shared edge last. A finished cell is never drawn over: a merged range leaves
 // the clip once painted, and a cell's contents stay in its row, from the cell to the
-// region's end (a long text runs on over the empty cells to its right). Every step restores the
-// canvas's drawing state, also when a cell fails.
+// region's end (a long text runs on over the empty cells to its right). A header cell
+// keeps to itself but reaches its edge lines, which its look may draw. Every step
+// restores the canvas's drawing state, also when a cell fails.
 #include "grid/control/GridRegionPainter.h"
 
 #include "grid/control/Selection.h"
@@ -243,11 +244,19 @@ void TGridRegionPainter::PaintContent(TQdCell* Cell, TPoint Coord, const TRect& 
   FGrid.CustomDrawCell(&FCanvas, Rect, Coord, cdPostPaint);
 }
 
+TRect TGridRegionPainter::HeaderArea(const TRect& View) const {
+  TRect Area;
+  IntersectRect(Area, {View.Left, View.Top, View.Right + 1, View.Bottom + 1},
+                {FPixels.Left, FPixels.Top, FPixels.Right + 1, FPixels.Bottom + 1});
+  return Area;
+}
+
 void TGridRegionPainter::PaintContents() {
   std::vector<TRect> Finished;
   for (const TMerged& M : FMerged) {
     TRect Rect = Inside(M.View);
-    PaintContent(AnchorCell(M.Union), M.Union->Cells().TopLeft(), Rect, FPixels, Finished);
+    PaintContent(AnchorCell(M.Union), M.Union->Cells().TopLeft(), Rect,
+                 FHeader ? HeaderArea(M.View) : FPixels, Finished);
     Finished.push_back(Rect);
   }
   for (int32_t Row = FCells.Top; Row < FCells.Bottom; ++Row) {
@@ -258,7 +267,9 @@ void TGridRegionPainter::PaintContents() {
       TRect View = CellView(Col, Row);
       // A cell's text may run on over the rest of its row, never back over finished cells.
       PaintContent(FGrid.GetCells(Col, Row), {Col, Row}, Inside(View),
-                   {View.Left + 1, Top + 1, FPixels.Right, Bottom}, Finished);
+                   FHeader ? HeaderArea(View)
+                           : TRect{View.Left + 1, Top + 1, FPixels.Right, Bottom},
+                   Finished);
     }
   }
 }

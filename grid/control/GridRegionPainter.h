@@ -70,6 +70,8 @@ private:
   TQdCell* AnchorCell(const TUnion* Union) const;
   TColor CellColor(TQdCell* Cell, TPoint Coord) const;
   void PaintContents();
+  // Where a header's contents may go: its cell with the edge lines around it.
+  TRect HeaderArea(const TRect& View) const;
   // Contents may reach Allowed, less the Finished rectangles.
   void PaintContent(TQdCell* Cell, TPoint Coord, const TRect& Rect, const TRect& Allowed,
                     const std::vector<TRect>& Finished);

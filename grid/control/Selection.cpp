@@ -7,8 +7,8 @@
 // to whole merged ranges; current cell and end point lie in the data cells.
 #include "grid/control/Selection.h"
 
-#include "grid/model/Qdgridclasses.h"
 #include "grid/control/Vkgrid.h"
+#include "grid/model/Qdgridclasses.h"
 #include "platform/controls/ExtCtrls.h"
 
 #include <algorithm>
@@ -178,9 +178,9 @@ void TSelection::EndSelect(TPoint Cell, TSelectType Kind) {
     SetEndSel(Cell);
 }
 
-TSelectType TSelection::GetSelectType() const {
-  bool Rows = FRange.Left <= FGrid->GetFixedColCount() && FRange.Right >= FGrid->GetColCount();
-  bool Cols = FRange.Top <= FGrid->GetFixedRowCount() && FRange.Bottom >= FGrid->GetRowCount();
+TSelectType TSelection::SelectTypeOf(const TCellRange& Range) const {
+  bool Rows = Range.Left <= FGrid->GetFixedColCount() && Range.Right >= FGrid->GetColCount();
+  bool Cols = Range.Top <= FGrid->GetFixedRowCount() && Range.Bottom >= FGrid->GetRowCount();
   return Rows && Cols ? stAll : Rows ? stRow : Cols ? stCol : stNormal;
 }
 
@@ -300,21 +300,36 @@ void TSelection::InvalidateChange(const TCellRange& Old, const TCellRange& New) 
 }
 
 void TSelection::InvalidateHeaders(const TCellRange& Old, const TCellRange& New) {
-  int32_t FixedCols = FGrid->GetFixedColCount(), FixedRows = FGrid->GetFixedRowCount();
-  auto AllRows = [&](const TCellRange& R) {
-    return R.Top <= FixedRows && R.Bottom >= FGrid->GetRowCount();
+  InvalidateHeaderMarks(true, Old, New);
+  InvalidateHeaderMarks(false, Old, New);
+}
+
+// Only the headers of the last fixed row (column) mark the selection, each as its kind
+// says (SelectionMark): of those over the old or the new columns (rows) on screen, the
+// ones whose mark differs repaint, a merged header once. No header is made here.
+void TSelection::InvalidateHeaderMarks(bool Cols, const TCellRange& Old, const TCellRange& New) {
+  int32_t Line = (Cols ? FGrid->GetFixedRowCount() : FGrid->GetFixedColCount()) - 1;
+  if (Line < 0) return;
+  int32_t From = Cols ? std::min(Old.Left, New.Left) : std::min(Old.Top, New.Top);
+  int32_t To = Cols ? std::max(Old.Right, New.Right) : std::max(Old.Bottom, New.Bottom);
+  TGridAxisView View = FGrid->AxisView(Cols ? gaCol : gaRow);
+  TPoint LastAnchor{-1, -1};
+  auto Visit = [&](int32_t First, int32_t End) {
+    for (int32_t I = std::max(First, From); I < std::min(End, To); ++I) {
+      TPoint P = Cols ? TPoint{I, Line} : TPoint{Line, I};
+      FGrid->ReCaclCoord(P);
+      if (P == LastAnchor) continue;
+      LastAnchor = P;
+      // A header not made yet has not been painted either: it repaints whole.
+      TQdCell* Header;
+      if (!FGrid->SeekCell(P.X, P.Y, Header))
+        FGrid->InvlidateCell(P.X, P.Y);
+      else if (Header->SelectionMark(Old) != Header->SelectionMark(New))
+        FGrid->InvalidateBounds(Header->GetSpan());
+    }
   };
-  auto AllCols = [&](const TCellRange& R) {
-    return R.Left <= FixedCols && R.Right >= FGrid->GetColCount();
-  };
-  if (Old.Left != New.Left || Old.Right != New.Right || AllRows(Old) || AllRows(New)) {
-    FGrid->InvalidateBounds(TCellRange::FromHalfOpen(Old.Left, 0, Old.Right, FixedRows));
-    FGrid->InvalidateBounds(TCellRange::FromHalfOpen(New.Left, 0, New.Right, FixedRows));
-  }
-  if (Old.Top != New.Top || Old.Bottom != New.Bottom || AllCols(Old) || AllCols(New)) {
-    FGrid->InvalidateBounds(TCellRange::FromHalfOpen(0, Old.Top, FixedCols, Old.Bottom));
-    FGrid->InvalidateBounds(TCellRange::FromHalfOpen(0, New.Top, FixedCols, New.Bottom));
-  }
+  Visit(View.Fixed, View.Lock);
+  Visit(std::max(View.First, View.Lock), View.LastShown(false) + 1);
 }
 
 // --- further ranges ---
@@ -360,8 +375,10 @@ void TSelection::CorrectRange() {
     EndPoint = std::clamp(EndPoint, Fixed, Last);
   };
   TCellRange Old = FRange;
-  Axis(FRange.Left, FRange.Right, FCurrent.X, FEnd.X, FGrid->GetFixedColCount(), FGrid->GetColCount());
-  Axis(FRange.Top, FRange.Bottom, FCurrent.Y, FEnd.Y, FGrid->GetFixedRowCount(), FGrid->GetRowCount());
+  Axis(FRange.Left, FRange.Right, FCurrent.X, FEnd.X, FGrid->GetFixedColCount(),
+       FGrid->GetColCount());
+  Axis(FRange.Top, FRange.Bottom, FCurrent.Y, FEnd.Y, FGrid->GetFixedRowCount(),
+       FGrid->GetRowCount());
   FGrid->ReCaclCoord(FCurrent);
   FRange = FRange.United(TCellRange::Spanning(FCurrent, FEnd));
   FGrid->GetUnions()->ReCalcBounds(FRange);

@@ -60,7 +60,9 @@ public:
   void SelectRow(int32_t First, int32_t Last);
   void SelectCol(int32_t First, int32_t Last);
   void SelectAll();
-  TSelectType GetSelectType() const;
+  TSelectType GetSelectType() const { return SelectTypeOf(FRange); }
+  // Whether Range spans all data columns (stRow), all data rows (stCol) or both.
+  TSelectType SelectTypeOf(const TCellRange& Range) const;
   // The keyboard's move: without Extend the current cell leaves the selected range
   // towards Direction (right at the last column wraps to the next row); with Extend the
   // end point moves, past every merged range the selection touches.
@@ -240,6 +242,7 @@ private:
   void SetRange(TCellRange Range);
   void InvalidateChange(const TCellRange& Old, const TCellRange& New);
   void InvalidateHeaders(const TCellRange& Old, const TCellRange& New);
+  void InvalidateHeaderMarks(bool ColumnHeaders, const TCellRange& Old, const TCellRange& New);
   TRect ShownBounds(const TCellRange& Range) const;
   TRect HighlightRect(const TCellRange& Range) const;
   TRect CurrentCellRect() const;

@@ -41,6 +41,10 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
       .Default(clHighlight);
   P.Enum("FixedCellFrame", &TQdCustomGrid::GetFixedCellFrame, &TQdCustomGrid::SetFixedCellFrame, GridFrameInfo())
       .Default(frFlatUp);
+  P.Integer("FixedRowFirstNo", &TQdCustomGrid::GetFixedRowFirstNo, &TQdCustomGrid::SetFixedRowFirstNo)
+      .Default(1);
+  P.Integer("FixedColFirstNo", &TQdCustomGrid::GetFixedColFirstNo, &TQdCustomGrid::SetFixedColFirstNo)
+      .Default(1);
   P.Enum("BorderStyle", &TQdCustomGrid::GetBorderStyle, &TQdCustomGrid::SetBorderStyle, ControlBorderStyleInfo())
       .Default(bsSingle);
   P.Object("Selection", &TQdCustomGrid::GetSelection, &TQdCustomGrid::SetSelection);

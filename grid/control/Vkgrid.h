@@ -242,6 +242,12 @@ public:
   void SetSelectColor(TColor Value);
   TGridFrame GetFixedCellFrame() const { return FFixedCellFrame; }
   void SetFixedCellFrame(TGridFrame Value);
+  // The numbers empty headers show for the first data column (in the last fixed row) and
+  // the first data row (in the last fixed column), counting up from there.
+  int32_t GetFixedRowFirstNo() const { return FFixedRowFirstNo; }
+  void SetFixedRowFirstNo(int32_t Value);
+  int32_t GetFixedColFirstNo() const { return FFixedColFirstNo; }
+  void SetFixedColFirstNo(int32_t Value);
   // The parent shows through the empty area and the cells without a colour of their own.
   bool GetTransparentBackground() const { return GetOptionsEx().Contains(goTransparent); }
   void SetTransparentBackground(bool Value);
@@ -717,6 +723,8 @@ private:
   TColor FBgColor = clWindow;
   TColor FSelectColor = clHighlight;
   TGridFrame FFixedCellFrame = frFlatUp;
+  int32_t FFixedRowFirstNo = 1;
+  int32_t FFixedColFirstNo = 1;
   bool FShowGridLine = true;
   TRect FPaintRect;
   // The resolutions of the piece being printed; 0 when not printing.

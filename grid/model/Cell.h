@@ -251,12 +251,19 @@ public:
   // transparent text) and calls Draw, which kinds override; the base draws the caption.
   virtual void DoDraw(TCanvas* Canvas, const TRect& Rect, TPoint Coord);
   virtual void Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord);
+  // The cell on paper or in a picture (a dragged header), over a background drawn already:
+  // DoDraw at the cell's position for a non-empty Rect; kinds override it where such a
+  // picture differs from the screen's.
+  virtual void Print(TCanvas* Canvas, const TRect& Rect);
   // Whether Draw puts anything on the canvas for a cell without a value; the base draws
   // only the caption. Kinds whose Draw paints more (a box, a button) answer true.
   virtual bool DrawsWhenEmpty() const { return false; }
   // Whether the grid shows the cell's text whole in a hint when the cell cuts it off.
   // Kinds that show their value as something else (a check box) answer false.
   virtual bool HintsCutText() const { return true; }
+  // How the cell marks a selection of Selected (a header over selected lines shows it):
+  // equal values for two ranges look the same, 0 shows nothing of either.
+  virtual int32_t SelectionMark(const TCellRange& Selected) const { return 0; }
   // The display text in the effective style's alignment, wrapped when the cell wraps.
   virtual void DrawCaption(TCanvas* Canvas, const TRect& Rect, TPoint Coord);
   // A size fixed in screen pixels (a box, a gap) as it is drawn now: scaled to the paper's
@@ -310,6 +317,9 @@ public:
 protected:
   // Kinds prepare themselves here, once the cell knows its grid and position.
   virtual void Initialize() {}
+  // DoDraw's preparation: the canvas takes the cell's font (through the grid's
+  // GetCellFont) and draws text transparently.
+  void PrepareCanvas(TCanvas* Canvas, TPoint Coord);
   virtual std::string InnerGetText(bool ForDisplay) const;
   virtual void InnerSetText(const std::string& S);
   virtual void StyleChanged();

@@ -127,13 +127,20 @@ TClass& StandardDataClass() {
   static TClass Class = TQdCell::StaticClass();
   return Class;
 }
+TClass& StandardHeaderClass() {
+  static TClass Class = TQdCell::StaticClass();
+  return Class;
+}
 } // namespace
 
 TClass TCellClassManager::StandardCellClass() { return StandardDataClass(); }
 void TCellClassManager::SetStandardCellClass(TClass CellClass) {
   StandardDataClass() = CellClass ? CellClass : TQdCell::StaticClass();
 }
-TClass TCellClassManager::StandardFixedCellClass() { return TQdCell::StaticClass(); }
+TClass TCellClassManager::StandardFixedCellClass() { return StandardHeaderClass(); }
+void TCellClassManager::SetStandardFixedCellClass(TClass CellClass) {
+  StandardHeaderClass() = CellClass ? CellClass : TQdCell::StaticClass();
+}
 
 TCellClassManager::TCellClassManager(TGridStore* Store)
     : FStore(Store), FDefaultFixedCellClass(StandardFixedCellClass()),

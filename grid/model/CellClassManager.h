@@ -88,8 +88,9 @@ public:
   // The classes a new grid starts with.
   static TClass StandardCellClass();
   static TClass StandardFixedCellClass();
-  // The cell kinds install the default data cell here when the library loads.
+  // The cell kinds install the default data and header cells here when the library loads.
   static void SetStandardCellClass(TClass CellClass);
+  static void SetStandardFixedCellClass(TClass CellClass);
 
 protected:
   // Replaces the existing cells of R whose class no longer fits. R is inclusive: this is

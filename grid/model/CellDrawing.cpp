@@ -15,13 +15,21 @@ TFont& SharedCellFont() {
 } // namespace
 
 void TQdCell::DoDraw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
+  PrepareCanvas(Canvas, Coord);
+  Draw(Canvas, Rect, Coord);
+}
+
+void TQdCell::Print(TCanvas* Canvas, const TRect& Rect) {
+  if (!Rect.IsEmpty()) DoDraw(Canvas, Rect, Coord());
+}
+
+void TQdCell::PrepareCanvas(TCanvas* Canvas, TPoint Coord) {
   TFont& Font = SharedCellFont();
   if (const TFont* Own = DisplayFont()) Font.Assign(const_cast<TFont*>(Own));
   if (TGridStore* Store = GetStore()) Store->Host().GetCellFont(Coord.X, Coord.Y, &Font);
   // Re-creating the device font costs more than comparing.
   if (!Canvas->GetFont()->SameAs(Font)) Canvas->SetFont(&Font);
   Canvas->SetBkMode(TRANSPARENT);
-  Draw(Canvas, Rect, Coord);
 }
 
 void TQdCell::Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {

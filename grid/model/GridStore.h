@@ -47,11 +47,19 @@ public:
 
   // --- cells (reading a cell creates it) ---
   TQdCell* GetCells(int32_t Col, int32_t Row);
-  bool SeekCell(int32_t Col, int32_t Row, TQdCell*& Cell) const { return FCells->SeekCell(Col, Row, Cell); }
+  bool SeekCell(int32_t Col, int32_t Row, TQdCell*& Cell) const {
+    return FCells->SeekCell(Col, Row, Cell);
+  }
   // ERangeError unless (Col, Row) lies inside the counts: a value stored outside them
   // would be neither shown nor saved.
   void CheckWritable(int32_t Col, int32_t Row) const;
   TQdGridRow* GetRows(int32_t Row);
+  // The row object of Row when it exists; nothing is created (readers of a whole sheet,
+  // such as the paginator, ask for page breaks this way).
+  TQdGridRow* FindRow(int32_t Row) const {
+    TVkGridRow* List = FCells->GetRow(Row);
+    return List ? List->FindRowObject() : nullptr;
+  }
   TQdGridColumn* GetCols(int32_t Col);
   TQdGridColumn* FindCol(int32_t Col) const { return FColumns->GetColumn(Col); }
   bool IsEmptyRow(int32_t Row) const;
@@ -83,7 +91,9 @@ public:
     return Axis == TGridAxis::Cols ? 0xFFFF : 0x7FFF;
   }
   static int32_t MaxSize(TGridAxis Axis);
-  TSizes& Sizes(TGridAxis Axis) const { return Axis == TGridAxis::Cols ? *FColWidths : *FRowHeights; }
+  TSizes& Sizes(TGridAxis Axis) const {
+    return Axis == TGridAxis::Cols ? *FColWidths : *FRowHeights;
+  }
   int32_t GetSize(TGridAxis Axis, int32_t Index) const { return Sizes(Axis).GetItems(Index); }
   void SetSize(TGridAxis Axis, int32_t Index, int32_t Size);
   void SetSizes(TGridAxis Axis, int32_t From, int32_t Count, int32_t Size);

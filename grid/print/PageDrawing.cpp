@@ -77,6 +77,20 @@ void TQdPrnPrinter::Draw(TCanvas* Canvas, int32_t PageIndex, TWnPrintFlags Flags
   DrawPage(FPage);
 }
 
+namespace {
+// Every edge is the rounded sum of the exact sizes before it: adding sizes rounded one by
+// one would drift at a resolution the screen's does not divide (a page paginated for the
+// printer and drawn at 200 dpi ran 16 pixels past its client area over 47 rows).
+void LayOutEdges(const TQdPageSizeList& Sizes, int32_t Start, std::vector<int32_t>& Edges) {
+  double Sum = 0;
+  Edges[0] = Start;
+  for (size_t I = 1; I < Edges.size(); ++I) {
+    Sum += Sizes.GetExactItem(static_cast<int32_t>(I - 1));
+    Edges[I] = Start + static_cast<int32_t>(Round(Sum));
+  }
+}
+} // namespace
+
 // Fitting to the page width scales the report's column widths so that this page's
 // columns fill the client width, centred or not; a page without width keeps scale 1.
 // The last edge is put on the client's right edge, which rounding may miss by a pixel.
@@ -92,13 +106,9 @@ void TQdPrnPrinter::CalcLayoutInfo(std::vector<int32_t>& ColPos, std::vector<int
     Fitted = Sum > 0 && Layout->GetClientWidth() > 0;
     if (Fitted) Widths.SetScale(static_cast<double>(Layout->GetClientWidth()) / Sum);
   }
-  ColPos[0] = CR.Left + FPage->GetGridOffsetX();
-  for (int32_t I = 1; I <= FColCount; ++I) ColPos[I] = ColPos[I - 1] + Cols.GetItem(I - 1);
+  LayOutEdges(Cols, CR.Left + FPage->GetGridOffsetX(), ColPos);
   if (Fitted) ColPos[FColCount] = CR.Right;
-
-  const TQdPageSizeList& Rows = FPage->Rows();
-  RowPos[0] = CR.Top + FPage->GetGridOffsetY();
-  for (int32_t I = 1; I <= FRowCount; ++I) RowPos[I] = RowPos[I - 1] + Rows.GetItem(I - 1);
+  LayOutEdges(FPage->Rows(), CR.Top + FPage->GetGridOffsetY(), RowPos);
 }
 
 void TQdPrnPrinter::DrawPage(TQdPrintPage* Page) {

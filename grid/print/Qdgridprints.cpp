@@ -138,6 +138,15 @@ void GetPaperSizeValues(const std::function<void(const std::string& Name)>& Proc
   for (const TPaperName& Paper : PaperNames) Proc(Paper.Name);
 }
 
+const TIdentMap& PaperSizeIdents() {
+  static const TIdentMap Map = [] {
+    std::vector<TIdentMap::TEntry> Entries;
+    for (const TPaperName& Paper : PaperNames) Entries.push_back({Paper.Code, Paper.Name});
+    return TIdentMap("TPaperSize", std::move(Entries));
+  }();
+  return Map;
+}
+
 // ---- TQdPageMargins
 
 TQdPageMargins::TQdPageMargins() = default;

@@ -118,6 +118,9 @@ public:
   TQdSizeList() = default;
 
   int32_t GetItem(int32_t Index) const;
+  // The size unrounded, so that edges laid out from a sum of them stay within a pixel
+  // of where the inches put them, at any resolution.
+  double GetExactItem(int32_t Index) const;
   // EInvalidOperation while the resolution or the scale is 0.
   void SetItem(int32_t Index, int32_t Pixels);
   int32_t GetDefaultValue() const;
@@ -160,6 +163,7 @@ public:
   // Grows the map with report index 0 until I exists.
   void SetReportSizeIndex(int32_t I, int32_t Value);
   int32_t GetItem(int32_t I) const { return FSizeList->GetItem(GetReportSizeIndex(I)); }
+  double GetExactItem(int32_t I) const { return FSizeList->GetExactItem(GetReportSizeIndex(I)); }
   void SetItem(int32_t I, int32_t Pixels) { FSizeList->SetItem(GetReportSizeIndex(I), Pixels); }
   int32_t SummTo(int32_t I) const;
   int32_t SumAll() const { return SummTo(Count() - 1); }

@@ -14,6 +14,10 @@ int32_t TQdSizeList::GetItem(int32_t Index) const {
   return static_cast<int32_t>(Round(GetDoubles(Index) * Factor())) + GetDefaultValue();
 }
 
+double TQdSizeList::GetExactItem(int32_t Index) const {
+  return (GetDoubles(Index) + FDefaultLogicValue) * Factor();
+}
+
 void TQdSizeList::SetItem(int32_t Index, int32_t Pixels) {
   if (Factor() == 0) throw EInvalidOperation("A size in pixels needs a resolution and a scale");
   SetDoubles(Index, (Pixels - FDefaultValue) / Factor());

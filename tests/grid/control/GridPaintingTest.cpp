@@ -1,6 +1,7 @@
 // The grid's paint pass on an off-screen bitmap, checked at pixels computed from the
 // grid's geometry; and, through a real window, that only the invalid area is repainted.
 #include "PixelProbe.h"
+#include "grid/cells/Vkcells.h"
 #include "grid/control/Selection.h"
 #include "grid/control/Vkgrid.h"
 #include "grid/model/Qdgridclasses.h"
@@ -184,12 +185,14 @@ TEST_F(GridPainting, SelectionTintsItsCellsButNotTheCurrentCellAndFramesThem) {
   EXPECT_EQ(B.GetPixel(Grid.CalcLeft(4), Grid.CalcTop(2) + 5), InvertedLine);
   EXPECT_EQ(B.GetPixel(Grid.CalcLeft(4), Grid.CalcTop(4)), InvertedLine);
   EXPECT_EQ(B.GetPixel(Grid.CalcLeft(4) + 2, Grid.CalcTop(4) + 2), RGB(0, 0, 0)); // handle corner
-  // The frame starts at the first data column: nothing of it reaches the header column.
+  // The frame starts at the first data column: nothing of it reaches the header column,
+  // whose headers over the selected rows show their highlight and its edge.
   int32_t HeaderRight = Grid.CalcViewFixedX();
+  TColor Highlight = MakeSelectedColor(nullptr, TVkProFixedCell::HeaderHighlight, 55);
   for (int32_t Row = 1; Row <= 3; ++Row) {
     int32_t Y = Grid.CalcTop(Row) + 5;
-    EXPECT_EQ(B.GetPixel(HeaderRight - 1, Y), ColorToRGB(clBtnFace)) << Row;
-    EXPECT_EQ(B.GetPixel(HeaderRight, Y), ColorToRGB(clBtnShadow)) << Row; // the header's line
+    EXPECT_EQ(B.GetPixel(HeaderRight - 1, Y), Highlight) << Row;
+    EXPECT_EQ(B.GetPixel(HeaderRight, Y), TVkProFixedCell::HighlightEdge) << Row;
     EXPECT_EQ(B.GetPixel(HeaderRight + 1, Y), clBlack) << Row; // the frame's first column
   }
 }
@@ -215,6 +218,7 @@ TEST_F(GridPainting, HeaderGradientRunsFromStartToStopColour) {
   TQdFixedCellStyle* Fixed = Grid.GetFixedCellStyle();
   Fixed->SetBgColor(RGB(100, 120, 200));
   Fixed->SetShowGradient(true);
+  Grid.SetFixedCellFrame(frNone); // the headers' frame would cover their first row
   Paint();
   TColor Top = MakeSelectedColor(nullptr, RGB(100, 120, 200), 90);
   TColor Bottom = MakeSelectedColor(nullptr, RGB(100, 120, 200), 10);

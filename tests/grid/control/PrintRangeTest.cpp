@@ -437,8 +437,11 @@ TEST_F(PrintRange, RowsBeyondTheGridGetTheOutlineOnlyAndHiddenColumnsNothing) {
   EXPECT_EQ(Grid.GetRowCount(), 4);
   TQdCell* Cell;
   for (int32_t Col = 1; Col <= 3; ++Col) EXPECT_FALSE(Grid.SeekCell(Col, 4, Cell)) << Col;
-  // The hidden column has no width on the page: its text does not spill out.
-  EXPECT_TRUE(Drawn.empty());
+  // The hidden column has no width on the page: neither its text nor its header's number
+  // spills out; the headers of the other two print their numbers.
+  std::vector<TPoint> Texts;
+  for (const TDrawnText& D : Drawn) Texts.push_back(D.Coord);
+  EXPECT_EQ(Texts, (std::vector<TPoint>{{1, 0}, {3, 0}}));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The grid's model without a control: structural edits written once per axis keep
 // every per-index container in step, and the host hears of them in order.
-#include "grid/model/Cell.h"
 #include "grid/model/GridStore.h"
+#include "grid/model/Cell.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,9 @@ constexpr TGridAxis Cols = TGridAxis::Cols, Rows = TGridAxis::Rows;
 
 // The position of a cell along Axis, and the cell at Index along it (the other
 // coordinate fixed at 2).
-TPoint At(TGridAxis Axis, int32_t Index) { return Axis == Cols ? TPoint{Index, 2} : TPoint{2, Index}; }
+TPoint At(TGridAxis Axis, int32_t Index) {
+  return Axis == Cols ? TPoint{Index, 2} : TPoint{2, Index};
+}
 
 std::string TextAt(TGridStore& S, TGridAxis Axis, int32_t Index) {
   TPoint P = At(Axis, Index);
@@ -54,12 +56,17 @@ struct TEditCase {
 const TEditCase EditCases[] = {
     {"insert two at 2", [](TGridStore& S, TGridAxis A) { S.InsertLines(A, 2, 2); },
      "1:11 -:19 -:19 2:12 3:13 4:14 5:15 "},
-    {"delete two at 2", [](TGridStore& S, TGridAxis A) { S.DeleteLines(A, 2, 2); }, "1:11 4:14 5:15 "},
-    {"delete past the end", [](TGridStore& S, TGridAxis A) { S.DeleteLines(A, 4, 100); }, "1:11 2:12 3:13 "},
-    {"move 1 to 4", [](TGridStore& S, TGridAxis A) { S.MoveLine(A, 1, 4); }, "2:12 3:13 4:14 1:11 5:15 "},
-    {"move 5 to 1", [](TGridStore& S, TGridAxis A) { S.MoveLine(A, 5, 1); }, "5:15 1:11 2:12 3:13 4:14 "},
+    {"delete two at 2", [](TGridStore& S, TGridAxis A) { S.DeleteLines(A, 2, 2); },
+     "1:11 4:14 5:15 "},
+    {"delete past the end", [](TGridStore& S, TGridAxis A) { S.DeleteLines(A, 4, 100); },
+     "1:11 2:12 3:13 "},
+    {"move 1 to 4", [](TGridStore& S, TGridAxis A) { S.MoveLine(A, 1, 4); },
+     "2:12 3:13 4:14 1:11 5:15 "},
+    {"move 5 to 1", [](TGridStore& S, TGridAxis A) { S.MoveLine(A, 5, 1); },
+     "5:15 1:11 2:12 3:13 4:14 "},
     {"shrink the count", [](TGridStore& S, TGridAxis A) { S.SetCount(A, 3); }, "1:11 2:12 "},
-    {"out of range: nothing", [](TGridStore& S, TGridAxis A) {
+    {"out of range: nothing",
+     [](TGridStore& S, TGridAxis A) {
        S.InsertLines(A, -1, 2);
        S.DeleteLines(A, 6, 1);
        S.MoveLine(A, 1, 6);
@@ -77,7 +84,8 @@ TEST(GridStore, EditsOfEitherAxisMoveCellsAndSizesTogether) {
       // The default size of the axis is 73 for columns and 19 for rows.
       std::string Expected = Case.Expected;
       if (Axis == Cols)
-        for (size_t P; (P = Expected.find(":19")) != std::string::npos;) Expected.replace(P, 3, ":73");
+        for (size_t P; (P = Expected.find(":19")) != std::string::npos;)
+          Expected.replace(P, 3, ":73");
       EXPECT_EQ(Line(S, Axis), Expected);
       EXPECT_EQ(S.Sizes(Axis).GetCount(), S.Count(Axis));
     }
@@ -152,6 +160,22 @@ TEST(GridStore, CellsOfAStoreWithoutAControlHaveNoGrid) {
   EXPECT_TRUE(Cell->IsNumberValue());
   S.ClearCells(TRect(0, 0, 5, 5));
   EXPECT_TRUE(S.GetCells(2, 2)->IsEmpty());
+}
+
+TEST(GridStore, FindRowReadsARowObjectWithoutCreatingOne) {
+  TGridStore S;
+  S.SetCount(Rows, 100);
+  EXPECT_EQ(S.FindRow(50), nullptr);
+  EXPECT_EQ(S.GetCellTable()->GetRow(50), nullptr);
+  // A row with cells but no row object yet: still nothing made.
+  S.GetCells(2, 60)->SetText("x");
+  EXPECT_EQ(S.FindRow(60), nullptr);
+  TQdGridRow* Row = S.GetRows(70);
+  Row->SetPageBreak(true);
+  EXPECT_EQ(S.FindRow(70), Row);
+  EXPECT_TRUE(S.FindRow(70)->GetPageBreak());
+  EXPECT_EQ(S.FindRow(-1), nullptr);
+  EXPECT_EQ(S.FindRow(1 << 30), nullptr);
 }
 
 } // namespace

@@ -304,5 +304,59 @@ TEST(InstanceProps, StringListTextLosesOnlyItsFinalLineBreak) {
   L.Add("second");
   EXPECT_EQ(GetStingListText(L), "第一\r\nsecond");
 }
+
+// What a settings file of the grid printer would hold: every published setting, owned
+// parts and collections included, read by name and written into a fresh printer.
+TEST(InstanceProps, AGridPrintersSettingsCopyByNameToAFreshOne) {
+  TOrviGridPrinter Source;
+  Source.SetDocumentName("月报 Monthly");
+  Source.SetPaperSize(11); // A5
+  Source.SetOrientation(poLandscape);
+  Source.SetMonochrome(true);
+  Source.SetPageRowCount(30);
+  Source.SetCenterHorzAlign(false);
+  Source.SetCenterVertAlign(true);
+  Source.SetZoom(80);
+  Source.SetPrintGridBorders(true);
+  Source.SetPrintGridLines(false);
+  Source.SetFitGridToPageWidth(true);
+  Source.GetMargins()->SetMargin(msTop, 2.5f);
+  Source.GetPrintBounds()->SetTopRow(3);
+  Source.GetPrintBounds()->SetTitleRows(2);
+  TQdReportTitle* Title = Source.GetReportTitle();
+  Title->SetCaption("销售月报");
+  Title->GetFont()->SetSize(16);
+  Title->GetFont()->SetStyle({fsBold});
+  TQdPageColontitle* Head = Source.GetPageHeader()->Add();
+  Head->SetCaption("第 &[Page] 页");
+  Head->SetAlign(caRight);
+
+  TOrviGridPrinter Dest;
+  CopyByName(Source, Dest);
+  EXPECT_EQ(Dest.GetDocumentName(), "月报 Monthly");
+  EXPECT_EQ(Dest.GetPaperSize(), 11);
+  EXPECT_EQ(Dest.GetOrientation(), poLandscape);
+  EXPECT_TRUE(Dest.GetMonochrome());
+  EXPECT_EQ(Dest.GetPageRowCount(), 30);
+  EXPECT_FALSE(Dest.GetCenterHorzAlign());
+  EXPECT_TRUE(Dest.GetCenterVertAlign());
+  EXPECT_EQ(Dest.GetZoom(), 80);
+  EXPECT_TRUE(Dest.GetPrintGridBorders());
+  EXPECT_FALSE(Dest.GetPrintGridLines());
+  EXPECT_TRUE(Dest.GetFitGridToPageWidth());
+  EXPECT_FLOAT_EQ(Dest.GetMargins()->GetMargin(msTop), 2.5f);
+  EXPECT_FLOAT_EQ(Dest.GetMargins()->GetMargin(msLeft), 1.27f);
+  EXPECT_EQ(Dest.GetPrintBounds()->GetTopRow(), 3);
+  EXPECT_EQ(Dest.GetPrintBounds()->GetTitleRows(), 2);
+  ASSERT_EQ(Dest.GetReportTitles()->Count(), 1);
+  TQdReportTitle* Copied = Dest.GetReportTitles()->GetTitleItem(0);
+  EXPECT_EQ(Copied->GetCaption(), "销售月报");
+  EXPECT_EQ(Copied->GetFont()->GetSize(), 16);
+  EXPECT_TRUE(Copied->GetFont()->GetStyle().Contains(fsBold));
+  ASSERT_EQ(Dest.GetPageHeader()->Count(), 1);
+  EXPECT_EQ(Dest.GetPageHeader()->GetTitleItem(0)->GetCaption(), "第 &[Page] 页");
+  EXPECT_EQ(Dest.GetPageHeader()->GetTitleItem(0)->GetAlign(), caRight);
+}
+
 } // namespace
 } // namespace orvi

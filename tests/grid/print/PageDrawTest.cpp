@@ -7,6 +7,7 @@
 #include "grid/print/Qdprnprinter.h"
 #include "platform/controls/Controls.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/Types.h"
 #include "tests/grid/control/PixelProbe.h"
 
@@ -122,17 +123,26 @@ TEST_F(PageDraw, EachPieceGoesToTheGridWithTheEdgesAndTheResolutions) {
     int32_t Ppi;
     bool GridLines;
     int32_t LineWidth; // half a point, at least a pixel
-  } Cases[] = {{96, true, 1}, {96, false, 0}, {300, true, 2}, {600, true, 4}, {600, false, 0}};
+  } Cases[] = {{96, true, 1},  {96, false, 0}, {200, true, 1},
+               {300, true, 2}, {600, true, 4}, {600, false, 0}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(testing::Message() << C.Ppi << " dpi, lines " << C.GridLines);
     Report.SetPrintGridLines(C.GridLines);
     TCanvas* Canvas = Draw(C.Ppi);
     ASSERT_EQ(Grid.Pieces.size(), 3u);
-    // Page columns show grid columns 0, 1, 2, 3; rows 0, 2, 3, 4, 5.
+    // Page columns show grid columns 0, 1, 2, 3; rows 0, 2, 3, 4, 5. Each edge is the
+    // rounded sum of the exact sizes before it.
     std::vector<int32_t> Cols{Client().Left}, Rows{Client().Top};
-    for (int32_t G : {0, 1, 2, 3}) Cols.push_back(Cols.back() + Report.ColWidths().GetItem(G));
-    for (int32_t G : {0, 2, 3, 4, 5}) Rows.push_back(Rows.back() + Report.RowHeights().GetItem(G));
-    EXPECT_EQ(Cols[3] - Cols[2], C.Ppi * 100 / 96);
+    double X = 0, Y = 0;
+    for (int32_t G : {0, 1, 2, 3})
+      Cols.push_back(Client().Left +
+                     static_cast<int32_t>(Round(X += Report.ColWidths().GetExactItem(G))));
+    for (int32_t G : {0, 2, 3, 4, 5})
+      Rows.push_back(Client().Top +
+                     static_cast<int32_t>(Round(Y += Report.RowHeights().GetExactItem(G))));
+    EXPECT_NEAR(Cols[3] - Cols[2], C.Ppi * 100.0 / 96, 1.0);
+    EXPECT_NEAR(Rows.back() - Rows.front(), C.Ppi * (4 * 20 + 35) / 96.0, 1.0)
+        << "the edges stay within a pixel of the inches";
     for (size_t I = 0; I < 3; ++I) {
       const auto& P = Grid.Pieces[I];
       const TQdPrintRange& R = Page->GetRange(static_cast<int32_t>(I));
@@ -169,9 +179,9 @@ TEST_F(PageDraw, ColumnsAreCentredAndFittedToTheClientWidth) {
       // Twice the client width at half scale ends exactly at the client's right edge.
       {"fit, centred", true, true, {400, 200, 360}, 0.5, {48, 248, 348, 528}},
       {"fit, left", false, true, {400, 200, 360}, 0.5, {48, 248, 348, 528}},
-      // Rounded, the scaled widths make 239 + 239 + 1 = 479: the last edge is put on the
-      // right edge all the same.
-      {"fit, rounded", false, true, {200, 200, 1}, 480.0 / 401, {48, 287, 526, 528}},
+      // Scaled, the widths are 239.4, 239.4 and 1.2: rounded one by one they would end a
+      // pixel short (479); summed exactly they end on the right edge.
+      {"fit, rounded", false, true, {200, 200, 1}, 480.0 / 401, {48, 287, 527, 528}},
       // Nothing to scale: the page keeps its edges, and the last one is not pulled out.
       {"fit, no width", true, true, {0, 0}, 1.0, {288, 288, 288}},
   };
