@@ -168,7 +168,9 @@ void TVkEllipsisBtnCell::DrawButton(TCanvas* Canvas, const TRect& Rect) {
   TFrameControlStates State;
   if (FPressed) State.Include(fcsPushed);
   DrawFrameControl(*Canvas, Rect, fcPushButton, State);
-  // Three dots of two pixels across the middle, a pixel lower while pressed.
+  // Three dots of two pixels across the middle, a pixel lower while pressed; a button
+  // too small for them shows its face alone.
+  if (Rect.Width() < 14 || Rect.Height() < 6) return;
   const int32_t Shift = FPressed ? 1 : 0;
   const int32_t X = (Rect.Left + Rect.Right) / 2 + Shift, Y = (Rect.Top + Rect.Bottom) / 2 + Shift;
   Canvas->GetBrush()->SetColor(clBtnText);

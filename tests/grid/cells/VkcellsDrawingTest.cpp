@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace orvi {
 namespace {
@@ -32,6 +33,12 @@ protected:
     return Grid.GetCells(1, 1);
   }
   TRect Ink() { return InkBounds(B, {0, 0, 200, 100}, clWhite); }
+  // '#' for a dark pixel of row Y from X1 to X2, '.' for a light one.
+  std::string RowPattern(int32_t X1, int32_t X2, int32_t Y) {
+    std::string S;
+    for (int32_t X = X1; X <= X2; ++X) S += Luminance(B.GetPixel(X, Y)) < 100 ? '#' : '.';
+    return S;
+  }
   void Draw(const TRect& R) { Grid.GetCells(1, 1)->DoDraw(C, R, {1, 1}); }
   // Dark pixels inside the box, three pixels in from its edges: the mark's strokes.
   int MarkPixels(const TRect& Box) {
@@ -96,6 +103,13 @@ TEST_F(VkcellsDrawing, ButtonsSitAtTheTopRightOneSystemThumbWideAndHigh) {
     EXPECT_EQ(Cell->ButtonRect(R), Button);
     Draw(R); // empty: the button alone
     EXPECT_EQ(Ink(), Button);
+    if (Class == TVkEllipsisBtnCell::StaticClass()) {
+      // Three dots of two pixels, four apart, across the middle; the face between them.
+      const int32_t X = (Button.Left + Button.Right) / 2, Y = (Button.Top + Button.Bottom) / 2;
+      EXPECT_EQ(RowPattern(X - 6, X + 5, Y), ".##..##..##.");
+      EXPECT_EQ(RowPattern(X - 6, X + 5, Y + 1), ".##..##..##.");
+      EXPECT_EQ(RowPattern(X - 6, X + 5, Y + 2), "............");
+    }
     // The text keeps left of the button.
     Clear(B);
     Cell->SetText("WWWWWWWWWWWWWWWWWWWW");
