@@ -7,6 +7,7 @@
 #include "grid/cells/Qdstdcells.h"
 #include "grid/model/CellClassManager.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/rtl/Lists.h"
 
 #include <QListWidget>
 
@@ -121,6 +122,27 @@ const TCase Cases[] = {
        F.Key(Qt::Key_4, Qt::NoModifier, "4");
      },
      "1", false},
+    {"check box: a click in the box ticks it", cellCheckBox, nullptr,
+     [](KindsForm& F) {
+       TRect Box = dynamic_cast<TQdCheckBoxCell*>(F.Cell())->BoxRect(F.View());
+       F.Click({Box.Left + 6, Box.Top + 6});
+     },
+     "1"},
+    {"check box: a click beside the box does nothing", cellCheckBox, nullptr,
+     [](KindsForm& F) {
+       F.Click({F.View().Left + 3, F.View().Top + 3});
+     },
+     "", false},
+    {"check box: Space ticks it, twice unticks it", cellCheckBox, nullptr,
+     [](KindsForm& F) {
+       F.Enter();
+       F.Key(Qt::Key_Space, Qt::NoModifier, " ");
+       if (F.Grid->GetAllowEdit()) {
+         EXPECT_EQ(F.Cell()->GetText(), "1");
+       }
+       F.Key(Qt::Key_Space, Qt::NoModifier, " ");
+     },
+     "0"},
     {"combo: the button drops the list, Enter in it accepts", cellComboBox,
      [](TQdCell& C) { AddItems(C, 3); },
      [](KindsForm& F) {
@@ -226,6 +248,66 @@ TEST(StdCellsInput, KindTimesGesture) {
       }
     }
   }
+}
+
+// Page Up while the editor is open spins what was typed, and the editor shows the result.
+TEST(StdCellsInput, SpinningWhileEditingStartsFromTheTypedText) {
+  KindsForm F;
+  TQdCellTypeManager::SetColType(*F.Grid->GetCellClassManager(), KindCol, cellNumberSpin);
+  F.Cell()->SetAsFloat(3);
+  F.Enter();
+  F.Key(Qt::Key_F2);
+  ASSERT_TRUE(F.Grid->GetEditing());
+  F.Grid->SetEditorText("7");
+  F.Key(Qt::Key_PageUp);
+  EXPECT_TRUE(F.Grid->GetEditing());
+  EXPECT_EQ(F.Grid->GetEditorText(), "8");
+  EXPECT_EQ(F.Cell()->GetAsFloat(), 8);
+  EXPECT_EQ(F.Grid->GetSelection()->GetCurrent(), TPoint(KindCol, KindRow));
+}
+
+// Without items of their own, list kinds show their data-grid column's, and the data
+// grid may change what the list drops.
+TEST(StdCellsInput, ListKindsFallBackOnTheColumnsItems) {
+  TStringList Column;
+  Column.SetCommaText("north,south");
+  TQdDataCell::TDataGridLink Saved = TQdDataCell::DataGridLink;
+  TQdDataCell::DataGridLink.ColumnItems = [&](TQdCustomGrid*, int32_t Col) -> const TStrings* {
+    return Col == KindCol ? &Column : nullptr;
+  };
+  TQdDataCell::DataGridLink.GetCellItems = [](TQdCustomGrid*, int32_t, int32_t, TStrings& Items) {
+    Items.Add("west");
+  };
+  struct Restore {
+    TQdDataCell::TDataGridLink& Link;
+    TQdDataCell::TDataGridLink Saved;
+    ~Restore() { Link = Saved; }
+  } Restored{TQdDataCell::DataGridLink, Saved};
+
+  KindsForm F;
+  TCellClassManager& M = *F.Grid->GetCellClassManager();
+  TQdCellTypeManager::SetColType(M, KindCol, cellRadioBox);
+  auto* Radio = dynamic_cast<TQdRadioBoxCell*>(F.Cell());
+  EXPECT_TRUE(Radio->HasColumnItems());
+  EXPECT_EQ(Radio->ShownItemCount(), 2);
+  F.Click({F.View().Left + 10, F.View().Top + 45}); // rows of 30: the second
+  EXPECT_EQ(Radio->GetText(), "1");
+  Radio->AddItem("own"); // its own items come first
+  EXPECT_EQ(Radio->ShownItemCount(), 1);
+  EXPECT_EQ(Radio->ShownItem(0), "own");
+
+  TQdCellTypeManager::SetColType(M, KindCol, cellComboBox);
+  F.Click(F.ButtonAt(true));
+  ASSERT_NE(F.List(), nullptr);
+  ASSERT_EQ(F.List()->count(), 3);
+  EXPECT_EQ(F.List()->item(2)->text().toStdString(), "west");
+  F.ListKey(Qt::Key_End, {});
+  F.ListKey(Qt::Key_Return, "\r");
+  EXPECT_EQ(F.Cell()->GetText(), "west");
+  // Another column has no items: only what the data grid adds.
+  TQdCellTypeManager::SetCellType(M, KindCol + 1, KindRow, cellComboBox);
+  EXPECT_FALSE(
+      dynamic_cast<TQdDataCell*>(F.Grid->GetCells(KindCol + 1, KindRow))->HasColumnItems());
 }
 
 // A radio cell lower than its item count has rows of no height: a click selects nothing
