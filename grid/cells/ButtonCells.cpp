@@ -43,14 +43,17 @@ void TQdBaseComboCell::CalcEditorRect(TRect& Rect) {
 TRect TQdBaseBtnCell::ViewButtonRect() const { return ButtonRect(GetViewRect()); }
 
 void TQdBaseBtnCell::WndProc(TMessage& Message) {
-  bool WasTracking = FButton.Tracking;
-  TQdBaseComboCell::WndProc(Message);
-  bool Pressed = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK;
-  if (!Pressed || WasTracking || !FButton.Tracking) return;
-  // The press belongs to the button: the cell becomes current, but no selection starts.
-  if (TQdCustomGrid* Grid = GetGrid(); Grid && !CellEditing::IsCurrent(*this))
+  bool Press = (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) &&
+               PtInRect(ViewButtonRect(), Message.Pos);
+  // A press on the button makes the cell current first (what the button does may need
+  // it), and no selection starts from it.
+  TQdCustomGrid* Grid = GetGrid();
+  if (Press && Grid && !CellEditing::IsCurrent(*this)) {
     Grid->GetSelection()->SetCurrent(Coord());
-  Message.Result = 1;
+    if (!CellEditing::IsCurrent(*this)) return; // the application kept the current cell
+  }
+  TQdBaseComboCell::WndProc(Message);
+  if (Press && FButton.Tracking) Message.Result = 1;
 }
 
 void TQdBaseBtnCell::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {

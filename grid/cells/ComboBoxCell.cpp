@@ -55,7 +55,7 @@ void TQdComboBoxCell::FillList(TStrings& Items) const {
   if (FItems.Count() > 0)
     FItems.AssignTo(Items);
   else if (const TStrings* Column = GetColumnItems())
-    Items.Assign(const_cast<TStrings*>(Column));
+    for (int32_t I = 0; I < Column->Count(); ++I) Items.Add(Column->Get(I));
   if (DataGridLink.GetCellItems) DataGridLink.GetCellItems(GetGrid(), GetCol(), GetRow(), Items);
 }
 

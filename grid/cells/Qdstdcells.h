@@ -19,7 +19,6 @@ namespace orvi {
 class TCellClassManager;
 class TPopupListBox;
 class TStrings;
-class TStringList;
 
 enum TQdCellType : uint8_t {
   cellDefault,
@@ -217,7 +216,8 @@ public:
 
 protected:
   TCellButtonTracker FButton;
-  // The press started on the button (Down: in its lower half) or was released there.
+  // A left press at (X, Y) took the button; the release ended it, OverButton when the
+  // button was still held down under the pointer.
   virtual void ButtonDown(int32_t X, int32_t Y) {}
   virtual void ButtonReleased(bool OverButton) {}
   // The button on screen.
@@ -281,6 +281,7 @@ public:
   void AddItem(const std::string& S) override { FItems.Add(S); }
   void InsertItem(int32_t Index, const std::string& S) override { FItems.Insert(Index, S); }
   void ClearItems() override { FItems.Clear(); }
+  // Closes the list, then empties the value (the items stay).
   void Clear() override;
   bool CanEdit() override { return FEditable && TQdBaseBtnCell::CanEdit(); }
   bool GetEditable() const { return FEditable; }
