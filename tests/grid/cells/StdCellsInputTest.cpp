@@ -185,6 +185,23 @@ const TCase Cases[] = {
        EXPECT_EQ(F.List(), nullptr);
      },
      "item 2"},
+    {"combo: an item accepted while the editor was open replaces the typed text", cellComboBox,
+     [](TQdCell& C) { AddItems(C, 3); },
+     [](KindsForm& F) {
+       F.Enter();
+       F.Key(Qt::Key_F2);
+       if (F.Grid->GetAllowEdit()) {
+         ASSERT_TRUE(F.Grid->GetEditing());
+         F.Grid->SetEditorText("typed");
+       }
+       F.Click(F.ButtonAt(true));
+       if (!F.Dropped()) return;
+       F.ListKey(Qt::Key_Down, {});
+       F.ListKey(Qt::Key_Return, "\r");
+       EXPECT_EQ(F.List(), nullptr);
+       if (F.Grid->GetEditing()) F.Key(Qt::Key_Return, Qt::NoModifier, "\r");
+     },
+     "item 1"},
     {"ellipsis: the click comes on release, not on press", cellEllipsisBtn, nullptr,
      [](KindsForm& F) {
        int Clicks = 0;
