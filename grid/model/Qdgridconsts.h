@@ -7,6 +7,10 @@ namespace orvi::GridConsts {
 
 // A list operation (items of combo and radio cells) asked of a cell kind without items.
 inline constexpr const char* SNotSupportMethod = "此单元格类型不支持该方法";
+// A cell type name that no type has (%s: the name).
+inline constexpr const char* SUnknownCellType = "无法识别的单元格类型: %s";
+// A cell type whose class no loaded layer provides (%s: the type's name).
+inline constexpr const char* SCellTypeNotAvailable = "单元格类型 %s 不可用: 它的单元格类尚未注册";
 // An operation that cannot work across merged ranges (row sorting).
 inline constexpr const char* SNotAllowMergedCells = "该操作不允许有合并单元格";
 // An image list entry asked for beyond the list (%d: the index).
