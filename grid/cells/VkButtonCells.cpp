@@ -8,10 +8,12 @@
 // Both take the press themselves (result 1): the grid starts no selection from it.
 #include "grid/cells/Vkcells.h"
 
+#include "grid/cells/CellButtons.h"
+#include "grid/cells/CellEditing.h"
+
 #include "grid/control/Selection.h"
 #include "grid/control/VkEditor.h"
 #include "grid/control/Vkgrid.h"
-#include "platform/controls/Controls.h"
 #include "platform/controls/FrameControls.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/graphics/Canvas.h"
@@ -44,14 +46,7 @@ bool IsLeftPress(uint32_t Msg) { return Msg == WM_LBUTTONDOWN || Msg == WM_LBUTT
 
 // --- TVkCustomComboCell ---
 
-TRect TVkCustomComboCell::ButtonRect(const TRect& Rect) const {
-  TRect R = Rect;
-  InflateRect(R, -1, -1);
-  if (R.IsEmpty()) return TRect();
-  int32_t Width = GetSystemMetrics(SM_CXHTHUMB);
-  int32_t Height = GetSystemMetrics(SM_CYVTHUMB);
-  return {std::max(R.Left, R.Right - Width), R.Top, R.Right, std::min(R.Bottom, R.Top + Height)};
-}
+TRect TVkCustomComboCell::ButtonRect(const TRect& Rect) const { return CellButtonRect(Rect); }
 
 TRect TVkCustomComboCell::ViewButtonRect() const { return ButtonRect(DrawRectOf(GetViewRect())); }
 
@@ -78,9 +73,8 @@ void TVkCustomComboCell::DrawButton(TCanvas* Canvas, const TRect& Rect) {
 bool TVkCustomComboCell::MakeCurrent() {
   TQdCustomGrid* Grid = GetGrid();
   if (!Grid) return false;
-  TSelection* Selection = Grid->GetSelection();
-  if (Selection->GetCurrent() != Coord()) Selection->SetCurrent(Coord());
-  return Selection->GetCurrent() == Coord();
+  if (!CellEditing::IsCurrent(*this)) Grid->GetSelection()->SetCurrent(Coord());
+  return CellEditing::IsCurrent(*this);
 }
 
 // --- TVkComboCell ---
@@ -121,44 +115,34 @@ void TVkCustomBtnCell::CalcEditorRect(TRect& Rect) {
 }
 
 void TVkCustomBtnCell::WndProc(TMessage& Message) {
-  const int32_t X = Message.Pos.X, Y = Message.Pos.Y;
-  if (IsLeftPress(Message.Msg) && OverButton(X, Y)) {
+  const TPoint P = Message.Pos;
+  if (IsLeftPress(Message.Msg) && OverButton(P.X, P.Y)) {
     Message.Result = 1;
     if (!MakeCurrent() || !CanEdit()) return;
     // The button acts on the cell's value: what is being typed counts first.
     if (IsEditing()) HideEditor(true, true);
-    SetMouseCapture(true);
-    FTracking = true;
-    SetPressed(true);
+    if (!FButton.Press(*this, ViewButtonRect(), P)) return;
+    Invalidate();
     ButtonPressed();
     return;
   }
-  if (FTracking && Message.Msg == WM_MOUSEMOVE) {
-    SetPressed(OverButton(X, Y));
-  } else if (FTracking && Message.Msg == WM_LBUTTONUP) {
-    const bool Pressed = FPressed;
-    StopTracking();
-    ButtonReleased(Pressed);
+  if (FButton.Tracking && Message.Msg == WM_MOUSEMOVE) {
+    if (FButton.Move(ViewButtonRect(), P)) Invalidate();
+  } else if (FButton.Tracking && Message.Msg == WM_LBUTTONUP) {
+    const bool Over = FButton.Release(*this);
+    Invalidate();
+    ButtonReleased(Over);
     Message.Result = 1;
     return;
   }
   TVkCustomComboCell::WndProc(Message);
 }
 
-void TVkCustomBtnCell::SetPressed(bool Value) {
-  if (Value == FPressed) return;
-  FPressed = Value;
-  Invalidate();
-}
-
-void TVkCustomBtnCell::StopTracking() {
-  FTracking = false;
-  SetPressed(false);
-  SetMouseCapture(false);
-}
-
 void TVkCustomBtnCell::CancelMode(TQdCell* Cause, bool Discard) {
-  if (FTracking) StopTracking();
+  if (FButton.Tracking) {
+    FButton.Release(*this);
+    Invalidate();
+  }
   TVkCustomComboCell::CancelMode(Cause, Discard);
 }
 
@@ -166,12 +150,12 @@ void TVkCustomBtnCell::CancelMode(TQdCell* Cause, bool Discard) {
 
 void TVkEllipsisBtnCell::DrawButton(TCanvas* Canvas, const TRect& Rect) {
   TFrameControlStates State;
-  if (FPressed) State.Include(fcsPushed);
+  if (FButton.Pressed) State.Include(fcsPushed);
   DrawFrameControl(*Canvas, Rect, fcPushButton, State);
   // Three dots of two pixels across the middle, a pixel lower while pressed; a button
   // too small for them shows its face alone.
   if (Rect.Width() < 14 || Rect.Height() < 6) return;
-  const int32_t Shift = FPressed ? 1 : 0;
+  const int32_t Shift = FButton.Pressed ? 1 : 0;
   const int32_t X = (Rect.Left + Rect.Right) / 2 + Shift, Y = (Rect.Top + Rect.Bottom) / 2 + Shift;
   Canvas->GetBrush()->SetColor(clBtnText);
   for (int32_t Dot = -1; Dot <= 1; ++Dot)
@@ -184,7 +168,7 @@ void TVkEllipsisBtnCell::ButtonReleased(bool Pressed) {
 
 void TVkDropDownBtnCell::DrawButton(TCanvas* Canvas, const TRect& Rect) {
   TFrameControlStates State;
-  if (FPressed) State.Include(fcsPushed);
+  if (FButton.Pressed) State.Include(fcsPushed);
   DrawFrameControl(*Canvas, Rect, fcComboButton, State);
 }
 

@@ -2,8 +2,8 @@
 // that shows and toggles it.
 #include "grid/cells/Vkcells.h"
 
-#include "grid/control/Selection.h"
-#include "grid/control/Vkgrid.h"
+#include "grid/cells/CellEditing.h"
+
 #include "platform/controls/FrameControls.h"
 #include "platform/rtl/Strings.h"
 
@@ -26,10 +26,6 @@ constexpr int32_t BoxSize = 13;
 // The box shows only where a pixel is left around it.
 constexpr int32_t BoxRoom = BoxSize + 1;
 
-bool IsCurrent(const TQdCell& Cell) {
-  TQdCustomGrid* Grid = Cell.GetGrid();
-  return Grid && Grid->GetSelection()->GetCurrent() == Cell.Coord();
-}
 } // namespace
 
 std::string VkBooleanStr(bool B) { return B ? "True" : "False"; }
@@ -78,12 +74,12 @@ void TVkProCheckBoxCell::Toggle() {
 // The grid moves the current cell after the cell saw the press: the press that makes a
 // cell current only selects it.
 void TVkProCheckBoxCell::MouseDown(TMouseButton Button, TShiftState, int32_t, int32_t) {
-  if (Button == mbLeft && IsCurrent(*this) && CanEdit()) Toggle();
+  if (Button == mbLeft && CellEditing::IsCurrent(*this) && CanEdit()) Toggle();
 }
 
 void TVkProCheckBoxCell::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (Key != VK_SPACE || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return;
-  if (IsCurrent(*this) && CanEdit()) Toggle();
+  if (CellEditing::IsCurrent(*this) && CanEdit()) Toggle();
   Key = 0;
 }
 

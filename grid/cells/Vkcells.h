@@ -12,6 +12,7 @@
 // alone: selection and hover belong to the screen.
 #pragma once
 
+#include "grid/cells/CellButtons.h"
 #include "grid/model/Cell.h"
 
 #include <memory>
@@ -232,19 +233,14 @@ public:
   void CancelMode(TQdCell* Cause, bool Discard) override;
   // The editor leaves the button uncovered.
   void CalcEditorRect(TRect& Rect) override;
-  bool GetPressed() const { return FPressed; }
-  bool GetTracking() const { return FTracking; }
+  bool GetPressed() const { return FButton.Pressed; }
+  bool GetTracking() const { return FButton.Tracking; }
 
 protected:
-  bool FPressed = false;
-  bool FTracking = false;
+  TCellButtonTracker FButton;
   virtual void ButtonPressed() {}
-  // Released with the button still pressed.
+  // The release ended the press over the button.
   virtual void ButtonReleased(bool Pressed) {}
-  void StopTracking();
-
-private:
-  void SetPressed(bool Value);
 };
 
 // Acts when the button is released over it.

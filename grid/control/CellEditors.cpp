@@ -2,9 +2,9 @@
 // grid, and the line breaks of multi-line cells.
 #include "grid/control/CellEditors.h"
 
-#include "grid/control/VkEditor.h"
-#include "grid/control/Vkgrid.h"
 #include "grid/model/Qdgridclasses.h"
+#include "grid/control/Vkgrid.h"
+#include "grid/control/VkEditor.h"
 #include "platform/rtl/Strings.h"
 
 namespace orvi {
@@ -16,7 +16,8 @@ ORVI_IMPLEMENT_CLASS(TVkMaskEdit, TCustomMaskEdit)
 namespace {
 
 // The text requests of the editor host, answered from the control's own text.
-template <typename TControlText> bool AnswerTextRequest(TMessage& M, TControlText& Control) {
+template <typename TControlText>
+bool AnswerTextRequest(TMessage& M, TControlText& Control) {
   auto* Text = reinterpret_cast<std::string*>(M.LParam);
   switch (M.Msg) {
   case GM_GETEDITTEXT:
@@ -52,8 +53,7 @@ bool IsFunctionKey(uint16_t Key) { return Key >= VK_F(1) && Key <= VK_F(12); }
 
 // Keys every cell editor leaves to the grid.
 bool IsGridKey(uint16_t Key) {
-  return Key == VK_ESCAPE || Key == VK_TAB || Key == VK_PRIOR || Key == VK_NEXT ||
-         IsFunctionKey(Key);
+  return Key == VK_ESCAPE || Key == VK_TAB || Key == VK_PRIOR || Key == VK_NEXT || IsFunctionKey(Key);
 }
 
 // The grid handles the key as if typed on it; the editor forgets it.

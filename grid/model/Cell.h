@@ -269,8 +269,8 @@ public:
   // A size fixed in screen pixels (a box, a gap) as it is drawn now: scaled to the paper's
   // resolution while the grid prints the cell.
   int32_t ScreenToPaper(int32_t Size) const;
-  void DrawCaption(TCanvas* Canvas, const TRect& Rect, const std::string& Text,
-                   TQdGridHorzAlign HorzAlign, TQdGridVertAlign VertAlign, bool Wrap);
+  void DrawCaption(TCanvas* Canvas, const TRect& Rect, const std::string& Text, TQdGridHorzAlign HorzAlign,
+                   TQdGridVertAlign VertAlign, bool Wrap);
   // The display text's extent on one line in the cell's font, plus 4 pixels.
   virtual int32_t GetTextWidth() const;
   virtual int32_t GetTextHeight() const;
