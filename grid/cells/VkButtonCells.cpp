@@ -8,9 +8,7 @@
 // Both take the press themselves (result 1): the grid starts no selection from it.
 #include "grid/cells/Vkcells.h"
 
-#include "grid/cells/CellButtons.h"
 #include "grid/cells/CellEditing.h"
-
 #include "grid/control/Selection.h"
 #include "grid/control/VkEditor.h"
 #include "grid/control/Vkgrid.h"

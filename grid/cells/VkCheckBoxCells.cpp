@@ -3,7 +3,6 @@
 #include "grid/cells/Vkcells.h"
 
 #include "grid/cells/CellEditing.h"
-
 #include "platform/controls/FrameControls.h"
 #include "platform/rtl/Strings.h"
 
