@@ -45,6 +45,13 @@ void TOrviGridPrinter::SetPaperHeight(double Value) {
   FReport->GetPageLayout()->SetLogicPageHeight(Value / CmPerInch);
 }
 
+// A size given after the orientation is the page's as it prints; turned later, the page
+// turns with its size.
+void TOrviGridPrinter::SetOrientation(TPrinterOrientation Value) {
+  FOrientation = Value;
+  FReport->GetPageLayout()->SetOrientation(Value);
+}
+
 void TOrviGridPrinter::SetPaperSize(int32_t Value) {
   if (Value == FPaperSize) return;
   FPaperSize = Value;

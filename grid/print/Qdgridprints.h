@@ -190,7 +190,8 @@ public:
   bool GetMonochrome() const { return FMonochrome; }
   void SetMonochrome(bool Value) { FMonochrome = Value; }
   TPrinterOrientation GetOrientation() const { return FOrientation; }
-  void SetOrientation(TPrinterOrientation Value) { FOrientation = Value; }
+  // Turns the page at once, so that PaperWidth and PaperHeight always read it as oriented.
+  void SetOrientation(TPrinterOrientation Value);
 
   // Bound to the report's page events.
   void DoPrinterBeginPage(TQdPrintReport* AReport, int32_t APageIndex);

@@ -392,10 +392,14 @@ protected:
   }
   static void TearDownTestSuite() { DropSheet(); }
 
+  static void SetUpPart(TOrviGridPrinter& Part) {
+    SetUpPrinter(Part, *Grid);
+    Part.GetPrintBounds()->SetRowCount(LastRow);
+  }
+
   void SetUp() override {
     SheetSuite::SetUp();
-    SetUpPrinter(P, *Grid);
-    P.GetPrintBounds()->SetRowCount(LastRow);
+    SetUpPart(P);
     File = (Folder /
             (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".pdf"))
                .string();
@@ -425,15 +429,20 @@ TEST_F(PrintedPart, ThePaperSizeAndOrientationShapeThePages) {
       {"a paper of its own", DMPAPER_USER, 20, 25, poPortrait, false, 566.93, 708.66, 5, 37, 6},
       {"A4 across", DMPAPER_A4, 0, 0, poLandscape, false, 841.89, 595.28, 8, 30, 6},
       {"as high as the rows", DMPAPER_A4, 0, 0, poPortrait, true, 595.28, 1044, 5, 60, 3},
+      {"a paper of its own, across", DMPAPER_USER, 25, 20, poLandscape, false, 708.66, 566.93, 7,
+       28, 9},
+      {"as high as the rows, across", DMPAPER_A4, 0, 0, poLandscape, true, 841.89, 1044, 8, 60, 2},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.What);
+    TOrviGridPrinter P;
+    SetUpPart(P);
+    P.SetOrientation(C.Orientation);
     P.SetPaperSize(C.Paper);
     if (C.Paper == DMPAPER_USER) {
       P.SetPaperWidth(C.WidthCm);
       P.SetPaperHeight(C.HeightCm);
     }
-    P.SetOrientation(C.Orientation);
     P.SetAutoPageHeight(C.AutoHeight);
     P.PrintAll();
     TPdfInfo Info = PdfInfo(File);
