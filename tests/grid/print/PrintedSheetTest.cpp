@@ -15,14 +15,22 @@
 #include "platform/rtl/FormatSettings.h"
 #include "tests/support/Poppler.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QColor>
+#include <QDialog>
 #include <QImage>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -155,6 +163,27 @@ std::string ReadText(const fs::path& File) {
     std::fclose(F);
   }
   return Text;
+}
+
+// Once a modal dialog is up, Act gets it and says whether to confirm it.
+void WhenShown(std::function<bool(QDialog&)> Act, int Tries = 200) {
+  QTimer::singleShot(10, [Act = std::move(Act), Tries]() mutable {
+    auto* Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!Dialog) {
+      if (Tries > 0) WhenShown(std::move(Act), Tries - 1);
+      return;
+    }
+    if (Act(*Dialog))
+      Dialog->accept();
+    else
+      Dialog->reject();
+  });
+}
+
+template <class W> W& Child(QDialog& D, const char* Name) {
+  W* Widget = D.findChild<W*>(Name);
+  if (!Widget) throw std::runtime_error(std::string("no control ") + Name);
+  return *Widget;
 }
 
 std::string ShortDateNow() {
@@ -478,6 +507,13 @@ TEST_F(PrintedPart, FitToWidthPutsEveryColumnOfABandOnOnePage) {
       EXPECT_TRUE(Has(Text, CellText(Col, Cuts[I].BottomRow))) << Text;
     }
   }
+  // Fitted no more, the columns take their own widths again.
+  P.SetFitGridToPageWidth(false);
+  P.PrintAll();
+  EXPECT_EQ(PdfInfo(File).Pages, 12);
+  const std::string First = Squeezed(PdfText(File, 1));
+  EXPECT_TRUE(Has(First, CellText(5, 46)));
+  EXPECT_FALSE(Has(First, CellText(6, 2)));
 }
 
 // A PDF holds each page once: the grid printer's renderer repeats them, whole runs when
@@ -500,6 +536,32 @@ TEST_F(PrintedPart, CopiesAndCollationOrderThePages) {
     P.Print(C.From, C.To);
     EXPECT_EQ(FootNumbers(File), C.Pages);
     EXPECT_TRUE(Has(Squeezed(PdfText(File, 1)), "共6页"));
+  }
+}
+
+// The print dialog's copies and collation reach the pages printed.
+TEST_F(PrintedPart, ThePrintDialogsCopiesAndCollationOrderThePages) {
+  struct Case {
+    bool Collate;
+    std::vector<int> Pages;
+  } Cases[] = {{true, {2, 3, 2, 3}}, {false, {2, 2, 3, 3}}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Collate ? "collated" : "not collated");
+    bool Shown = false;
+    WhenShown([&](QDialog& D) {
+      Shown = true;
+      Child<QSpinBox>(D, "copies").setValue(2);
+      Child<QCheckBox>(D, "collate").setChecked(C.Collate);
+      Child<QRadioButton>(D, "printRange").setChecked(true);
+      Child<QSpinBox>(D, "from").setValue(2);
+      Child<QSpinBox>(D, "to").setValue(3);
+      return true;
+    });
+    P.PrintWithDialog();
+    ASSERT_TRUE(Shown);
+    EXPECT_EQ(P.GetPrinter()->GetCopies(), 2);
+    EXPECT_EQ(P.GetPrinter()->GetCollate(), C.Collate);
+    EXPECT_EQ(FootNumbers(File), C.Pages);
   }
 }
 
