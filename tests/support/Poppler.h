@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -53,6 +54,14 @@ inline TPdfInfo PdfInfo(const std::filesystem::path& File) {
 inline std::string PdfText(const std::filesystem::path& File, int Page) {
   std::string P = std::to_string(Page);
   return RunTool("pdftotext -f " + P + " -l " + P + " " + Quoted(File) + " -");
+}
+
+// A page's text without blanks and line breaks, so that "第 1 页" reads "第1页".
+inline std::string Squeezed(std::string Text) {
+  Text.erase(std::remove_if(Text.begin(), Text.end(),
+                            [](char C) { return C == ' ' || C == '\n' || C == '\f'; }),
+             Text.end());
+  return Text;
 }
 
 // Page Page (from 1) rendered at Dpi.

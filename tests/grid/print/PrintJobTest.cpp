@@ -23,14 +23,6 @@ using namespace orvi::test;
 namespace fs = std::filesystem;
 
 namespace {
-// pdftotext's text without blanks, so that "第 1 页" reads "第1页".
-std::string Squeezed(std::string Text) {
-  Text.erase(std::remove_if(Text.begin(), Text.end(),
-                            [](char C) { return C == ' ' || C == '\n' || C == '\f'; }),
-             Text.end());
-  return Text;
-}
-
 // A grid of 12 rows and 3 columns whose cells say where they are ("c1r4"), and a report
 // of four pages of three rows each, with a running foot that numbers them.
 class PrintJob : public TTempFolderTest {

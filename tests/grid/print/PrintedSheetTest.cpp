@@ -13,24 +13,21 @@
 #include "platform/printing/Printers.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/Poppler.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QColor>
 #include <QDialog>
 #include <QImage>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -56,14 +53,6 @@ std::string CellText(int32_t Col, int32_t Row) {
   return "行" + std::to_string(Row) + "列" + std::to_string(Col) + "。";
 }
 std::string TitleText(int32_t Col) { return "栏目" + std::to_string(Col) + "。"; }
-
-// pdftotext's text without blanks, so that "第 1 页" reads "第1页".
-std::string Squeezed(std::string Text) {
-  Text.erase(std::remove_if(Text.begin(), Text.end(),
-                            [](char C) { return C == ' ' || C == '\n' || C == '\f'; }),
-             Text.end());
-  return Text;
-}
 
 bool Has(const std::string& Text, const std::string& Part) {
   return Text.find(Part) != std::string::npos;
@@ -163,27 +152,6 @@ std::string ReadText(const fs::path& File) {
     std::fclose(F);
   }
   return Text;
-}
-
-// Once a modal dialog is up, Act gets it and says whether to confirm it.
-void WhenShown(std::function<bool(QDialog&)> Act, int Tries = 200) {
-  QTimer::singleShot(10, [Act = std::move(Act), Tries]() mutable {
-    auto* Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!Dialog) {
-      if (Tries > 0) WhenShown(std::move(Act), Tries - 1);
-      return;
-    }
-    if (Act(*Dialog))
-      Dialog->accept();
-    else
-      Dialog->reject();
-  });
-}
-
-template <class W> W& Child(QDialog& D, const char* Name) {
-  W* Widget = D.findChild<W*>(Name);
-  if (!Widget) throw std::runtime_error(std::string("no control ") + Name);
-  return *Widget;
 }
 
 std::string ShortDateNow() {
