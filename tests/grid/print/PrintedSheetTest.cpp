@@ -579,4 +579,28 @@ TEST_F(PrintedPart, AnUnwritableFileRaisesAndLeavesNothing) {
   fs::remove_all(Bad);
 }
 
+// The file's folder vanishes while the last page prints, at the printer's resolution:
+// the job cannot finish, raises, leaves no file and the report is at its own resolution
+// again.
+TEST_F(PrintedPart, AJobThatCannotFinishRaisesAndPutsTheResolutionBack) {
+  const fs::path Gone = Folder / "gone";
+  fs::create_directories(Gone);
+  Printer()->SetOutputFileName((Gone / "sheet.pdf").string());
+  P.CheckBuildReport();
+  const TSize Before = P.GetReport()->GetPixelsPerInch();
+  const int32_t PrinterPpi = Printer()->GetPixelsPerInchX();
+  ASSERT_NE(Before.cx, PrinterPpi);
+  std::vector<int32_t> Printed;
+  P.OnEndPage = [&](TObject*, TQdPrintReport* Report, int32_t Page) {
+    EXPECT_EQ(Report->GetPixelsPerInchX(), PrinterPpi);
+    Printed.push_back(Page);
+    if (Page == 5) fs::remove_all(Gone);
+  };
+  EXPECT_THROW(P.PrintAll(), Exception);
+  EXPECT_EQ(Printed, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_FALSE(Printer()->GetPrinting());
+  EXPECT_EQ(P.GetReport()->GetPixelsPerInch(), Before);
+  EXPECT_FALSE(fs::exists(Gone));
+}
+
 } // namespace
