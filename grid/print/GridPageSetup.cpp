@@ -77,11 +77,13 @@ void TOrviGridPrinter::LoadPrinterSetting() {
   TakePrinterPaper(P);
 }
 
-// A paper of the user's own can differ from the printer's in its size alone.
+// A paper of the user's own can differ from the printer's in its size alone. The colour
+// mode goes over even when the paper is the printer's already.
 void TOrviGridPrinter::ApplyPrinterSetting() {
   TPrinter& P = *Printer();
   if (!FAutoPageHeight && (FPaperSize == DMPAPER_USER || P.GetPaperSize() != FPaperSize))
     SetPaperProperty();
+  P.SetMonochrome(FMonochrome);
   P.SetOrientation(FOrientation);
 }
 

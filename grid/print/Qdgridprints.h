@@ -124,8 +124,8 @@ public:
   // --- page set-up (GridPageSetup.cpp) ---
   // The current printer's paper, colour mode and orientation into the settings.
   void LoadPrinterSetting();
-  // The settings' paper (unless the height follows the rows) and orientation into the
-  // current printer.
+  // The settings' paper (unless the height follows the rows), colour mode and
+  // orientation into the current printer.
   void ApplyPrinterSetting();
   // A standard paper selected on the printer and its size read back into PaperWidth
   // and PaperHeight; nothing for a paper of the user's own.

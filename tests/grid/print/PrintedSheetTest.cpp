@@ -533,6 +533,31 @@ TEST_F(PrintedPart, ThePrintDialogsCopiesAndCollationOrderThePages) {
   }
 }
 
+// In monochrome the yellow cell prints grey; in colour, yellow.
+TEST_F(PrintedPart, AMonochromeSheetPrintsItsFillsInGrey) {
+  const int Dpi = 100;
+  for (bool Mono : {true, false, true}) {
+    SCOPED_TRACE(Mono ? "monochrome" : "colour");
+    P.SetMonochrome(Mono);
+    P.PrintAll();
+    TQdPrintReport& Report = *P.GetReport();
+    const TSize Saved = Report.GetPixelsPerInch();
+    const int32_t Ppi = Printer()->GetPixelsPerInchX();
+    Report.SetPixelsPerInch({Ppi, Ppi});
+    std::vector<int32_t> X, Y;
+    PageEdges(Report, 0, X, Y);
+    Report.SetPixelsPerInch(Saved);
+    const int FillX = (X[1] - (X[1] - X[0]) / 8) * Dpi / Ppi, FillY = (Y[2] + Y[3]) / 2 * Dpi / Ppi;
+    const QRgb C = PdfPage(File, 1, Dpi).pixel(FillX, FillY);
+    if (Mono) {
+      EXPECT_TRUE(qRed(C) == qGreen(C) && qGreen(C) == qBlue(C)) << std::hex << C;
+      EXPECT_FALSE(IsWhite(C)) << std::hex << C;
+    } else {
+      EXPECT_TRUE(IsYellow(C)) << std::hex << C;
+    }
+  }
+}
+
 // ---- bad output
 
 // A job that cannot write its file raises, leaves no file and nothing else in the
