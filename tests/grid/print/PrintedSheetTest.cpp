@@ -59,11 +59,13 @@ bool Has(const std::string& Text, const std::string& Part) {
 }
 
 // Where the sheet's look lies: a yellow cell, a merged range framed in thick blue, a
-// cell that is not printed, a merged range across the first two column slices.
+// cell that is not printed, merged ranges across two column slices and two row bands,
+// whose anchor prints on both pages.
 constexpr int32_t YellowCol = 1, YellowRow = 3;
 constexpr TRect Merged{2, 5, 4, 6}; // inclusive grid columns and rows
 constexpr int32_t NotPrintCol = 3, NotPrintRow = 10;
 constexpr int32_t AcrossRow = 20;
+constexpr int32_t AcrossBandsCol = 2; // rows 46 and 47, the last of one band, the first of the next
 
 void FillSheet(TOrviGrid& G) {
   G.SetColCount(SheetCols + 1);
@@ -85,6 +87,7 @@ void FillSheet(TOrviGrid& G) {
   G.GetCells(NotPrintCol, NotPrintRow)->GetStyle()->SetOptions({gcoNotPrint});
   G.SetTexts(5, AcrossRow, AcrossSlices);
   G.Merge(5, AcrossRow, 6, AcrossRow);
+  G.Merge(AcrossBandsCol, 46, AcrossBandsCol, 47);
   for (int32_t R : BreakRows) G.GetRows(R)->SetPageBreak(true);
 }
 
@@ -277,6 +280,11 @@ TEST_F(PrintedSheet, CellsOfTheirOwnLookPrintAsTheyShould) {
       {"a merged range within a page", 1, {CellText(2, 5), CellText(5, 5), CellText(1, 6)}, {}},
       {"a merged range across two slices, on the first", 1, {AcrossSlices}, {}},
       {"a merged range across two slices, on the second", 2, {AcrossSlices, CellText(7, 20)}, {}},
+      {"a merged range across two bands, on the first", 1, {CellText(AcrossBandsCol, 46)}, {}},
+      {"a merged range across two bands, on the second",
+       4,
+       {CellText(AcrossBandsCol, 46), CellText(1, 47), CellText(3, 47)},
+       {}},
       {"the band before a page break", 7, {CellText(1, 92), CellText(5, 99)}, {CellText(1, 100)}},
       {"the band after it", 10, {CellText(1, 100), CellText(5, 144)}, {CellText(1, 99)}},
       {"the last page", 72, {CellText(11, 962), CellText(15, 1000)}, {CellText(10, 1000)}},
