@@ -52,6 +52,14 @@ void TOrviGridPrinter::SetOrientation(TPrinterOrientation Value) {
   FReport->GetPageLayout()->SetOrientation(Value);
 }
 
+void TOrviGridPrinter::SetStoredOrientation(TPrinterOrientation Value) {
+  TQdPageLayout& Layout = *FReport->GetPageLayout();
+  const double Width = Layout.GetLogicPageWidth(), Height = Layout.GetLogicPageHeight();
+  SetOrientation(Value);
+  Layout.SetLogicPageWidth(Width);
+  Layout.SetLogicPageHeight(Height);
+}
+
 void TOrviGridPrinter::SetPaperSize(int32_t Value) {
   if (Value == FPaperSize) return;
   FPaperSize = Value;

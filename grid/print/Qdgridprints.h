@@ -192,6 +192,9 @@ public:
   TPrinterOrientation GetOrientation() const { return FOrientation; }
   // Turns the page at once, so that PaperWidth and PaperHeight always read it as oriented.
   void SetOrientation(TPrinterOrientation Value);
+  // The published Orientation, which is read after PaperWidth and PaperHeight: they were
+  // stored as oriented, so the page takes the orientation without turning.
+  void SetStoredOrientation(TPrinterOrientation Value);
 
   // Bound to the report's page events.
   void DoPrinterBeginPage(TQdPrintReport* AReport, int32_t APageIndex);
