@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace orvi::test {
 
@@ -62,6 +63,19 @@ inline std::string Squeezed(std::string Text) {
                             [](char C) { return C == ' ' || C == '\n' || C == '\f'; }),
              Text.end());
   return Text;
+}
+
+// The page numbers the file's pages give after "第" in their feet ("第 2 页 共 6 页"),
+// in order; 0 for a page without one.
+inline std::vector<int> FootPageNumbers(const std::filesystem::path& File) {
+  std::vector<int> Numbers;
+  const int Count = PdfInfo(File).Pages;
+  for (int I = 1; I <= Count; ++I) {
+    std::string Text = Squeezed(PdfText(File, I));
+    size_t At = Text.find("第");
+    Numbers.push_back(At == std::string::npos ? 0 : std::stoi(Text.substr(At + 3)));
+  }
+  return Numbers;
 }
 
 // Page Page (from 1) rendered at Dpi.

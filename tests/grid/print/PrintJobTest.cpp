@@ -56,18 +56,6 @@ protected:
     Renderer.SetWindowHandle(&Grid);
   }
   void TearDown() override { SetPrinter(std::move(Previous)); }
-
-  // The page numbers the file's pages show in their feet, in order.
-  std::vector<int> PrintedPages() {
-    std::vector<int> Pages;
-    const int Count = PdfInfo(File).Pages;
-    for (int I = 1; I <= Count; ++I) {
-      std::string Text = Squeezed(PdfText(File, I));
-      size_t At = Text.find("第");
-      Pages.push_back(At == std::string::npos ? 0 : std::stoi(Text.substr(At + 3)));
-    }
-    return Pages;
-  }
 };
 
 TEST_F(PrintJob, PrintAllPrintsEveryPageUnderTheDocumentsName) {
@@ -148,7 +136,7 @@ TEST_F(PrintJob, CopiesAreRepeatedByTheLoopCollatedOrNot) {
     Renderer.SetCollate(C.Collate);
     Renderer.InitMacroValues();
     Renderer.Print(C.From, C.To);
-    EXPECT_EQ(PrintedPages(), C.Pages);
+    EXPECT_EQ(FootPageNumbers(File), C.Pages);
     // The printer's own settings are left as they were.
     EXPECT_EQ(Printer()->GetCopies(), 1);
     EXPECT_FALSE(Printer()->GetCollate());

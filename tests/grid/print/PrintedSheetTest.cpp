@@ -15,6 +15,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/Poppler.h"
+#include "tests/support/TempFolder.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -132,29 +133,6 @@ std::vector<TPageCut> ExpectedPages(int32_t LastRow, int32_t ClientHeight, int32
     Top = End;
   }
   return Pages;
-}
-
-// The page numbers the file's pages show in their feet, in order.
-std::vector<int> FootNumbers(const std::string& File) {
-  std::vector<int> Numbers;
-  const int Count = PdfInfo(File).Pages;
-  for (int I = 1; I <= Count; ++I) {
-    std::string Text = Squeezed(PdfText(File, I));
-    size_t At = Text.find("第");
-    Numbers.push_back(At == std::string::npos ? 0 : std::stoi(Text.substr(At + 3)));
-  }
-  return Numbers;
-}
-
-std::string ReadText(const fs::path& File) {
-  std::string Text;
-  if (std::FILE* F = std::fopen(File.c_str(), "r")) {
-    char Buffer[256];
-    size_t N;
-    while ((N = std::fread(Buffer, 1, sizeof Buffer, F)) > 0) Text.append(Buffer, N);
-    std::fclose(F);
-  }
-  return Text;
 }
 
 std::string ShortDateNow() {
@@ -510,7 +488,7 @@ TEST_F(PrintedPart, CopiesAndCollationOrderThePages) {
     P.GetPrinter()->SetCopies(C.Copies);
     P.GetPrinter()->SetCollate(C.Collate);
     P.Print(C.From, C.To);
-    EXPECT_EQ(FootNumbers(File), C.Pages);
+    EXPECT_EQ(FootPageNumbers(File), C.Pages);
     EXPECT_TRUE(Has(Squeezed(PdfText(File, 1)), "共6页"));
   }
 }
@@ -537,7 +515,7 @@ TEST_F(PrintedPart, ThePrintDialogsCopiesAndCollationOrderThePages) {
     ASSERT_TRUE(Shown);
     EXPECT_EQ(P.GetPrinter()->GetCopies(), 2);
     EXPECT_EQ(P.GetPrinter()->GetCollate(), C.Collate);
-    EXPECT_EQ(FootNumbers(File), C.Pages);
+    EXPECT_EQ(FootPageNumbers(File), C.Pages);
   }
 }
 
@@ -603,7 +581,7 @@ TEST_F(PrintedPart, AnUnwritableFileRaisesAndLeavesNothing) {
     std::sort(Left.begin(), Left.end());
     EXPECT_EQ(Left, (std::vector<std::string>{"a folder", "read-only.pdf"}));
   }
-  EXPECT_EQ(ReadText(Bad / "read-only.pdf"), Old);
+  EXPECT_EQ(ReadWholeFile((Bad / "read-only.pdf").string()), Old);
   // The printer is free for the next job.
   Printer()->SetOutputFileName(File);
   P.PrintAll();
