@@ -45,6 +45,21 @@ void TOrviGridPrinter::SetPaperHeight(double Value) {
   FReport->GetPageLayout()->SetLogicPageHeight(Value / CmPerInch);
 }
 
+// A size given after the orientation is the page's as it prints; turned later, the page
+// turns with its size.
+void TOrviGridPrinter::SetOrientation(TPrinterOrientation Value) {
+  FOrientation = Value;
+  FReport->GetPageLayout()->SetOrientation(Value);
+}
+
+void TOrviGridPrinter::SetStoredOrientation(TPrinterOrientation Value) {
+  TQdPageLayout& Layout = *FReport->GetPageLayout();
+  const double Width = Layout.GetLogicPageWidth(), Height = Layout.GetLogicPageHeight();
+  SetOrientation(Value);
+  Layout.SetLogicPageWidth(Width);
+  Layout.SetLogicPageHeight(Height);
+}
+
 void TOrviGridPrinter::SetPaperSize(int32_t Value) {
   if (Value == FPaperSize) return;
   FPaperSize = Value;
@@ -70,11 +85,13 @@ void TOrviGridPrinter::LoadPrinterSetting() {
   TakePrinterPaper(P);
 }
 
-// A paper of the user's own can differ from the printer's in its size alone.
+// A paper of the user's own can differ from the printer's in its size alone. The colour
+// mode goes over even when the paper is the printer's already.
 void TOrviGridPrinter::ApplyPrinterSetting() {
   TPrinter& P = *Printer();
   if (!FAutoPageHeight && (FPaperSize == DMPAPER_USER || P.GetPaperSize() != FPaperSize))
     SetPaperProperty();
+  P.SetMonochrome(FMonochrome);
   P.SetOrientation(FOrientation);
 }
 

@@ -40,7 +40,7 @@ const TPublished<TOrviGridPrinter> GridPrinterProperties([](TPublished<TOrviGrid
       .StoredWhen([](const TObject& O) { return !static_cast<const T&>(O).GetAutoPageHeight(); });
   P.Boolean("AutoPageHeight", &T::GetAutoPageHeight, &T::SetAutoPageHeight).Default(false);
   P.Boolean("Monochrome", &T::GetMonochrome, &T::SetMonochrome).Default(false);
-  P.Enum("Orientation", &T::GetOrientation, &T::SetOrientation, PrinterOrientationInfo())
+  P.Enum("Orientation", &T::GetOrientation, &T::SetStoredOrientation, PrinterOrientationInfo())
       .Default(poPortrait);
 });
 } // namespace

@@ -124,8 +124,8 @@ public:
   // --- page set-up (GridPageSetup.cpp) ---
   // The current printer's paper, colour mode and orientation into the settings.
   void LoadPrinterSetting();
-  // The settings' paper (unless the height follows the rows) and orientation into the
-  // current printer.
+  // The settings' paper (unless the height follows the rows), colour mode and
+  // orientation into the current printer.
   void ApplyPrinterSetting();
   // A standard paper selected on the printer and its size read back into PaperWidth
   // and PaperHeight; nothing for a paper of the user's own.
@@ -190,7 +190,11 @@ public:
   bool GetMonochrome() const { return FMonochrome; }
   void SetMonochrome(bool Value) { FMonochrome = Value; }
   TPrinterOrientation GetOrientation() const { return FOrientation; }
-  void SetOrientation(TPrinterOrientation Value) { FOrientation = Value; }
+  // Turns the page at once, so that PaperWidth and PaperHeight always read it as oriented.
+  void SetOrientation(TPrinterOrientation Value);
+  // The published Orientation, which is read after PaperWidth and PaperHeight: they were
+  // stored as oriented, so the page takes the orientation without turning.
+  void SetStoredOrientation(TPrinterOrientation Value);
 
   // Bound to the report's page events.
   void DoPrinterBeginPage(TQdPrintReport* AReport, int32_t APageIndex);

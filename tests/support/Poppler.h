@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace orvi::test {
 
@@ -53,6 +55,27 @@ inline TPdfInfo PdfInfo(const std::filesystem::path& File) {
 inline std::string PdfText(const std::filesystem::path& File, int Page) {
   std::string P = std::to_string(Page);
   return RunTool("pdftotext -f " + P + " -l " + P + " " + Quoted(File) + " -");
+}
+
+// A page's text without blanks and line breaks, so that "第 1 页" reads "第1页".
+inline std::string Squeezed(std::string Text) {
+  Text.erase(std::remove_if(Text.begin(), Text.end(),
+                            [](char C) { return C == ' ' || C == '\n' || C == '\f'; }),
+             Text.end());
+  return Text;
+}
+
+// The page numbers the file's pages give after "第" in their feet ("第 2 页 共 6 页"),
+// in order; 0 for a page without one.
+inline std::vector<int> FootPageNumbers(const std::filesystem::path& File) {
+  std::vector<int> Numbers;
+  const int Count = PdfInfo(File).Pages;
+  for (int I = 1; I <= Count; ++I) {
+    std::string Text = Squeezed(PdfText(File, I));
+    size_t At = Text.find("第");
+    Numbers.push_back(At == std::string::npos ? 0 : std::stoi(Text.substr(At + 3)));
+  }
+  return Numbers;
 }
 
 // Page Page (from 1) rendered at Dpi.

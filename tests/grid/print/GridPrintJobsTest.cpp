@@ -5,19 +5,17 @@
 #include "grid/print/Qdprnpages.h"
 #include "grid/print/Qdprnprinter.h"
 #include "platform/printing/Printers.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/Poppler.h"
 #include "tests/support/TempFolder.h"
 
-#include <QApplication>
 #include <QPrintDialog>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,29 +23,6 @@ using namespace orvi;
 using namespace orvi::test;
 
 namespace {
-
-// The text of a page without spaces and line breaks.
-std::string Squeezed(const std::string& Text) {
-  std::string Out;
-  std::copy_if(Text.begin(), Text.end(), std::back_inserter(Out),
-               [](char C) { return C != ' ' && C != '\n' && C != '\f'; });
-  return Out;
-}
-
-// Once a modal dialog is up, Act gets it and says whether to confirm it.
-void WhenShown(std::function<bool(QDialog&)> Act, int Tries = 200) {
-  QTimer::singleShot(10, [Act = std::move(Act), Tries]() mutable {
-    auto* Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!Dialog) {
-      if (Tries > 0) WhenShown(std::move(Act), Tries - 1);
-      return;
-    }
-    if (Act(*Dialog))
-      Dialog->accept();
-    else
-      Dialog->reject();
-  });
-}
 
 // Ten columns of 70 pixels and a hundred rows of 20, each cell saying "c<col>r<row>.", on a
 // page whose client area takes four columns and fifty rows: six pages, across then down.

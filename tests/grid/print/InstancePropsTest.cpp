@@ -294,6 +294,31 @@ TEST(InstanceProps, CopiesTitlesWithTheirFontsAndTheGridPrintersSetUp) {
   EXPECT_EQ(FreshBounds.GetRowCount(), -1);
 }
 
+// The paper's size is stored as oriented, before the orientation: a copy's page is the
+// original's, upright or across, a paper of the user's own or a standard one.
+TEST(InstanceProps, ACopiedGridPrinterHasTheOriginalsPage) {
+  struct Case {
+    TPrinterOrientation Orientation;
+    int32_t Paper;
+    double Width, Height;
+  } Cases[] = {
+      {poLandscape, 256, 25, 20},   {poLandscape, 256, 20, 25}, {poPortrait, 256, 25, 20},
+      {poLandscape, 256, 21, 29.7}, {poLandscape, 9, 29.7, 21},
+  };
+  for (const Case& C : Cases) {
+    TOrviGridPrinter Original;
+    Original.SetOrientation(C.Orientation);
+    Original.SetPaperSize(C.Paper);
+    Original.SetPaperWidth(C.Width);
+    Original.SetPaperHeight(C.Height);
+    TOrviGridPrinter Copy;
+    CopyByName(Original, Copy);
+    EXPECT_EQ(Copy.GetOrientation(), C.Orientation) << C.Width << " x " << C.Height;
+    EXPECT_EQ(Copy.GetPaperWidth(), C.Width) << C.Width << " x " << C.Height;
+    EXPECT_EQ(Copy.GetPaperHeight(), C.Height) << C.Width << " x " << C.Height;
+  }
+}
+
 TEST(InstanceProps, StringListTextLosesOnlyItsFinalLineBreak) {
   TStringList L;
   EXPECT_EQ(GetStingListText(L), "");

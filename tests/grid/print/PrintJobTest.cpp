@@ -23,14 +23,6 @@ using namespace orvi::test;
 namespace fs = std::filesystem;
 
 namespace {
-// pdftotext's text without blanks, so that "第 1 页" reads "第1页".
-std::string Squeezed(std::string Text) {
-  Text.erase(std::remove_if(Text.begin(), Text.end(),
-                            [](char C) { return C == ' ' || C == '\n' || C == '\f'; }),
-             Text.end());
-  return Text;
-}
-
 // A grid of 12 rows and 3 columns whose cells say where they are ("c1r4"), and a report
 // of four pages of three rows each, with a running foot that numbers them.
 class PrintJob : public TTempFolderTest {
@@ -64,18 +56,6 @@ protected:
     Renderer.SetWindowHandle(&Grid);
   }
   void TearDown() override { SetPrinter(std::move(Previous)); }
-
-  // The page numbers the file's pages show in their feet, in order.
-  std::vector<int> PrintedPages() {
-    std::vector<int> Pages;
-    const int Count = PdfInfo(File).Pages;
-    for (int I = 1; I <= Count; ++I) {
-      std::string Text = Squeezed(PdfText(File, I));
-      size_t At = Text.find("第");
-      Pages.push_back(At == std::string::npos ? 0 : std::stoi(Text.substr(At + 3)));
-    }
-    return Pages;
-  }
 };
 
 TEST_F(PrintJob, PrintAllPrintsEveryPageUnderTheDocumentsName) {
@@ -156,7 +136,7 @@ TEST_F(PrintJob, CopiesAreRepeatedByTheLoopCollatedOrNot) {
     Renderer.SetCollate(C.Collate);
     Renderer.InitMacroValues();
     Renderer.Print(C.From, C.To);
-    EXPECT_EQ(PrintedPages(), C.Pages);
+    EXPECT_EQ(FootPageNumbers(File), C.Pages);
     // The printer's own settings are left as they were.
     EXPECT_EQ(Printer()->GetCopies(), 1);
     EXPECT_FALSE(Printer()->GetCollate());

@@ -4,10 +4,10 @@
 
 #include "platform/printing/Printers.h"
 #include "tests/platform/printing/PrintSample.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/Poppler.h"
 #include "tests/support/TempFolder.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -15,36 +15,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using namespace orvi;
 using namespace orvi::test;
 
 namespace {
-
-// Once a modal dialog is up, Act gets it and says whether to confirm it.
-void WhenShown(std::function<bool(QDialog&)> Act, int Tries = 200) {
-  QTimer::singleShot(10, [Act = std::move(Act), Tries]() mutable {
-    auto* Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!Dialog) {
-      if (Tries > 0) WhenShown(std::move(Act), Tries - 1);
-      return;
-    }
-    if (Act(*Dialog))
-      Dialog->accept();
-    else
-      Dialog->reject();
-  });
-}
-
-template <class W> W& Child(QDialog& D, const char* Name) {
-  W* Widget = D.findChild<W*>(Name);
-  if (!Widget) throw std::runtime_error(std::string("no control ") + Name);
-  return *Widget;
-}
 
 class Dialogs : public TTempFolderTest {
 protected:
