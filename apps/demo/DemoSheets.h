@@ -24,6 +24,9 @@ void BuildEditingSheet(TOrviGrid& Grid);
 // and number and text series filled down.
 void BuildRowCommandsSheet(TOrviGrid& Grid);
 
+// Every kind of data cell beside its name, under headers in the four header looks.
+void BuildCellKindsSheet(TOrviGrid& Grid);
+
 // A stock list of two quarters, the second starting a new printed page.
 void BuildPrintedSheet(TOrviGrid& Grid);
 // Prints that sheet to Folder/report.pdf (title, running heads with the date and page

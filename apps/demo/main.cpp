@@ -45,6 +45,7 @@ struct TShowcase {
     AddGrid("1,000,000 rows 百万行", "million-rows", BuildMillionRows);
     AddGrid("Editing 编辑", "editing", BuildEditingSheet);
     AddGrid("Rows and series 排序与填充", "rows-and-series", BuildRowCommandsSheet);
+    AddGrid("Cell kinds 单元格类型", "cell-kinds", BuildCellKindsSheet);
     Printed = AddGrid("Printing 打印", "printing", BuildPrintedSheet);
     Form.OnResize = [this](TObject*) { Resized(); };
   }
