@@ -1,6 +1,6 @@
 // The cell kinds tab: every kind of data cell, each beside its name, under column headers
 // in the four header looks (plain, XP, cool, classical), with a selection the headers
-// highlight.
+// highlight, and every border style below them.
 #include "DemoSheets.h"
 
 #include "grid/cells/Qdstdcells.h"
@@ -64,8 +64,8 @@ void HeaderLooks(TOrviGrid& G) {
 
 void BuildCellKindsSheet(TOrviGrid& G) {
   G.BeginUpdate();
-  G.SetColCount(7);
-  G.SetRowCount(16);
+  G.SetColCount(9);
+  G.SetRowCount(24);
   G.SetColWidths(ColName, 170);
   G.SetColWidths(ColCell, 170);
   G.SetColWidths(3, 60);
@@ -112,6 +112,7 @@ void BuildCellKindsSheet(TOrviGrid& G) {
   Data.SetPosition(0);
   ImageCell->LoadFromStream(Data);
   for (size_t I = 0; I < Right.size(); ++I) Put(G, ColName2, 1 + static_cast<int32_t>(I), Right[I]);
+  ShowBorderStyles(G, 9);
   G.SelectRangle(ColCell, 2, ColCell, 4);
   G.EndUpdate();
 }

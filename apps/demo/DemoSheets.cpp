@@ -157,11 +157,13 @@ void SalesRows(TOrviGrid& G) {
   G.SetRowHeights(TotalRow, 24);
 }
 
-void BorderRows(TOrviGrid& G) {
-  Heading(G, 14, "边框样式 Border styles (red: bottom edge only; blue: all four edges)");
+} // namespace
+
+void ShowBorderStyles(TOrviGrid& G, int32_t HeadingRow) {
+  Heading(G, HeadingRow, "边框样式 Border styles (red: bottom edge only; blue: all four edges)");
   for (int32_t S = gbsThin; S <= gbsSlanted_dash_dot; ++S) {
     auto Style = static_cast<TQdGridBorderStyle>(S);
-    int32_t R = 14 + S;
+    int32_t R = HeadingRow + S;
     std::string Name = BorderStyleInfo().Name(S);
     G.SetTexts(1, R, Name);
     G.GetCells(2, R)->GetStyle()->SetBorder(gbBottom, Style, clRed);
@@ -169,6 +171,8 @@ void BorderRows(TOrviGrid& G) {
     G.SetRowHeights(R, 22);
   }
 }
+
+namespace {
 
 void DiagonalRows(TOrviGrid& G) {
   Heading(G, 29, "对角线 Diagonals");
@@ -266,7 +270,7 @@ void BuildFormattedSheet(TOrviGrid& G) {
   ShowSpreadsheetHeaders(G);
   TitleRows(G);
   SalesRows(G);
-  BorderRows(G);
+  ShowBorderStyles(G, 14);
   DiagonalRows(G);
   FontRows(G);
   // The title, the column heads and the region column stay put.

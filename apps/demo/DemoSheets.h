@@ -34,6 +34,10 @@ void BuildPrintedSheet(TOrviGrid& Grid);
 // Folder/report-page-1.png; returns both paths.
 std::vector<std::string> WriteReport(TOrviGrid& Grid, const std::string& Folder);
 
+// A heading at HeadingRow and a row below it for every border style: on a cell's bottom
+// edge, and on all four edges of the cell beside it.
+void ShowBorderStyles(TOrviGrid& Grid, int32_t HeadingRow);
+
 // Column letters over the columns and row numbers beside the rows.
 void ShowSpreadsheetHeaders(TOrviGrid& Grid);
 
