@@ -75,7 +75,4 @@ void RegisterGridCursors();
 enum TGridDir : uint8_t { gdAuto, gdLeft, gdRight, gdUp, gdDown, gdNone };
 const TEnumInfo& GridDirInfo();
 
-enum TBorderStyle : uint8_t { bsNone, bsSingle };
-const TEnumInfo& ControlBorderStyleInfo();
-
 } // namespace orvi

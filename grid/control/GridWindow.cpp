@@ -28,11 +28,6 @@ const TEnumInfo& GridOptionExInfo() {
   return Info;
 }
 
-const TEnumInfo& ControlBorderStyleInfo() {
-  static const TEnumInfo Info("TBorderStyle", {"bsNone", "bsSingle"});
-  return Info;
-}
-
 namespace {
 // The grid's cursors belong to the library: the screen's table refers to them until the
 // program ends.

@@ -13,6 +13,11 @@ const TEnumInfo& AlignInfo() {
   return Info;
 }
 
+const TEnumInfo& ControlBorderStyleInfo() {
+  static const TEnumInfo Info("TBorderStyle", {"bsNone", "bsSingle"});
+  return Info;
+}
+
 namespace {
 const TPublished<TControl> ControlProperties([](TPublished<TControl>& P) {
   P.Integer("Left", &TControl::GetLeft, &TControl::SetLeft).NoDefault();
@@ -84,6 +89,13 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
     }
   }
   if (Sized) Resize();
+  if (FParent) FParent->Realign(); // its place may move others (or itself)
+}
+
+void TControl::SetAlign(TAlign Value) {
+  if (Value == FAlign) return;
+  FAlign = Value;
+  if (FParent) FParent->Realign();
 }
 
 TPoint TControl::ClientOrigin() const {
@@ -116,6 +128,7 @@ void TControl::SetVisible(bool Value) {
   FVisible = Value;
   if (FVisible) Invalidate();
   Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
+  if (FParent) FParent->Realign(); // its place may move others (or itself)
 }
 
 void TControl::SetEnabled(bool Value) {

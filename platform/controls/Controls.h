@@ -40,15 +40,17 @@ class TDragObject;
 // Where the mouse is in a drag over a control: it came in, it left, it moved inside.
 enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
 using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
-using TEndDragEvent =
-    std::function<void(TObject* Sender, TObject* Target, int32_t X, int32_t Y)>;
-using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int32_t X,
-                                          int32_t Y, TDragState State, bool& Accept)>;
-using TDragDropEvent =
-    std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int32_t X, int32_t Y)>;
+using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y,
+                                          TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y)>;
 
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 const TEnumInfo& AlignInfo();
+
+// A custom control's frame: bsSingle gives a sunken edge and both scroll bars.
+enum TBorderStyle : uint8_t { bsNone, bsSingle };
+const TEnumInfo& ControlBorderStyleInfo();
 
 enum TControlStyleFlag : uint8_t {
   csAcceptsControls,
@@ -125,6 +127,8 @@ public:
   virtual void SetCursor(HCURSOR Cursor) {}
   virtual bool SetTimer(uintptr_t Id, uint32_t Interval) { return false; }
   virtual bool KillTimer(uintptr_t Id) { return false; }
+  // A top-level window that blocks input to the others while shown (set while hidden).
+  virtual void SetModal(bool Modal) {}
 };
 
 class TCustomEdit;
@@ -191,7 +195,8 @@ public:
   bool GetEnabled() const { return FEnabled; }
   virtual void SetEnabled(bool Value);
   TAlign GetAlign() const { return FAlign; }
-  void SetAlign(TAlign Value) { FAlign = Value; }
+  // An aligned control fills its parent's edge or what the edges leave (AlignControls).
+  void SetAlign(TAlign Value);
   TControlStyle GetControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
 
@@ -336,6 +341,10 @@ public:
   void InvalidateRect(const TRect& Rect) override;
   TControlPeer* WindowPeer() const override;
 
+  // Lays out the aligned children again (alTop, alBottom, alLeft, alRight, then
+  // alClient in the rest); done whenever children, their sizes or the client area change.
+  void Realign();
+
   // Focus.
   bool GetTabStop() const { return FTabStop; }
   void SetTabStop(bool Value) { FTabStop = Value; }
@@ -401,9 +410,14 @@ protected:
   virtual void KeyPress(char32_t& Key);
   virtual void DoEnter();
   virtual void DoExit();
+  // Places the children inside Rect (the client area); a container with its own layout
+  // (a tool bar) replaces it.
+  virtual void AlignControls(TRect& Rect);
+  void Resize() override;
 
 private:
   std::vector<TControl*> FControls;
+  bool FAligning = false;
   std::unique_ptr<TControlPeer> FPeer;
   std::unique_ptr<TCanvas> FPaintCanvas;
   bool FTabStop = false;
@@ -437,12 +451,17 @@ public:
   TCanvas* GetCanvas() const { return FPaintingOn ? FPaintingOn : FCanvas.get(); }
   TCanvas* PaintCanvas() override { return FCanvas.get(); }
   void Dispatch(TMessage& Message) override;
+  // bsNone (the default) or bsSingle; a change gives the control a new window.
+  TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
 
 protected:
   virtual void Paint() {}
+  void CreateParams(TCreateParams& Params) override;
 
 private:
   std::unique_ptr<TCanvas> FCanvas;
+  TBorderStyle FBorderStyle = bsNone;
   TCanvas* FPaintingOn = nullptr;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/controls/ApplicationBackend.h"
 #include "platform/controls/SimpleCtrls.h"
 #include "platform/graphics/Font.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <cstdio>
 
@@ -74,6 +76,10 @@ bool TCustomForm::CloseQuery() {
 }
 
 void TCustomForm::Close() {
+  if (FModal) { // the modal loop ends it
+    FModalResult = mrCancel;
+    return;
+  }
   if (!CloseQuery()) return;
   TCloseAction Action = caHide;
   if (OnClose) OnClose(this, Action);
@@ -89,6 +95,40 @@ void TCustomForm::Close() {
     Release();
     break;
   }
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (FModal || GetVisible()) throw EInvalidOperation("Cannot make a visible window modal");
+  FModalResult = mrNone;
+  FModal = true;
+  std::weak_ptr<bool> Alive = FAlive;
+  HandleNeeded();
+  if (HandleAllocated()) GetPeer()->SetModal(true);
+  TOnScopeExit Done([&] {
+    if (Alive.expired()) return;
+    FModal = false;
+    Hide();
+    if (HandleAllocated()) GetPeer()->SetModal(false);
+  });
+  Show();
+  for (;;) {
+    Application()->HandleMessage(50);
+    if (Alive.expired()) return mrCancel;
+    if (Application()->GetTerminated() || (!GetVisible() && FModalResult == mrNone))
+      FModalResult = mrCancel;
+    if (FModalResult != mrNone && CloseModal()) break;
+  }
+  return FModalResult;
+}
+
+bool TCustomForm::CloseModal() {
+  TCloseAction Action = CloseQuery() ? caHide : caNone;
+  if (Action != caNone && OnClose) OnClose(this, Action);
+  if (Action == caNone && !Application()->GetTerminated() && GetVisible()) {
+    FModalResult = mrNone;
+    return false;
+  }
+  return true;
 }
 
 void TCustomForm::Release() {

@@ -16,6 +16,21 @@ enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
+// How a modal form ended: mrNone while it runs.
+using TModalResult = int32_t;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
+inline constexpr TModalResult mrAbort = 3;
+inline constexpr TModalResult mrRetry = 4;
+inline constexpr TModalResult mrIgnore = 5;
+inline constexpr TModalResult mrYes = 6;
+inline constexpr TModalResult mrNo = 7;
+inline constexpr TModalResult mrAll = 8;
+inline constexpr TModalResult mrNoToAll = 9;
+inline constexpr TModalResult mrYesToAll = 10;
+inline constexpr TModalResult mrClose = 11;
+
 // Sizeable: the window system's frame; single: a fixed size with a close button only.
 enum TFormBorderStyle : uint8_t { fbsSizeable, fbsSingle };
 
@@ -39,6 +54,19 @@ public:
   // Frees the form once the events being handled now are done.
   void Release();
 
+  // Shows the form over the others, which take no input meanwhile, and runs the event
+  // loop until ModalResult is set (or the form is closed or hidden: mrCancel, as when the
+  // application terminates). OnCloseQuery may refuse the end and OnClose with caNone keep
+  // the form going. Returns the result; the form is hidden again.
+  TModalResult ShowModal();
+  bool IsModal() const { return FModal; }
+  TModalResult GetModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  // With key preview the form's OnKeyDown, OnKeyUp and OnKeyPress see the keys of its
+  // controls first; a key they set to 0 goes no further.
+  bool GetKeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+
   // The control that gets the focus inside the form.
   TWinControl* GetActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* Control);
@@ -57,9 +85,15 @@ protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
 
 private:
+  // The end a modal loop asked for: false when the form goes on.
+  bool CloseModal();
+
   std::string FCaption;
   TFormBorderStyle FBorderStyle = fbsSizeable;
   TWinControl* FActiveControl = nullptr;
+  TModalResult FModalResult = mrNone;
+  bool FModal = false;
+  bool FKeyPreview = false;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 

@@ -96,9 +96,9 @@ private:
   TLook Look() const {
     QStyleOptionSlider Option;
     initStyleOption(&Option);
-    return {style()->subControlRect(QStyle::CC_ScrollBar, &Option, QStyle::SC_ScrollBarSlider,
-                                    this),
-            value() == minimum(), value() == maximum()};
+    return {
+        style()->subControlRect(QStyle::CC_ScrollBar, &Option, QStyle::SC_ScrollBarSlider, this),
+        value() == minimum(), value() == maximum()};
   }
 };
 
@@ -181,6 +181,9 @@ public:
   void SetCursor(HCURSOR Cursor) override;
   bool SetTimer(uintptr_t Id, uint32_t Interval) override;
   bool KillTimer(uintptr_t Id) override;
+  void SetModal(bool Modal) override {
+    FWidget->setWindowModality(Modal ? Qt::ApplicationModal : Qt::NonModal);
+  }
 
   QWidget* Widget() const { return FWidget; }
   TWinControl* Control() const { return FControl; }
@@ -221,6 +224,7 @@ private:
   int FBorder = 0;
   bool FClientEdge = false;
   QScrollBar* FBars[2];
+  bool FHasBar[2]; // WS_HSCROLL, WS_VSCROLL
   TScrollInfo FInfo[2];
   QImage FSurface;
   QRegion FDirty;
@@ -280,6 +284,8 @@ TQtPeer::TQtPeer(TWinControl* Control, const TCreateParams& Params, TQtPeer* Par
   } else if (Params.Style & WS_BORDER) {
     FBorder = 1;
   }
+  FHasBar[SB_HORZ] = (Params.Style & WS_HSCROLL) != 0;
+  FHasBar[SB_VERT] = (Params.Style & WS_VSCROLL) != 0;
   for (int Bar : {SB_HORZ, SB_VERT}) {
     auto* B = new TPeerScrollBar(Bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, FWidget);
     B->hide();
@@ -338,8 +344,9 @@ TPoint TQtPeer::ClientOrigin() const { return FromQPoint(FWidget->mapToGlobal(Cl
 
 bool TQtPeer::BarShown(int Bar) const {
   const TScrollInfo& I = FInfo[Bar];
-  // A bar shows while there is something to scroll.
-  return I.nMax > I.nMin && static_cast<int64_t>(I.nPage) <= static_cast<int64_t>(I.nMax) - I.nMin;
+  // A bar of the window's style shows while there is something to scroll.
+  return FHasBar[Bar] && I.nMax > I.nMin &&
+         static_cast<int64_t>(I.nPage) <= static_cast<int64_t>(I.nMax) - I.nMin;
 }
 
 void TQtPeer::Relayout() {
@@ -644,7 +651,7 @@ void TQtPeer::MouseButton(QMouseEvent& E, TButtonAction Kind) {
   TShiftState Shift = ShiftStateOf(E.modifiers().toInt(), E.buttons().toInt());
   NoteShiftState(Shift);
   NoteCursorPos(FromQPoint(E.globalPosition().toPoint()));
-  TMouseButton Button = E.button() == Qt::RightButton ? mbRight
+  TMouseButton Button = E.button() == Qt::RightButton    ? mbRight
                         : E.button() == Qt::MiddleButton ? mbMiddle
                                                          : mbLeft;
   if (E.button() != Qt::LeftButton && Button == mbLeft) return;

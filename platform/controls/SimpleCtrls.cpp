@@ -2,6 +2,7 @@
 // turns clicks and keys into its one change (pressed, toggled, item selected).
 #include "platform/controls/SimpleCtrls.h"
 
+#include "platform/controls/Forms.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Picture.h"
 
@@ -43,16 +44,6 @@ TButton* FindButton(TWinControl* Parent, uint16_t Key) {
   return nullptr;
 }
 
-void DrawFrame(TCanvas& C, const TRect& R, TColor TopLeft, TColor BottomRight) {
-  C.GetPen()->SetColor(TopLeft);
-  C.MoveTo(R.Left, R.Bottom - 1);
-  C.LineTo(R.Left, R.Top);
-  C.LineTo(R.Right - 1, R.Top);
-  C.GetPen()->SetColor(BottomRight);
-  C.LineTo(R.Right - 1, R.Bottom - 1);
-  C.LineTo(R.Left, R.Bottom - 1);
-}
-
 // A check mark or a radio dot inside the box at (X, Y).
 void DrawBox(TCanvas& C, int32_t X, int32_t Y, bool Round, bool Marked, bool Enabled) {
   TColor Mark = Enabled ? clWindowText : clGrayText;
@@ -78,6 +69,16 @@ void DrawBox(TCanvas& C, int32_t X, int32_t Y, bool Round, bool Marked, bool Ena
 }
 
 } // namespace
+
+void Frame3D(TCanvas& C, const TRect& R, TColor TopLeft, TColor BottomRight) {
+  C.GetPen()->SetColor(TopLeft);
+  C.MoveTo(R.Left, R.Bottom - 1);
+  C.LineTo(R.Left, R.Top);
+  C.LineTo(R.Right - 1, R.Top);
+  C.GetPen()->SetColor(BottomRight);
+  C.LineTo(R.Right - 1, R.Bottom - 1);
+  C.LineTo(R.Left, R.Bottom - 1);
+}
 
 bool DialogKey(TWinControl* From, uint16_t Key) {
   if (Key != VK_ESCAPE && Key != VK_RETURN) return false;
@@ -134,6 +135,12 @@ void TButton::ButtonClick() {
   if (GetEnabled()) Click();
 }
 
+void TButton::Click() {
+  if (FModalResult != 0)
+    if (auto* Form = dynamic_cast<TCustomForm*>(TopLevel(this))) Form->SetModalResult(FModalResult);
+  TCaptionControl::Click();
+}
+
 void TButton::CreateParams(TCreateParams& Params) {
   TCaptionControl::CreateParams(Params);
   Params.Style |= WS_TABSTOP;
@@ -144,7 +151,7 @@ void TButton::Paint() {
   TRect R = GetClientRect();
   C.GetBrush()->SetColor(GetColor());
   C.FillRect(R);
-  DrawFrame(C, R, clBtnHighlight, clBtnShadow);
+  Frame3D(C, R, clBtnHighlight, clBtnShadow);
   if (FDefault || Focused()) {
     C.GetBrush()->SetColor(clWindowText);
     C.FrameRect(R);
@@ -229,9 +236,9 @@ void TGroupBox::Paint() {
   C.FillRect(R);
   C.SetFont(GetFont());
   int32_t Half = C.TextHeight("0") / 2;
-  DrawFrame(C, TRect(R.Left, R.Top + Half, R.Right, R.Bottom), clBtnShadow, clBtnHighlight);
-  DrawFrame(C, TRect(R.Left + 1, R.Top + Half + 1, R.Right - 1, R.Bottom - 1), clBtnHighlight,
-            clBtnShadow);
+  Frame3D(C, TRect(R.Left, R.Top + Half, R.Right, R.Bottom), clBtnShadow, clBtnHighlight);
+  Frame3D(C, TRect(R.Left + 1, R.Top + Half + 1, R.Right - 1, R.Bottom - 1), clBtnHighlight,
+          clBtnShadow);
   if (GetCaption().empty()) return;
   TRect Text(8, 0, 8 + C.TextWidth(GetCaption()) + 4, 2 * Half + 1);
   C.GetBrush()->SetColor(GetColor());

@@ -50,15 +50,20 @@ public:
   void SetCancel(bool Value) { FCancel = Value; }
   // A click as the user's: OnClick, when enabled.
   void ButtonClick();
+  // Not 0: a click also sets the form's modal result to it, which ends a modal form.
+  int32_t GetModalResult() const { return FModalResult; }
+  void SetModalResult(int32_t Value) { FModalResult = Value; }
 
 protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;
+  void Click() override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
 
 private:
   bool FDefault = false;
   bool FCancel = false;
+  int32_t FModalResult = 0;
 };
 
 class TCheckBox : public TCaptionControl {
@@ -148,6 +153,10 @@ private:
   std::unique_ptr<TPicture> FPicture;
   bool FStretch = false;
 };
+
+// A one-pixel 3D edge just inside R: TopLeft on the left and top, BottomRight on the
+// others (raised: highlight, shadow; sunken: the other way round).
+void Frame3D(TCanvas& C, const TRect& R, TColor TopLeft, TColor BottomRight);
 
 // Enter or Escape (Key) pressed in From: clicks the enabled default or cancel button of
 // From's top-level window. True when a button took it.

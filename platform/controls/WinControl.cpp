@@ -50,6 +50,16 @@ TPeerFactory GetPeerFactory() {
 
 void SetFocusedControl(TWinControl* Control); // Input.cpp
 
+namespace {
+// The form around Control that previews its keys, when Control is not that form.
+TWinControl* PreviewingForm(TWinControl* Control) {
+  TWinControl* Top = Control;
+  while (Top->GetParent()) Top = Top->GetParent();
+  auto* Form = dynamic_cast<TCustomForm*>(Top);
+  return Form && Form != Control && Form->GetKeyPreview() ? Form : nullptr;
+}
+} // namespace
+
 // --- TWinControl ---
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
@@ -72,6 +82,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     Win->HandleNeeded();
   else if (!Win)
     AControl->Invalidate();
+  Realign();
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
@@ -83,6 +94,53 @@ void TWinControl::RemoveControl(TControl* AControl) {
     AControl->Invalidate();
   std::erase(FControls, AControl);
   AControl->FParent = nullptr;
+  Realign();
+}
+
+// --- alignment ---
+
+void TWinControl::Realign() {
+  if (FAligning) return;
+  FAligning = true;
+  TOnScopeExit Done([this] { FAligning = false; });
+  TRect Rect = GetClientRect();
+  AlignControls(Rect);
+}
+
+void TWinControl::AlignControls(TRect& Rect) {
+  // The edges in this order, each child of an edge in the order it was inserted.
+  for (TAlign Edge : {alTop, alBottom, alLeft, alRight, alClient})
+    for (TControl* C : std::vector<TControl*>(FControls)) {
+      if (C->GetAlign() != Edge || !C->GetVisible()) continue;
+      int32_t W = std::min(C->GetWidth(), Rect.Width()),
+              H = std::min(C->GetHeight(), Rect.Height());
+      switch (Edge) {
+      case alTop:
+        C->SetBounds(Rect.Left, Rect.Top, Rect.Width(), H);
+        Rect.Top += H;
+        break;
+      case alBottom:
+        C->SetBounds(Rect.Left, Rect.Bottom - H, Rect.Width(), H);
+        Rect.Bottom -= H;
+        break;
+      case alLeft:
+        C->SetBounds(Rect.Left, Rect.Top, W, Rect.Height());
+        Rect.Left += W;
+        break;
+      case alRight:
+        C->SetBounds(Rect.Right - W, Rect.Top, W, Rect.Height());
+        Rect.Right -= W;
+        break;
+      default:
+        C->SetBounds(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
+        break;
+      }
+    }
+}
+
+void TWinControl::Resize() {
+  Realign();
+  TControl::Resize();
 }
 
 // --- the window ---
@@ -170,6 +228,7 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
     FPeer->SetBounds(BoundsRect());
   else if (Sized)
     Resize();
+  if (GetParent()) GetParent()->Realign(); // its place may move others (or itself)
 }
 
 TRect TWinControl::GetClientRect() const {
@@ -259,9 +318,17 @@ void TWinControl::Dispatch(TMessage& Message) {
   case WM_KEYUP:
   case WM_SYSKEYUP: {
     auto Key = static_cast<uint16_t>(Message.WParam);
-    if (Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN)
+    bool Down = Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN;
+    // A form that previews keys sees them first, in its key events only.
+    if (TWinControl* Form = PreviewingForm(this)) {
+      if (Down)
+        Form->TWinControl::KeyDown(Key, Message.Shift);
+      else
+        Form->TWinControl::KeyUp(Key, Message.Shift);
+    }
+    if (Key && Down)
       KeyDown(Key, Message.Shift);
-    else
+    else if (Key)
       KeyUp(Key, Message.Shift);
     Message.WParam = Key;
     if (Key == 0) Message.Result = 1; // the key was taken
@@ -270,7 +337,8 @@ void TWinControl::Dispatch(TMessage& Message) {
   case WM_CHAR:
   case WM_SYSCHAR: {
     auto Key = static_cast<char32_t>(Message.WParam);
-    KeyPress(Key);
+    if (TWinControl* Form = PreviewingForm(this)) Form->TWinControl::KeyPress(Key);
+    if (Key) KeyPress(Key);
     Message.WParam = Key;
     if (Key == 0) Message.Result = 1;
     break;
@@ -394,6 +462,20 @@ TControlCanvas::~TControlCanvas() {
 
 TCustomControl::TCustomControl(TComponent* AOwner)
     : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {}
+
+void TCustomControl::SetBorderStyle(TBorderStyle Value) {
+  if (Value == FBorderStyle) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+}
+
+void TCustomControl::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  if (FBorderStyle == bsSingle) {
+    Params.ExStyle |= WS_EX_CLIENTEDGE;
+    Params.Style |= WS_HSCROLL | WS_VSCROLL;
+  }
+}
 
 TCustomControl::~TCustomControl() {
   // The window lets go of the canvas before the canvas goes.
