@@ -16,6 +16,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace orvi {
 namespace {
@@ -186,6 +187,45 @@ TEST(Bars, PanelCaptionFollowsItsAlignment) {
   }
   QImage Shot = PeerWidget(W.Client)->grab().toImage();
   EXPECT_EQ(Shot.pixel(0, 0), QtColor(clBtnShadow).rgb());
+}
+
+TEST(Bars, AlignedChildrenTakeTheEdgesInOrderWithoutAWindowToo) {
+  TForm Form; // never shown: alignment is the model's
+  Form.SetBounds(0, 0, 300, 200);
+  struct Child {
+    TAlign Align;
+    TRect Size; // the size asked for (only the free side counts)
+    TRect Expected;
+  };
+  const Child Children[] = {
+      {alLeft, TRect(0, 0, 50, 10), TRect(0, 20, 50, 200)},
+      {alTop, TRect(0, 0, 10, 20), TRect(0, 0, 300, 20)},
+      {alRight, TRect(0, 0, 30, 10), TRect(270, 20, 300, 200)},
+      {alClient, TRect(0, 0, 1, 1), TRect(50, 20, 270, 200)},
+      {alNone, TRect(5, 6, 15, 16), TRect(5, 6, 15, 16)},
+  };
+  std::vector<TPanel*> Panels;
+  for (const Child& C : Children) {
+    auto* P = new TPanel(&Form);
+    P->SetBounds(C.Size.Left, C.Size.Top, C.Size.Width(), C.Size.Height());
+    P->SetAlign(C.Align);
+    P->SetParent(&Form);
+    Panels.push_back(P);
+  }
+  for (size_t I = 0; I < Panels.size(); ++I) {
+    SCOPED_TRACE(I);
+    EXPECT_EQ(Panels[I]->BoundsRect(), Children[I].Expected);
+  }
+  // The top edge gone, the sides and the rest grow into it.
+  Panels[1]->SetAlign(alNone);
+  EXPECT_EQ(Panels[0]->BoundsRect(), TRect(0, 0, 50, 200));
+  EXPECT_EQ(Panels[3]->BoundsRect(), TRect(50, 0, 270, 200));
+  Panels[2]->Hide();
+  EXPECT_EQ(Panels[3]->BoundsRect(), TRect(50, 0, 300, 200));
+  Form.SetBounds(0, 0, 400, 100);
+  EXPECT_EQ(Panels[3]->BoundsRect(), TRect(50, 0, 400, 100));
+  delete Panels[0];
+  EXPECT_EQ(Panels[3]->BoundsRect(), TRect(0, 0, 400, 100));
 }
 
 } // namespace
