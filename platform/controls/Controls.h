@@ -129,6 +129,8 @@ public:
   virtual bool KillTimer(uintptr_t Id) { return false; }
   // A top-level window that blocks input to the others while shown (set while hidden).
   virtual void SetModal(bool Modal) {}
+  // A top-level window filling the screen's work area (reported back as new bounds).
+  virtual void SetMaximized(bool Maximized) {}
 };
 
 class TCustomEdit;

@@ -47,6 +47,12 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
   if (HandleAllocated()) RecreateWnd();
 }
 
+void TCustomForm::SetWindowState(TWindowState Value) {
+  if (Value == FWindowState) return;
+  FWindowState = Value;
+  if (HandleAllocated()) GetPeer()->SetMaximized(Value == wsMaximized);
+}
+
 void TCustomForm::SetCaption(const std::string& Value) {
   FCaption = Value;
   if (HandleAllocated()) GetPeer()->SetCaption(Value);
@@ -55,6 +61,7 @@ void TCustomForm::SetCaption(const std::string& Value) {
 void TCustomForm::SetVisible(bool Value) {
   if (Value == GetVisible()) return;
   if (Value) HandleNeeded();
+  if (Value && HandleAllocated()) GetPeer()->SetMaximized(FWindowState == wsMaximized);
   TWinControl::SetVisible(Value);
   if (Value) {
     if (FActiveControl) FActiveControl->SetFocus();

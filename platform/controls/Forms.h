@@ -33,6 +33,7 @@ inline constexpr TModalResult mrClose = 11;
 
 // Sizeable: the window system's frame; single: a fixed size with a close button only.
 enum TFormBorderStyle : uint8_t { fbsSizeable, fbsSingle };
+enum TWindowState : uint8_t { wsNormal, wsMaximized };
 
 class TCustomForm : public TWinControl {
   ORVI_CLASS(TCustomForm)
@@ -45,6 +46,9 @@ public:
   void SetCaption(const std::string& Value);
   TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle Value);
+  // Maximized: the window fills the screen's work area while shown; its bounds follow.
+  TWindowState GetWindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState Value);
   void SetVisible(bool Value) override;
   // Shows the form in front of the others.
   void Show();
@@ -90,6 +94,7 @@ private:
 
   std::string FCaption;
   TFormBorderStyle FBorderStyle = fbsSizeable;
+  TWindowState FWindowState = wsNormal;
   TWinControl* FActiveControl = nullptr;
   TModalResult FModalResult = mrNone;
   bool FModal = false;

@@ -184,6 +184,11 @@ public:
   void SetModal(bool Modal) override {
     FWidget->setWindowModality(Modal ? Qt::ApplicationModal : Qt::NonModal);
   }
+  void SetMaximized(bool Maximized) override {
+    if (!FWidget->isWindow()) return;
+    Qt::WindowStates State = FWidget->windowState();
+    FWidget->setWindowState(Maximized ? State | Qt::WindowMaximized : State & ~Qt::WindowMaximized);
+  }
 
   QWidget* Widget() const { return FWidget; }
   TWinControl* Control() const { return FControl; }

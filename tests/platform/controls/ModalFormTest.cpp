@@ -5,7 +5,9 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/SimpleCtrls.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/EventLoop.h"
 
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -127,6 +129,26 @@ TEST(ModalForm, CloseQueryAndCaNoneKeepTheFormRunning) {
   EXPECT_EQ(Closes, 2);
   D.Form.Show();
   EXPECT_THROW(D.Form.ShowModal(), EInvalidOperation);
+}
+
+TEST(ModalForm, AMaximizedFormFillsTheScreenAndLaysOutItsChildren) {
+  TForm Form;
+  Form.SetBounds(10, 10, 300, 200);
+  auto* Client = new TButton(&Form);
+  Client->SetParent(&Form);
+  Client->SetAlign(alClient);
+  Form.SetWindowState(wsMaximized);
+  Form.Show();
+  ASSERT_TRUE(test::WaitFor([&] { return Form.GetWidth() > 300; }));
+  // The window with its frame covers the work area; the form's bounds are inside the frame.
+  QWidget* W = PeerWidget(&Form);
+  EXPECT_EQ(W->frameGeometry().size(), W->screen()->availableGeometry().size());
+  EXPECT_EQ(Form.GetWidth(), W->width());
+  EXPECT_EQ(Form.GetHeight(), W->height());
+  EXPECT_EQ(Client->BoundsRect(), Form.GetClientRect());
+  Form.SetWindowState(wsNormal);
+  ASSERT_TRUE(test::WaitFor([&] { return Form.GetWidth() == 300; }));
+  EXPECT_EQ(Client->GetWidth(), Form.ClientWidth());
 }
 
 } // namespace
