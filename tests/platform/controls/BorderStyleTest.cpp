@@ -17,7 +17,12 @@ namespace {
 class TFramedControl : public TCustomControl {
 public:
   using TCustomControl::TCustomControl;
-  int Windows = 0; // windows made for it
+  int Windows = 0;           // windows made for it
+  intptr_t LastVScroll = -1; // the position of the last WM_VSCROLL
+  void WndProc(TMessage& M) override {
+    if (M.Msg == WM_VSCROLL) LastVScroll = M.LParam;
+    TCustomControl::WndProc(M);
+  }
   void CreateWnd() override {
     ++Windows;
     TCustomControl::CreateWnd();
@@ -93,6 +98,36 @@ TEST(BorderStyle, SingleGivesASunkenEdgeAndScrollBarsInANewWindow) {
     EXPECT_EQ(Shot.pixel(0, 0), QtColor(K.Edge ? clBtnShadow : clYellow).rgb());
     EXPECT_EQ(Shot.pixel(100, 120), QtColor(clYellow).rgb());
   }
+}
+
+TEST(BorderStyle, ScrollPositionsOfASingleBorderKeepAll32Bits) {
+  TForm Form;
+  Form.SetBounds(0, 0, 400, 300);
+  auto* C = new TFramedControl(&Form);
+  C->SetParent(&Form);
+  C->SetBounds(10, 10, 200, 150);
+  C->SetBorderStyle(bsSingle);
+  Form.Show();
+  Application()->ProcessMessages();
+  TScrollInfo Info;
+  Info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  Info.nMax = 3000000;
+  Info.nPage = 50;
+  Info.nPos = 1000000;
+  EXPECT_EQ(C->SetScrollInfo(SB_VERT, Info), 1000000);
+  EXPECT_EQ(C->GetScrollPos(SB_VERT), 1000000);
+  // The thumb dragged far past 65,535 reports where it is.
+  QScrollBar* V = nullptr;
+  for (QScrollBar* B : PeerWidget(C)->findChildren<QScrollBar*>())
+    if (B->orientation() == Qt::Vertical) V = B;
+  ASSERT_NE(V, nullptr);
+  EXPECT_EQ(V->value(), 1000000);
+  V->setSliderDown(true);
+  V->setSliderPosition(2500000);
+  EXPECT_EQ(C->LastVScroll, 2500000);
+  C->SetScrollPos(SB_VERT, static_cast<int32_t>(C->LastVScroll)); // as a control takes it
+  V->setSliderDown(false);
+  EXPECT_EQ(C->GetScrollPos(SB_VERT), 2500000);
 }
 
 } // namespace
