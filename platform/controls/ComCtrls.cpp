@@ -103,8 +103,9 @@ int32_t TToolBar::ButtonCount() const {
 }
 
 TToolButton* TToolBar::GetButtons(int32_t Index) const {
+  int32_t Seen = 0;
   for (int32_t I = 0; I < ControlCount(); ++I)
-    if (auto* B = dynamic_cast<TToolButton*>(GetControl(I)); B && Index-- == 0) return B;
+    if (auto* B = dynamic_cast<TToolButton*>(GetControl(I)); B && Seen++ == Index) return B;
   throw EListError(FormatMessage("List index out of bounds (%d)", Index));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
 #include "platform/graphics/GraphicsQt.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -75,6 +76,7 @@ TEST(Bars, ToolBarAndStatusBarHoldTheEdgesAndTheRestGoesToTheClient) {
   EXPECT_EQ(W.Close->BoundsRect(), TRect(290, 2, 375, 22));
   EXPECT_EQ(W.Bar->ButtonCount(), 3);
   EXPECT_EQ(W.Bar->GetButtons(2), W.Close);
+  EXPECT_THROW(W.Bar->GetButtons(3), EListError);
 
   // A new size of the window lays them out again; a hidden button leaves its place.
   W.Form.SetBounds(50, 50, 500, 300);
