@@ -29,16 +29,11 @@ ORVI_IMPLEMENT_CLASS(TOrviPreviewPanel, TQdReportPreviewPanel)
 ORVI_IMPLEMENT_CLASS(TQdPreviewPanel, TOrviPreviewPanel)
 
 namespace {
-const TEnumInfo& BorderStyleInfo() {
-  static const TEnumInfo Info("TBorderStyle", {"bsNone", "bsSingle"});
-  return Info;
-}
-
 const TPublished<TOrviPreviewPanel> PreviewPanelProperties([](TPublished<TOrviPreviewPanel>& P) {
   using T = TOrviPreviewPanel;
   P.Integer("HorzMargin", &T::GetHorzMargin, &T::SetHorzMargin).Default(20);
   P.Integer("VertMargin", &T::GetVertMargin, &T::SetVertMargin).Default(20);
-  P.Enum("BorderStyle", &T::GetBorderStyle, &T::SetBorderStyle, BorderStyleInfo())
+  P.Enum("BorderStyle", &T::GetBorderStyle, &T::SetBorderStyle, ControlBorderStyleInfo())
       .Default(bsSingle);
 });
 

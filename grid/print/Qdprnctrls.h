@@ -2,6 +2,7 @@
 // page renderer, with margin lines, column and row boundaries the user can drag.
 #pragma once
 
+#include "grid/control/GridOptions.h"
 #include "grid/print/Qdprnpages.h"
 #include "platform/controls/Controls.h"
 
@@ -11,9 +12,6 @@
 namespace orvi {
 
 class TQdPrnPrinter;
-
-// The panel's frame: a sunken edge and both scroll bars, or neither.
-enum TBorderStyle : uint8_t { bsNone, bsSingle };
 
 class TQdBasePreviewPanel : public TCustomControl {
   ORVI_CLASS(TQdBasePreviewPanel)
@@ -108,6 +106,8 @@ public:
   int32_t GetZoom() const { return FZoom; }
   void SetZoom(int32_t Percent, TPoint Anchor);
   void SetZoom(int32_t Percent) { SetZoom(Percent, {ClientWidth() / 2, ClientHeight() / 2}); }
+  // The page centred in the client area, with at least 20 pixels of background round it.
+  void CenterPage();
 
   TNotifyEvent OnChange;
 
@@ -154,7 +154,6 @@ private:
   void ApplyDrop(int32_t Delta);
   void TurnPage(int32_t Value);
   void ApplyResolution(TSize Resolution, TPoint Anchor);
-  void CenterPage();
 };
 
 class TOrviPreviewPanel : public TQdReportPreviewPanel {
