@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -122,6 +124,18 @@ struct PreviewForm {
     Application()->ProcessMessages();
   }
 
+  QScrollBar* Bar(Qt::Orientation O) const {
+    for (QScrollBar* B : Widget()->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+      if (B->orientation() == O) return B;
+    return nullptr;
+  }
+  // What the window shows now, its client area at client coordinates.
+  QImage Screen() const {
+    QImage Whole = Widget()->grab().toImage();
+    QPointF Origin = At({0, 0});
+    return Whole.copy(int(Origin.x()), int(Origin.y()), Panel->ClientWidth(),
+                      Panel->ClientHeight());
+  }
   // The panel's client area as painted.
   std::unique_ptr<TBitmap> Picture() {
     Application()->ProcessMessages();
@@ -407,6 +421,25 @@ TEST_F(PreviewPanel, CancelModeEndsADragWithoutAChange) {
   EXPECT_EQ(F.Changes, 0);
 }
 
+TEST_F(PreviewPanel, TheDragLineShowsWhileDraggingAndVanishesWhenDrawnAgain) {
+  PreviewForm F;
+  const int32_t R = F.Layout().GetMarginPos(msRight), Y = F.RowEdges()[3] + 10;
+  const int32_t X = F.Client({R - 40, 0}).X;
+  const QImage Before = F.Screen();
+  F.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, F.Client({R, Y}));
+  F.Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, F.Client({R - 40, Y}));
+  QImage During = F.Screen();
+  int Changed = 0;
+  for (int32_t CY = 0; CY < During.height(); ++CY)
+    Changed += During.pixel(X, CY) != Before.pixel(X, CY);
+  // A dotted line down the shown part of the page.
+  EXPECT_GT(Changed, During.height() / 3);
+  F.Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, F.Client({R, Y}));
+  F.Panel->Perform(WM_CANCELMODE);
+  Application()->ProcessMessages();
+  EXPECT_TRUE(F.Screen() == Before);
+}
+
 TEST_F(PreviewPanel, ADropThatLeavesNoPrintableAreaIsRefusedAndPutsEverythingBack) {
   struct Case {
     const char* Name;
@@ -520,6 +553,23 @@ TEST_F(PreviewPanel, ScrollBarsTakeFullPositionsAndStayWithinTheirRange) {
   F.Panel->Perform(WM_VSCROLL, SB_THUMBTRACK, 4000);
   EXPECT_EQ(F.Panel->GetTopPos(), 4000);
   EXPECT_EQ(F.Panel->GetScrollPos(SB_VERT), 4000);
+}
+
+TEST_F(PreviewPanel, ATallPageScrollsToItsEndWithTheRealThumb) {
+  PreviewForm F;
+  F.Grid.SetRowCount(5000);
+  F.Printer.SetAutoPageHeight(true);
+  F.Printer.BuildReport();
+  F.Panel->SetReport(F.Printer.GetReport());
+  ASSERT_GT(F.Panel->GetPageHeight(), 100000);
+  QScrollBar* B = F.Bar(Qt::Vertical);
+  ASSERT_NE(B, nullptr);
+  const int32_t End = F.Panel->GetPageHeight() + 40 - (F.Panel->ClientHeight() / 3 - 1);
+  B->setSliderDown(true);
+  B->setSliderPosition(B->maximum());
+  B->setSliderDown(false);
+  EXPECT_EQ(F.Panel->GetTopPos(), End);
+  EXPECT_EQ(F.Panel->GetScrollPos(SB_VERT), End);
 }
 
 TEST_F(PreviewPanel, ThePreviewPanelClassIsRegistered) {
