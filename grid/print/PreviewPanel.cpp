@@ -128,7 +128,7 @@ void TQdBasePreviewPanel::SetTopLeftPos(TPoint P) {
   if (Old.X != P.X) SetScrollPos(SB_HORZ, P.X);
   if (Old.Y != P.Y) SetScrollPos(SB_VERT, P.Y);
   int64_t DX = int64_t{Old.X} - P.X, DY = int64_t{Old.Y} - P.Y;
-  if (std::abs(DX) >= ClientWidth() || std::abs(DY) >= ClientHeight())
+  if (HasOverlay() || std::abs(DX) >= ClientWidth() || std::abs(DY) >= ClientHeight())
     Invalidate();
   else
     ScrollWindowEx(static_cast<int32_t>(DX), static_cast<int32_t>(DY), nullptr, nullptr, nullptr,

@@ -49,6 +49,9 @@ protected:
   void CreateWnd() override;
   void Resize() override;
   void SetPageLayout(TQdPageLayout* Layout);
+  // A drawing over the contents (a drag line) that moving the window's pixels would
+  // carry along: the window is then painted afresh on a scroll instead.
+  virtual bool HasOverlay() const { return false; }
   // The largest position of a bar (0 when everything fits).
   int32_t MaxPos(bool Horz) const;
 
@@ -122,6 +125,7 @@ protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void DrawDragLine();
   void CancelDrag();
+  bool HasOverlay() const override { return FDragging; }
 
 public:
   void WndProc(TMessage& Message) override;

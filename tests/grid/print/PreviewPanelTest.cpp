@@ -438,6 +438,21 @@ TEST_F(PreviewPanel, TheDragLineShowsWhileDraggingAndVanishesWhenDrawnAgain) {
   F.Panel->Perform(WM_CANCELMODE);
   Application()->ProcessMessages();
   EXPECT_TRUE(F.Screen() == Before);
+
+  // Scrolled by the wheel in the middle of a drag, a row line and its reference line
+  // leave nothing behind.
+  const int32_t RowY = F.RowEdges()[5], LX = F.Layout().GetMarginPos(msLeft) + 12;
+  F.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, F.Client({LX, RowY}));
+  F.Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, F.Client({LX, RowY + 30}));
+  F.Wheel(-120, F.Client({LX, RowY + 30}));
+  Application()->ProcessMessages();
+  ASSERT_TRUE(F.Panel->GetDragging());
+  F.Panel->Perform(WM_CANCELMODE);
+  Application()->ProcessMessages();
+  QImage Left = F.Screen();
+  F.Panel->Invalidate();
+  Application()->ProcessMessages();
+  EXPECT_TRUE(F.Screen() == Left);
 }
 
 TEST_F(PreviewPanel, ADropThatLeavesNoPrintableAreaIsRefusedAndPutsEverythingBack) {
@@ -570,6 +585,22 @@ TEST_F(PreviewPanel, ATallPageScrollsToItsEndWithTheRealThumb) {
   B->setSliderDown(false);
   EXPECT_EQ(F.Panel->GetTopPos(), End);
   EXPECT_EQ(F.Panel->GetScrollPos(SB_VERT), End);
+}
+
+TEST_F(PreviewPanel, WithoutABorderThePanelHasNeitherFrameNorBars) {
+  PreviewForm F;
+  ASSERT_LT(F.Panel->ClientWidth(), F.Panel->GetWidth());
+  F.Panel->SetBorderStyle(bsNone);
+  Application()->ProcessMessages();
+  EXPECT_TRUE(F.Panel->HandleAllocated());
+  EXPECT_EQ(F.Panel->ClientWidth(), F.Panel->GetWidth());
+  EXPECT_EQ(F.Panel->ClientHeight(), F.Panel->GetHeight());
+  F.Panel->SetBorderStyle(bsSingle);
+  Application()->ProcessMessages();
+  EXPECT_LT(F.Panel->ClientWidth(), F.Panel->GetWidth() - 4);
+  QScrollBar* B = F.Bar(Qt::Vertical);
+  ASSERT_NE(B, nullptr);
+  EXPECT_EQ(B->maximum() + B->pageStep() - 1, F.Panel->GetPageHeight() + 40);
 }
 
 TEST_F(PreviewPanel, ThePreviewPanelClassIsRegistered) {
