@@ -192,6 +192,8 @@ TQdReportPreviewPanel::~TQdReportPreviewPanel() = default;
 
 void TQdReportPreviewPanel::SetReport(TQdPrintReport* Value) {
   if (FDragging) CancelDrag();
+  // The report belongs to the caller: it leaves at the resolution it came with.
+  if (FReport && FBaseResolution.cx != 0) FReport->SetPixelsPerInch(FBaseResolution);
   FReport = Value;
   FFitToWindow = false;
   FZoom = 100;

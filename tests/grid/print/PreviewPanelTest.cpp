@@ -530,6 +530,18 @@ TEST_F(PreviewPanel, CtrlWheelZoomsAroundThePointerWithinAQuarterAndFourTimes) {
   EXPECT_EQ(F.Report().GetPixelsPerInch(), TSize(24, 24));
   F.Key(Qt::Key_0, Qt::ControlModifier);
   EXPECT_EQ(F.Report().GetPixelsPerInch(), TSize(96, 96));
+  // A report taken off the panel leaves at the resolution it came with.
+  for (bool Fit : {false, true}) {
+    F.Panel->SetReport(&F.Report());
+    if (Fit)
+      F.Panel->SetFitToWindow(true);
+    else
+      F.Panel->SetZoom(300);
+    ASSERT_NE(F.Report().GetPixelsPerInch(), TSize(96, 96));
+    F.Panel->SetReport(nullptr);
+    EXPECT_EQ(F.Report().GetPixelsPerInch(), TSize(96, 96));
+    EXPECT_EQ(F.Panel->GetPageWidth(), 0);
+  }
 }
 
 TEST_F(PreviewPanel, TurningPagesFiresOnBeginPageAndKeysTurnThemWithTheFocus) {
@@ -601,6 +613,24 @@ TEST_F(PreviewPanel, WithoutABorderThePanelHasNeitherFrameNorBars) {
   QScrollBar* B = F.Bar(Qt::Vertical);
   ASSERT_NE(B, nullptr);
   EXPECT_EQ(B->maximum() + B->pageStep() - 1, F.Panel->GetPageHeight() + 40);
+}
+
+TEST_F(PreviewPanel, WithoutAReportOnlyTheBackgroundShowsAndNothingMoves) {
+  PreviewForm F;
+  F.Panel->SetReport(nullptr);
+  std::unique_ptr<TBitmap> Shot = F.Picture();
+  TRect All(0, 0, Shot->GetWidth(), Shot->GetHeight());
+  int32_t Back = 0;
+  for (int32_t Y = 0; Y < All.Bottom; Y += 7)
+    for (int32_t X = 0; X < All.Right; X += 7)
+      Back += Shot->GetPixel(X, Y) == ColorToRGB(clBtnShadow);
+  EXPECT_EQ(Back, ((All.Right + 6) / 7) * ((All.Bottom + 6) / 7));
+  F.Focus();
+  F.Key(Qt::Key_End);
+  F.Wheel(120, {50, 50}, Qt::ControlModifier);
+  EXPECT_EQ(F.Panel->GetPageIndex(), 0);
+  EXPECT_EQ(F.Panel->GetZoom(), 100);
+  EXPECT_EQ(F.Panel->HitTest(48, 48).Kind, htNone);
 }
 
 TEST_F(PreviewPanel, ThePreviewPanelClassIsRegistered) {
