@@ -52,15 +52,10 @@ TQdBasePreviewPanel::TQdBasePreviewPanel(TComponent* AOwner)
   SetBounds(0, 0, 300, 200);
   SetColor(clBtnShadow);
   SetTabStop(true);
+  SetBorderStyle(bsSingle); // a sunken edge and both scroll bars
 }
 
 TQdBasePreviewPanel::~TQdBasePreviewPanel() = default;
-
-void TQdBasePreviewPanel::SetBorderStyle(TBorderStyle Value) {
-  if (Value == FBorderStyle) return;
-  FBorderStyle = Value;
-  if (HandleAllocated()) RecreateWnd();
-}
 
 void TQdBasePreviewPanel::SetPageIndex(int32_t Value) {
   FPageIndex = Value;
@@ -72,14 +67,6 @@ int32_t TQdBasePreviewPanel::GetPageWidth() const { return FPageLayout->GetPageW
 
 void TQdBasePreviewPanel::SetPageLayout(TQdPageLayout* Layout) {
   FPageLayout = Layout ? Layout : FOwnLayout.get();
-}
-
-void TQdBasePreviewPanel::CreateParams(TCreateParams& Params) {
-  TCustomControl::CreateParams(Params);
-  if (FBorderStyle == bsSingle) {
-    Params.ExStyle |= WS_EX_CLIENTEDGE;
-    Params.Style |= WS_HSCROLL | WS_VSCROLL;
-  }
 }
 
 void TQdBasePreviewPanel::CreateWnd() {
@@ -103,7 +90,7 @@ int32_t TQdBasePreviewPanel::MaxPos(bool Horz) const {
 }
 
 void TQdBasePreviewPanel::UpdateScrollBars() {
-  if (!HandleAllocated() || FBorderStyle != bsSingle) return;
+  if (!HandleAllocated() || GetBorderStyle() != bsSingle) return;
   for (bool Horz : {true, false}) {
     TScrollInfo Info;
     Info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;

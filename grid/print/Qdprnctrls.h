@@ -23,8 +23,6 @@ public:
   void SetHorzMargin(int32_t Value) { FHorzMargin = Value; }
   int32_t GetVertMargin() const { return FVertMargin; }
   void SetVertMargin(int32_t Value) { FVertMargin = Value; }
-  TBorderStyle GetBorderStyle() const { return FBorderStyle; }
-  void SetBorderStyle(TBorderStyle Value);
   int32_t GetPageIndex() const { return FPageIndex; }
   virtual void SetPageIndex(int32_t Value);
   virtual int32_t GetPageHeight() const;
@@ -45,7 +43,6 @@ public:
   void WndProc(TMessage& Message) override;
 
 protected:
-  void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void Resize() override;
   void SetPageLayout(TQdPageLayout* Layout);
@@ -63,7 +60,6 @@ private:
   int32_t FPageIndex = 0;
   int32_t FLeftPos = 0;
   int32_t FTopPos = 0;
-  TBorderStyle FBorderStyle = bsSingle;
 
   void ScrollMessage(bool Horz, const TMessage& Message);
 };
