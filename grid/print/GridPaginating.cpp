@@ -67,13 +67,6 @@ TPrintedRange PrintedRange(const TQdPrintGridBounds& Bounds, const TQdCustomGrid
   return R;
 }
 
-// The sum of a size list from From to To (inclusive).
-int64_t SizeSum(const TQdSizeList& Sizes, int32_t From, int32_t To) {
-  int64_t Sum = 0;
-  for (int32_t I = From; I <= To; ++I) Sum += Sizes.GetItem(I);
-  return Sum;
-}
-
 // The grid's sizes, screen pixels, into the report's lists as inches: the grid's
 // defaults become the lists' (the column list keeps its own), only sizes that differ
 // from them take an entry, and the fit-to-width scale starts again from 1.
@@ -142,7 +135,7 @@ public:
   void Run() {
     const std::vector<TSlice> Slices = ColumnSlices();
     if (Slices.empty()) return;
-    const int64_t TitleHeight = SizeSum(FRows, FRange.TopRow, FRange.BodyTop() - 1);
+    const int64_t TitleHeight = FRows.SummTo(FRange.TopRow, FRange.BodyTop() - 1);
     for (int32_t BodyTop = FRange.BodyTop(); BodyTop <= FRange.LastRow;) {
       int32_t Extended = 0;
       int32_t End = BandEnd(BodyTop, TitleHeight, Extended);
@@ -168,7 +161,7 @@ private:
 
   std::vector<TSlice> ColumnSlices() const {
     std::vector<TSlice> Slices;
-    const int64_t TitleWidth = SizeSum(FCols, FRange.LeftCol, FRange.BodyLeft() - 1);
+    const int64_t TitleWidth = FCols.SummTo(FRange.LeftCol, FRange.BodyLeft() - 1);
     for (int32_t Left = FRange.BodyLeft(); Left <= FRange.LastCol;) {
       int32_t End;
       if (FPrinter.GetPageColCount() > 0) {

@@ -29,6 +29,8 @@ namespace {
 // Sizes of frames and lines are given in 1/1152 inch (a sixteenth of a point).
 constexpr int32_t LineUnitsPerInch = 1152;
 
+} // namespace
+
 void SolidPen(TCanvas* Canvas, TColor Color, int32_t Width) {
   TPen* Pen = Canvas->GetPen();
   Pen->SetColor(Color);
@@ -41,7 +43,6 @@ void SolidBrush(TCanvas* Canvas, TColor Color) {
   Canvas->GetBrush()->SetColor(Color);
   Canvas->GetBrush()->SetStyle(bsSolid);
 }
-} // namespace
 
 TQdPrnPrinter::TQdPrnPrinter() = default;
 TQdPrnPrinter::~TQdPrnPrinter() = default;
@@ -205,7 +206,23 @@ void DrawDotLine(TCanvas* Canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2
   const bool Vertical = X1 == X2;
   const int32_t From = Vertical ? Y1 : X1, To = Vertical ? Y2 : X2;
   const int32_t Step = To >= From ? 2 : -2;
-  for (int64_t P = From; Step > 0 ? P <= To : P >= To; P += Step) {
+  // Only the dots inside the clip are set, one call each: a preview repaints a strip
+  // of a page-long line at a time. The dots keep their phase from From.
+  const TRect Clip = Canvas->GetClipBox();
+  const int32_t Across = Vertical ? X1 : Y1;
+  const int64_t Lo = Vertical ? Clip.Top : Clip.Left,
+                Hi = int64_t{Vertical ? Clip.Bottom : Clip.Right} - 1;
+  if (Across < (Vertical ? Clip.Left : Clip.Top) || Across >= (Vertical ? Clip.Right : Clip.Bottom))
+    return;
+  int64_t First = From, Last = To;
+  if (Step > 0) {
+    if (First < Lo) First += (Lo - First + 1) / 2 * 2;
+    Last = std::min<int64_t>(Last, Hi);
+  } else {
+    if (First > Hi) First -= (First - Hi + 1) / 2 * 2;
+    Last = std::max<int64_t>(Last, Lo);
+  }
+  for (int64_t P = First; Step > 0 ? P <= Last : P >= Last; P += Step) {
     int32_t V = static_cast<int32_t>(P);
     if (Vertical)
       Canvas->SetPixel(X1, V, Color);

@@ -257,15 +257,10 @@ void TQdReportPreviewPanel::Paint() {
 
 void TQdReportPreviewPanel::DrawPageShadow(TCanvas* Canvas) {
   TRect R(-1, -1, GetPageWidth() + 1, GetPageHeight() + 1);
-  TPen* Pen = Canvas->GetPen();
-  Pen->SetStyle(psSolid);
-  Pen->SetMode(pmCopy);
-  Pen->SetWidth(1);
-  Pen->SetColor(clBlack);
+  SolidPen(Canvas, clBlack, 1);
   Canvas->GetBrush()->SetStyle(bsClear);
   Canvas->Rectangle(R);
-  Canvas->GetBrush()->SetStyle(bsSolid);
-  Canvas->GetBrush()->SetColor(clBlack);
+  SolidBrush(Canvas, clBlack);
   Canvas->FillRect(TRect(R.Right, R.Top + 3, R.Right + 3, R.Bottom + 3));
   Canvas->FillRect(TRect(R.Left + 3, R.Bottom, R.Right + 3, R.Bottom + 3));
 }
@@ -359,9 +354,8 @@ void TQdReportPreviewPanel::SetZoom(int32_t Percent, TPoint Anchor) {
   if (FBaseResolution.cx == 0) FBaseResolution = FReport->GetPixelsPerInch();
   FFitToWindow = false;
   FZoom = Percent;
-  ApplyResolution({static_cast<int32_t>(std::lround(FBaseResolution.cx * Percent / 100.0)),
-                   static_cast<int32_t>(std::lround(FBaseResolution.cy * Percent / 100.0))},
-                  Anchor);
+  ApplyResolution(
+      {MulDiv(FBaseResolution.cx, Percent, 100), MulDiv(FBaseResolution.cy, Percent, 100)}, Anchor);
 }
 
 void TQdReportPreviewPanel::SetFitToWindow(bool Value) {

@@ -118,6 +118,9 @@ private:
 // A dotted vertical (X1 = X2) or horizontal (Y1 = Y2) line, every second pixel from the
 // first point through the second, in the button-shadow colour; nothing otherwise.
 void DrawDotLine(TCanvas* Canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+// A solid one-colour pen of Width pixels in copy mode; a solid brush of Color.
+void SolidPen(TCanvas* Canvas, TColor Color, int32_t Width);
+void SolidBrush(TCanvas* Canvas, TColor Color);
 
 // Text with the page macros replaced by their current values, without regard to case:
 // "&[Page]" (from 1), "&[Pages]", "&[ShortDate]", "&[Date]", "&[LongDate]", "&[Time]".
