@@ -13,6 +13,8 @@
 
 #include "installer/SetupPaths.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/SafeSave.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 #include "platform/system/IniFiles.h"
 #include "platform/system/Registry.h"
@@ -293,15 +295,11 @@ void TSetup::ApplyFiles(const TCommand& Command) {
   }
   if (Command.NewEntry.empty()) return;
   fs::create_directories(Registry);
-  fs::path File = Registry / EntryName(Command.NewEntry);
-  fs::path Temp = File;
-  Temp += ".tmp";
-  {
-    std::ofstream Out(Temp, std::ios::trunc);
-    Out << Command.NewEntry << "\n";
-    if (!Out.flush()) throw ERefused("无法写入 " + Temp.string());
-  }
-  fs::rename(Temp, File);
+  // Plain bytes without a byte order mark: CMake reads the folder from the file as it is.
+  const std::string Entry = Command.NewEntry + "\n";
+  SaveFileSafely((Registry / EntryName(Command.NewEntry)).string(), [&Entry](TStream& Out) {
+    Out.WriteBuffer(Entry.data(), static_cast<int64_t>(Entry.size()));
+  });
 }
 
 } // namespace orvi

@@ -19,6 +19,8 @@
 #include "platform/controls/Clipbrd.h"
 #include "platform/rtl/ScopeGuard.h"
 
+#include <vector>
+
 namespace orvi {
 
 ORVI_IMPLEMENT_CLASS(TVkClipboard, TInterfacedObject)
@@ -39,12 +41,8 @@ bool IsEmptyRange(const TRect& R) { return R.Right < R.Left || R.Bottom < R.Top;
 // The range's edit texts into Sheet, which then spans the whole range.
 void ReadRange(TQdCustomGrid& Grid, const TRect& Range, TVkSheet& Sheet) {
   Sheet.ClearValues();
-  for (int32_t Row = Range.Top; Row <= Range.Bottom; ++Row)
-    for (int32_t Col = Range.Left; Col <= Range.Right; ++Col) {
-      TQdCell* Cell;
-      if (Grid.SeekCell(Col, Row, Cell))
-        Sheet.SetValues(Col - Range.Left, Row - Range.Top, Cell->GetEditText());
-    }
+  for (TQdCell* Cell : Grid.GetCellTable()->CellsIn(TCellRange::FromInclusive(Range)))
+    Sheet.SetValues(Cell->GetCol() - Range.Left, Cell->GetRow() - Range.Top, Cell->GetEditText());
   Sheet.SetColCount(Range.Right - Range.Left + 1);
   Sheet.SetRowCount(Range.Bottom - Range.Top + 1);
 }
@@ -52,12 +50,15 @@ void ReadRange(TQdCustomGrid& Grid, const TRect& Range, TVkSheet& Sheet) {
 // A cut's second half: values go (with the cells' events), styles stay, locked cells
 // keep everything.
 void ClearEditableCells(TQdCustomGrid& Grid, const TRect& Range) {
-  for (int32_t Row = Range.Top; Row <= Range.Bottom; ++Row)
-    for (int32_t Col = Range.Left; Col <= Range.Right; ++Col) {
-      TQdCell* Cell;
-      if (Grid.SeekCell(Col, Row, Cell) && !Cell->IsEmpty() && Cell->CanEdit())
-        Cell->SetText(std::string());
-    }
+  // Only where cells exist, looked up again one by one: a cell's events may change others.
+  std::vector<TPoint> Existing;
+  for (TQdCell* Cell : Grid.GetCellTable()->CellsIn(TCellRange::FromInclusive(Range)))
+    Existing.push_back(Cell->Coord());
+  for (TPoint P : Existing) {
+    TQdCell* Cell;
+    if (Grid.SeekCell(P.X, P.Y, Cell) && !Cell->IsEmpty() && Cell->CanEdit())
+      Cell->SetText(std::string());
+  }
 }
 
 // Cell by cell as the editor would write them, each cell's events included (so no

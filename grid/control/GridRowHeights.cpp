@@ -16,11 +16,13 @@ int32_t TQdCustomGrid::CalcRowHeight(int32_t Row) {
   int32_t Result = GetDefaultRowHeight();
   const int32_t Current =
       GetRowVisible(Row) ? GetRowHeights(Row) : FStore->GetSavedSize(gaRow, Row);
-  for (int32_t Col = GetFixedColCount(); Col < GetColCount(); ++Col) {
-    TQdCell* Cell = nullptr;
-    // A cell never created has no text; a hidden column shows none; a merged range's
-    // anchor spans rows, so its text says nothing about this one.
-    if (!SeekCell(Col, Row, Cell) || !GetColVisible(Col) || Cell->GetUnited()) continue;
+  // Only the row's existing cells: a cell never created has no text. A hidden column
+  // shows none; a merged range's anchor spans rows, so its text says nothing about this one.
+  const TCellRange Cells =
+      TCellRange::FromHalfOpen(GetFixedColCount(), Row, GetColCount(), Row + 1);
+  for (TQdCell* Cell : GetCellTable()->CellsIn(Cells)) {
+    const int32_t Col = Cell->GetCol();
+    if (!GetColVisible(Col) || Cell->GetUnited()) continue;
     const std::string Text = Cell->GetText();
     if (Text.empty()) continue;
     TRect Room(0, 0, GetColWidths(Col) - 4, Current);
