@@ -127,7 +127,14 @@ void TVkImageCell::LoadFromStream(TStream& Stream) {
   std::string Bytes(static_cast<size_t>(Stream.Remaining()), '\0');
   if (!Bytes.empty()) Stream.ReadBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
   // Checked before the cell changes: bad data raises and leaves it as it was.
-  LoadBytes(*CreateGraphic(), Bytes);
+  std::unique_ptr<TGraphic> Checked = CreateGraphic();
+  LoadBytes(*Checked, Bytes);
+  FChecked = std::move(Checked);
+  FCheckedBytes = Bytes;
+  TOnScopeExit Forget([this] {
+    FChecked.reset();
+    FCheckedBytes.clear();
+  });
   SetText(BytesToText(Bytes));
 }
 
@@ -162,7 +169,8 @@ void TVkImageCell::InnerSetText(const std::string& S) {
   }
   std::string Bytes;
   if (!TextToBytes(S, Bytes)) return;
-  std::unique_ptr<TGraphic> Graphic = Decode(Bytes);
+  std::unique_ptr<TGraphic> Graphic =
+      FChecked && Bytes == FCheckedBytes ? std::move(FChecked) : Decode(Bytes);
   if (Graphic) StoreBytes(S, std::move(Graphic));
 }
 

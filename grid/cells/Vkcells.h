@@ -303,6 +303,10 @@ protected:
 private:
   std::string FImageType = "bmp";
   std::unique_ptr<TGraphic> FGraphic;
+  // LoadFromStream's picture, decoded once to check the data, for InnerSetText to take
+  // while it stores those same bytes.
+  std::unique_ptr<TGraphic> FChecked;
+  std::string FCheckedBytes;
   bool FStoring = false;
   // The picture the bytes make; nullptr when they make none (a type that names no
   // format still raises).
