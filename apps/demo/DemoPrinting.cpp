@@ -55,6 +55,8 @@ void Items(TOrviGrid& G, int32_t Top, int32_t Quarter) {
   }
 }
 
+} // namespace
+
 void SetUpReport(TOrviGridPrinter& P, TOrviGrid& G) {
   P.SetGrid(&G);
   P.SetDocumentName("库存清单 Stock list");
@@ -76,7 +78,6 @@ void SetUpReport(TOrviGridPrinter& P, TOrviGrid& G) {
   Page->SetAlign(caRight);
   Page->SetCol(0);
 }
-} // namespace
 
 void BuildPrintedSheet(TOrviGrid& G) {
   G.BeginUpdate();

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace orvi {
+class TOrviGridPrinter;
+} // namespace orvi
+
 namespace orvi::demo {
 
 // A small sales report: fonts and colours, every border style and diagonal, merged
@@ -33,6 +37,12 @@ void BuildPrintedSheet(TOrviGrid& Grid);
 // numbers, column heads on every page) and draws its first page into
 // Folder/report-page-1.png; returns both paths.
 std::vector<std::string> WriteReport(TOrviGrid& Grid, const std::string& Folder);
+// The report's look for that sheet: paper, title, running heads, title rows.
+void SetUpReport(TOrviGridPrinter& Printer, TOrviGrid& Grid);
+
+// The printing sheet's report in a preview panel of Parent's, fitted to the panel on
+// its first page; a double click opens the preview window.
+TControl* AddPreviewPanel(TWinControl& Parent, TOrviGrid& Printed);
 
 // A heading at HeadingRow and a row below it for every border style: on a cell's bottom
 // edge, and on all four edges of the cell beside it.

@@ -1,7 +1,8 @@
 // orvi-demo: the showcase. With a display it opens one window with a tab per capability;
 // without one (or with QT_QPA_PLATFORM=offscreen) it paints every tab into out/<tab>.png,
 // prints the printing tab's sheet to out/report.pdf (and its first page into
-// out/report-page-1.png) and prints where the files are.
+// out/report-page-1.png; the preview tab shows that page in a preview panel) and prints
+// where the files are.
 #include "DemoSheets.h"
 #include "DemoTabs.h"
 
@@ -47,6 +48,7 @@ struct TShowcase {
     AddGrid("Rows and series 排序与填充", "rows-and-series", BuildRowCommandsSheet);
     AddGrid("Cell kinds 单元格类型", "cell-kinds", BuildCellKindsSheet);
     Printed = AddGrid("Printing 打印", "printing", BuildPrintedSheet);
+    AddPage("Preview 预览", "preview", AddPreviewPanel(Form, *Printed));
     Form.OnResize = [this](TObject*) { Resized(); };
   }
 
@@ -54,12 +56,16 @@ struct TShowcase {
                      void (*Build)(TOrviGrid&)) {
     auto* Grid = new TOrviGrid(&Form);
     Grid->SetParent(&Form);
-    TRect Page = Tabs->PageBounds();
-    Grid->SetBounds(Page.Left, Page.Top, Page.Width(), Page.Height());
     Build(*Grid);
-    Tabs->AddTab(Caption, Grid);
-    Files.push_back(File);
+    AddPage(Caption, File, Grid);
     return Grid;
+  }
+
+  void AddPage(const std::string& Caption, const std::string& File, TControl* Page) {
+    TRect Bounds = Tabs->PageBounds();
+    Page->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+    Tabs->AddTab(Caption, Page);
+    Files.push_back(File);
   }
 
   void Resized() {

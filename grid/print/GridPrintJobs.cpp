@@ -4,6 +4,7 @@
 // then the renderer's job.
 #include "grid/control/Vkgrid.h"
 #include "grid/print/Qdgridprints.h"
+#include "grid/print/Qdpreviewfrm.h"
 #include "grid/print/Qdprnpages.h"
 #include "grid/print/Qdprnprinter.h"
 #include "platform/printing/PrintDialogs.h"
@@ -26,6 +27,12 @@ void TOrviGridPrinter::Print(int32_t FromPage, int32_t ToPage) {
   CheckBuildReport();
   PrepareJob();
   FPrinter->Print(FromPage, ToPage);
+}
+
+void TOrviGridPrinter::Preview() {
+  Clear();
+  CheckBuildReport();
+  TQdPreviewForm::Show(this);
 }
 
 void TOrviGridPrinter::Print(int32_t PageIndex) { Print(PageIndex, PageIndex); }

@@ -220,7 +220,9 @@ void TQdReportPreviewPanel::SetPageIndex(int32_t Value) {
 void TQdReportPreviewPanel::TurnPage(int32_t Value) {
   if (!FReport || FReport->Count() == 0) return;
   Value = std::clamp(Value, 0, FReport->Count() - 1);
-  if (Value != GetPageIndex()) SetPageIndex(Value);
+  if (Value == GetPageIndex()) return;
+  SetPageIndex(Value);
+  if (OnPageTurn) OnPageTurn(this);
 }
 
 void TQdReportPreviewPanel::Changed() {

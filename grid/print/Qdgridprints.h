@@ -120,6 +120,8 @@ public:
   void Print(int32_t PageIndex);
   // Asks for copies, collation and pages (from 1); nothing when the user cancels.
   void PrintWithDialog();
+  // The pages built afresh in the preview window, shown modally.
+  void Preview();
 
   // --- page set-up (GridPageSetup.cpp) ---
   // The current printer's paper, colour mode and orientation into the settings.

@@ -109,6 +109,8 @@ public:
   void CenterPage();
 
   TNotifyEvent OnChange;
+  // The user turned the page with a key (Page Up, Page Down, Home, End).
+  TNotifyEvent OnPageTurn;
 
 protected:
   void Paint() override;

@@ -7,6 +7,7 @@
 #include "platform/rtl/ScopeGuard.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace orvi {
 
@@ -104,6 +105,14 @@ void TCustomForm::Close() {
   }
 }
 
+namespace {
+// The modal forms running now, innermost last.
+std::vector<TCustomForm*>& ModalForms() {
+  static std::vector<TCustomForm*> Forms;
+  return Forms;
+}
+} // namespace
+
 TModalResult TCustomForm::ShowModal() {
   if (FModal || GetVisible()) throw EInvalidOperation("Cannot make a visible window modal");
   FModalResult = mrNone;
@@ -111,7 +120,9 @@ TModalResult TCustomForm::ShowModal() {
   std::weak_ptr<bool> Alive = FAlive;
   HandleNeeded();
   if (HandleAllocated()) GetPeer()->SetModal(true);
+  ModalForms().push_back(this);
   TOnScopeExit Done([&] {
+    std::erase(ModalForms(), this);
     if (Alive.expired()) return;
     FModal = false;
     Hide();
@@ -171,6 +182,13 @@ void TCustomForm::Dispatch(TMessage& Message) {
 TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
 
 // --- TScreen ---
+
+TCustomForm* TScreen::GetActiveForm() const {
+  if (!ModalForms().empty()) return ModalForms().back();
+  TControl* Top = FindFocusedControl();
+  while (Top && Top->GetParent()) Top = Top->GetParent();
+  return dynamic_cast<TCustomForm*>(Top);
+}
 
 int32_t TScreen::GetPixelsPerInch() const { return ScreenPixelsPerInch(); }
 

@@ -122,6 +122,9 @@ public:
   HCURSOR GetCursors(TCursor Index) const;
   void SetCursors(TCursor Index, HCURSOR Cursor);
   TWinControl* GetActiveControl() const { return FindFocusedControl(); }
+  // The form the user works in: the innermost modal form while one runs, else the form
+  // that holds the focus (nullptr when none has it).
+  TCustomForm* GetActiveForm() const;
 
 private:
   TCursor FCursor = crDefault;

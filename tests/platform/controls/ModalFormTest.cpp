@@ -26,6 +26,7 @@ struct ModalDialog {
   TTimer Deadline; // a loop that does not end fails instead of hanging
   int CheckKeys = 0, FormKeys = 0;
   bool WasModal = false;
+  bool WasActive = false;
 
   ModalDialog() {
     Form.SetBounds(100, 100, 300, 200);
@@ -46,6 +47,7 @@ struct ModalDialog {
     Act.OnTimer = [this, Step](TObject*) {
       Act.SetEnabled(false);
       WasModal = Form.IsModal() && PeerWidget(&Form)->isModal();
+      WasActive = Screen()->GetActiveForm() == &Form;
       Step();
     };
     Act.SetEnabled(true);
@@ -84,6 +86,8 @@ TEST(ModalForm, EndsByButtonEscapeTimerOrCloseAndHidesAgain) {
     };
     EXPECT_EQ(D.Run([&] { C.Step(D); }), C.Expected);
     EXPECT_TRUE(D.WasModal);
+    EXPECT_TRUE(D.WasActive);
+    EXPECT_NE(Screen()->GetActiveForm(), &D.Form); // no longer modal, never focused
     EXPECT_FALSE(D.Form.GetVisible());
     EXPECT_FALSE(D.Form.IsModal());
     EXPECT_FALSE(PeerWidget(&D.Form)->isVisible());
