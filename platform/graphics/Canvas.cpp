@@ -369,13 +369,39 @@ struct TCanvas::TImpl {
   bool Raster = true;            // the device combines raster modes with its pixels
   std::function<void()> Drawn;
 
+  // The Qt font of Font and its metrics, built again only when what makes them
+  // changed: drawing code assigns each cell's font, mostly an equal one, and a font
+  // looked up and measured afresh for every cell costs more than the text.
+  struct TQtFontKey {
+    std::string Name;
+    int32_t Height = 0;
+    TFontStyles Style;
+    TFontPitch Pitch = fpDefault;
+    bool operator==(const TQtFontKey&) const = default;
+  };
   std::optional<QFont> QFontCache;
+  std::optional<QFontMetrics> QMetricsCache;
+  TQtFontKey QFontKey;
+  bool QFontStale = true;
   std::recursive_mutex Mutex;
   int32_t LockCount = 0;
 
+  void RefreshQFont() {
+    if (!QFontStale) return;
+    QFontStale = false;
+    TQtFontKey Key{Font->GetName(), Font->GetHeight(), Font->GetStyle(), Font->GetPitch()};
+    if (QFontCache && Key == QFontKey) return;
+    QFontKey = std::move(Key);
+    QFontCache = QtFont(*Font);
+    QMetricsCache.emplace(*QFontCache);
+  }
   const QFont& CurrentQFont() {
-    if (!QFontCache) QFontCache = QtFont(*Font);
+    RefreshQFont();
     return *QFontCache;
+  }
+  const QFontMetrics& CurrentMetrics() {
+    RefreshQFont();
+    return *QMetricsCache;
   }
 
   QRect DeviceQRect() const {
@@ -509,7 +535,7 @@ struct TCanvas::TImpl {
 
 TCanvas::TCanvas() : FImpl(std::make_unique<TImpl>()) {
   FImpl->Font->SetPixelsPerInch(FImpl->PixelsPerInch);
-  FImpl->Font->OnChange = [this](TObject*) { FImpl->QFontCache.reset(); };
+  FImpl->Font->OnChange = [this](TObject*) { FImpl->QFontStale = true; };
   FImpl->Brush->OnChange = [this](TObject*) {
     FImpl->BkMode = FImpl->Brush->GetStyle() == bsClear ? TRANSPARENT : OPAQUE;
   };
@@ -542,7 +568,7 @@ void TCanvas::SetPixelsPerInch(int32_t Value) {
   int32_t Size = FImpl->Font->GetSize();
   FImpl->Font->SetPixelsPerInch(Value);
   FImpl->Font->SetSize(Size);
-  FImpl->QFontCache.reset();
+  FImpl->QFontStale = true;
 }
 
 TRect TCanvas::DeviceRect() const {
@@ -699,8 +725,15 @@ void TCanvas::AlphaBlendRect(const TRect& R, TColor Color, uint8_t Alpha) {
 
 // --- text ---
 
+namespace {
+// An equal font set again would be resolved against the device again.
+void UseFont(QPainter& P, const QFont& F) {
+  if (P.font() != F) P.setFont(F);
+}
+} // namespace
+
 TSize TCanvas::TextExtent(const std::string& Text) {
-  QFontMetrics M(FImpl->CurrentQFont());
+  const QFontMetrics& M = FImpl->CurrentMetrics();
   return TSize{M.horizontalAdvance(QString::fromStdString(Text)), M.height()};
 }
 
@@ -719,9 +752,9 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
   const QFont& F = FImpl->CurrentQFont();
   if (FImpl->BkMode == OPAQUE && FImpl->Brush->GetStyle() != bsClear)
     P->fillRect(QRect(X, Y, Extent.cx, Extent.cy), QtColor(FImpl->Brush->GetColor()));
-  P->setFont(F);
+  UseFont(*P, F);
   P->setPen(QtColor(FImpl->Font->GetColor()));
-  P->drawText(QPoint(X, Y + QFontMetrics(F).ascent()), QString::fromStdString(Text));
+  P->drawText(QPoint(X, Y + FImpl->CurrentMetrics().ascent()), QString::fromStdString(Text));
   FImpl->DrawnNow();
 }
 
@@ -735,9 +768,9 @@ void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& 
   if (FImpl->BkMode == OPAQUE && FImpl->Brush->GetStyle() != bsClear)
     P->fillRect(ToQRect(R), QtColor(FImpl->Brush->GetColor()));
   const QFont& F = FImpl->CurrentQFont();
-  P->setFont(F);
+  UseFont(*P, F);
   P->setPen(QtColor(FImpl->Font->GetColor()));
-  P->drawText(QPoint(X, Y + QFontMetrics(F).ascent()), QString::fromStdString(Text));
+  P->drawText(QPoint(X, Y + FImpl->CurrentMetrics().ascent()), QString::fromStdString(Text));
   P->restore();
   FImpl->DrawnNow();
 }
@@ -771,7 +804,7 @@ int QtTextFlags(uint32_t Format) {
 
 int32_t TCanvas::DrawText(const std::string& Text, TRect& R, uint32_t Format) {
   const QFont& F = FImpl->CurrentQFont();
-  QFontMetrics M(F);
+  const QFontMetrics& M = FImpl->CurrentMetrics();
   QString S = QString::fromStdString(Text);
   int Flags = QtTextFlags(Format);
   if ((Format & DT_END_ELLIPSIS) && (Format & DT_SINGLELINE))
@@ -800,7 +833,7 @@ int32_t TCanvas::DrawText(const std::string& Text, TRect& R, uint32_t Format) {
   if (Opaque)
     P->fillRect((Format & DT_NOCLIP) ? Used : Used.intersected(Box),
                 QtColor(FImpl->Brush->GetColor()));
-  P->setFont(F);
+  UseFont(*P, F);
   P->setPen(QtColor(FImpl->Font->GetColor()));
   P->drawText(Box, Flags, S);
   FImpl->DrawnNow();
