@@ -88,6 +88,31 @@ struct TCellRange {
 
   friend constexpr bool operator==(const TCellRange&, const TCellRange&) = default;
 
+  // The lines Lo .. Hi - 1 after Delta lines were inserted before Index (Delta > 0) or
+  // deleted from Index on (Delta < 0): lines after the edit move, an insertion inside
+  // widens the span, edges inside a deleted block collapse onto it. False when nothing
+  // of the span is left.
+  static constexpr bool ShiftSpan(int32_t& Lo, int32_t& Hi, int32_t Index, int32_t Delta) {
+    if (Delta >= 0) {
+      if (Lo >= Index) {
+        Lo += Delta;
+        Hi += Delta;
+      } else if (Index < Hi) {
+        Hi += Delta;
+      }
+      return Hi > Lo;
+    }
+    const int32_t N = -Delta;
+    if (Hi <= Index) return Hi > Lo;
+    Lo = Lo < Index ? Lo : (Lo >= Index + N ? Lo - N : Index);
+    Hi = Hi >= Index + N ? Hi - N : Index;
+    return Hi > Lo;
+  }
+  // The same along the columns or the rows.
+  constexpr bool Shift(bool Columns, int32_t Index, int32_t Delta) {
+    return Columns ? ShiftSpan(Left, Right, Index, Delta) : ShiftSpan(Top, Bottom, Index, Delta);
+  }
+
 private:
   static constexpr int32_t Min(int32_t A, int32_t B) { return A < B ? A : B; }
   static constexpr int32_t Max(int32_t A, int32_t B) { return A < B ? B : A; }

@@ -119,25 +119,10 @@ void TUnions::Modify(bool Columns, int32_t Index, int32_t Delta) {
   for (int32_t I = Count() - 1; I >= 0; --I) {
     TUnion* U = GetItems(I);
     TCellRange B = U->FBounds;
-    int32_t& Lo = Columns ? B.Left : B.Top;
-    int32_t& Hi = Columns ? B.Right : B.Bottom;
-    if (Delta >= 0) {
-      if (Lo >= Index) {
-        Lo += Delta;
-        Hi += Delta;
-      } else if (Index < Hi) {
-        Hi += Delta; // inserted inside: the range widens
-      }
-    } else {
-      int32_t N = -Delta;
-      if (Hi <= Index) continue;
-      // Edges inside the deleted block collapse onto it; edges after it move back.
-      Lo = Lo < Index ? Lo : (Lo >= Index + N ? Lo - N : Index);
-      Hi = Hi >= Index + N ? Hi - N : Index;
-      if (Hi <= Lo || (B.Cols() < 2 && B.Rows() < 2)) {
-        FList.Delete(I, 1);
-        continue;
-      }
+    // A range cut down to one cell is no merge any more.
+    if (!B.Shift(Columns, Index, Delta) || (Delta < 0 && B.Cols() < 2 && B.Rows() < 2)) {
+      FList.Delete(I, 1);
+      continue;
     }
     U->FBounds = B;
   }
@@ -169,7 +154,7 @@ void TUnions::ExchangeRow(int32_t A, int32_t B) {
 
 void TUnions::SplitHidingRanges(bool Columns, int32_t Lo, int32_t Hi) {
   TCellRange Band = Columns ? TCellRange::FromInclusive(Lo, 0, Hi, INT32_MAX)
-                           : TCellRange::FromInclusive(0, Lo, INT32_MAX, Hi);
+                            : TCellRange::FromInclusive(0, Lo, INT32_MAX, Hi);
   for (TUnion* U : FIndex.Collect(Band)) {
     const TCellRange& B = U->FBounds;
     for (TQdCell* Cell : FStore->GetCellTable()->CellsIn(B))
