@@ -77,6 +77,8 @@ void TDataSet::DoOpen() {
   try {
     InternalOpen();
     BindFields();
+    FMasterValues = ComputeMasterValues();
+    if (!FMasterValues.empty()) RestrictionChanged();
     FCachedCount = -1;
     ClearWindow();
     TRecordBuffer Buffer = NewBuffer();
@@ -105,6 +107,7 @@ void TDataSet::DoClose() {
   FInserting = false;
   SetState(dsInactive);
   ClearWindow();
+  FMasterValues.clear();
   InternalClose();
   UnbindFields();
   Notify(AfterClose);
@@ -223,8 +226,9 @@ TDataSet::TGetResult TDataSet::Fetch(TRecordBuffer& Buffer, TGetMode Mode,
 }
 
 bool TDataSet::Accepted(TRecordBuffer& Buffer) {
-  for (const auto& [Index, Value] : FMasterValues)
-    if (!(Buffer.Values[Index] == Value)) return false;
+  if (!AppliesMasterValues())
+    for (const auto& [Index, Value] : FMasterValues)
+      if (!(Buffer.Values[Index] == Value)) return false;
   if (!FFiltered || !OnFilterRecord) return true;
   TRestore<TRecordBuffer*> Use(FStateBuffer, &Buffer);
   TRestore<TDataSetState> State(FState, dsFilter);
@@ -442,7 +446,7 @@ int32_t TDataSet::MoveBy(int32_t Distance) {
 int64_t TDataSet::RecordCount() {
   CheckActive();
   if (FCachedCount >= 0) return FCachedCount;
-  if (FMasterValues.empty() && !(FFiltered && OnFilterRecord))
+  if ((FMasterValues.empty() || AppliesMasterValues()) && !(FFiltered && OnFilterRecord))
     return FCachedCount = InternalRecordCount();
   // A restriction is counted by reading the accepted records, window untouched.
   int64_t Count = 0;
@@ -455,7 +459,8 @@ int64_t TDataSet::RecordCount() {
 
 int64_t TDataSet::GetRecNo() {
   CheckActive();
-  if (FRecordCount == 0 || !IsSequenced() || !FMasterValues.empty()) return -1;
+  if (FRecordCount == 0 || !IsSequenced() || !(FMasterValues.empty() || AppliesMasterValues()))
+    return -1;
   if (FInserting && FState == dsInsert) {
     if (FActiveRecord >= 0 && FBuffers[FActiveRecord].Key.IsEmpty()) return -1;
   }
@@ -469,7 +474,7 @@ int64_t TDataSet::GetRecNo() {
 
 void TDataSet::SetRecNo(int64_t Value) {
   CheckActive();
-  if (!IsSequenced() || !FMasterValues.empty() || Value < 1) return;
+  if (!IsSequenced() || !(FMasterValues.empty() || AppliesMasterValues()) || Value < 1) return;
   int64_t Current = GetRecNo();
   if (Current == Value) return;
   if (Current > 0 && std::abs(Value - Current) <= FBufferCount) {
@@ -820,25 +825,26 @@ void TDataSet::SetMasterFields(const std::string& Value) {
 
 // The detail's restriction from the master's current record; the window rereads from
 // the first matching record when the values changed.
-void TDataSet::MasterChanged() {
+std::vector<std::pair<int32_t, Variant>> TDataSet::ComputeMasterValues() const {
   std::vector<std::pair<int32_t, Variant>> Values;
   TDataSet* Master = FMasterLink ? FMasterLink->DataSet() : nullptr;
-  if (GetActive() && Master && Master->GetActive() && !FMasterFields.empty()) {
-    for (const std::string& Pair : SplitNames(FMasterFields)) {
-      size_t Eq = Pair.find('=');
-      std::string Detail = Trim(Pair.substr(0, Eq));
-      std::string MasterName = Eq == std::string::npos ? Detail : Trim(Pair.substr(Eq + 1));
-      if (Detail.empty()) continue;
-      TField* D = FieldByName(Detail);
-      if (D->FFieldKind != fkData)
-        throw EDatabaseError(FormatMessage(DbConsts::SFieldNotFound, Detail));
-      Values.emplace_back(D->FSlot, D->Convert(Master->FieldByName(MasterName)->GetValue()));
-    }
+  if (!Master || !Master->GetActive() || FMasterFields.empty()) return Values;
+  for (const std::string& Pair : SplitNames(FMasterFields)) {
+    size_t Eq = Pair.find('=');
+    std::string Detail = Trim(Pair.substr(0, Eq));
+    std::string MasterName = Eq == std::string::npos ? Detail : Trim(Pair.substr(Eq + 1));
+    TField* D = FieldByName(Detail);
+    if (D->FFieldKind != fkData)
+      throw EDatabaseError(FormatMessage(DbConsts::SFieldNotFound, Detail));
+    Values.emplace_back(D->FSlot, D->Convert(Master->FieldByName(MasterName)->GetValue()));
   }
-  if (Values == FMasterValues || !GetActive()) {
-    FMasterValues = std::move(Values);
-    return;
-  }
+  return Values;
+}
+
+void TDataSet::MasterChanged() {
+  if (!GetActive()) return;
+  std::vector<std::pair<int32_t, Variant>> Values = ComputeMasterValues();
+  if (Values == FMasterValues) return;
   if (FState == dsEdit || FState == dsInsert) Cancel();
   FMasterValues = std::move(Values);
   FCachedCount = -1;

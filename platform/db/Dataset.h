@@ -429,6 +429,7 @@ public:
   bool Modified() const { return FModified; }
 
   TFieldDefs& FieldDefs() { return FFieldDefs; }
+  const TFieldDefs& FieldDefs() const { return FFieldDefs; }
   TFields& Fields() { return FFields; }
   const TFields& Fields() const { return FFields; }
   // A persistent field (calculated, lookup, or one chosen for a store column); the data
@@ -540,6 +541,8 @@ protected:
   virtual std::string KeyToBookmark(const Variant& Key) const { return VarToStr(Key); }
   // The store's restriction changed (master values, filter); reread from the start.
   virtual void RestrictionChanged() {}
+  // The store itself shows only the records of MasterValues (and counts them).
+  virtual bool AppliesMasterValues() const { return false; }
   // Master-detail values by data field index, empty when there is no restriction.
   const std::vector<std::pair<int32_t, Variant>>& MasterValues() const { return FMasterValues; }
   int32_t DataFieldCount() const { return FFieldDefs.Count(); }
@@ -602,6 +605,7 @@ private:
   void SetBufferCount(int32_t Value);
   void UpdateBufferCount();
   void MasterChanged();
+  std::vector<std::pair<int32_t, Variant>> ComputeMasterValues() const;
   std::vector<TField*> FieldList(const std::string& Names) const;
   bool Matches(TRecordBuffer& Buffer, const std::vector<TField*>& Fields,
                const std::vector<Variant>& Values, TLocateOptions Options);

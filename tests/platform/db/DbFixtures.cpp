@@ -17,7 +17,7 @@ std::unique_ptr<TDataSet> MakeMemSet(int Records) {
 }
 
 const std::vector<TNamedFactory>& AllDataSets() {
-  static const std::vector<TNamedFactory> Sets = {{"Mem", &MakeMemSet}};
+  static const std::vector<TNamedFactory> Sets = {{"Mem", &MakeMemSet}, {"Sql", &MakeSqlSet}};
   return Sets;
 }
 

@@ -14,6 +14,7 @@ namespace orvi::test {
 // ID = 1 … Records, NAME = "r<ID>", AMOUNT = ID * 1.5. Open.
 using TDataSetFactory = std::unique_ptr<TDataSet> (*)(int Records);
 std::unique_ptr<TDataSet> MakeMemSet(int Records);
+std::unique_ptr<TDataSet> MakeSqlSet(int Records); // a file of its own
 
 struct TNamedFactory {
   const char* Name;
