@@ -66,7 +66,8 @@ void TDataSource::UpdateLinks() {
 
 void TDataSource::DataEvent(TDataEvent Event, TField* Field) {
   if (!FEnabled) return;
-  for (TDataLink* Link : std::vector<TDataLink*>(FLinks)) Link->DataEvent(Event, Field);
+  // By index: a notified control may attach or detach a link.
+  for (size_t I = 0; I < FLinks.size(); ++I) FLinks[I]->DataEvent(Event, Field);
   if (Event == deUpdateState && OnStateChange) OnStateChange(this);
   if ((Event == deDataSetChange || Event == deDataSetScroll || Event == deFieldChange ||
        Event == deRecordChange) &&

@@ -199,6 +199,15 @@ TRecordBuffer TDataSet::NewBuffer() const {
   return B;
 }
 
+// A buffer of the record's size to read into; it then trades places with a window slot.
+TRecordBuffer& TDataSet::Spare() {
+  size_t Size = std::max(FFields.Count(), FFieldDefs.Count());
+  if (FSpare.Values.size() != Size) FSpare.Values.assign(Size, Variant());
+  FSpare.Key = Variant();
+  FSpare.Hint = -1;
+  return FSpare;
+}
+
 TRecordBuffer* TDataSet::ActiveBuffer() {
   if (FStateBuffer) return FStateBuffer;
   return FRecordCount > 0 ? &FBuffers[FActiveRecord] : nullptr;
@@ -263,13 +272,13 @@ void TDataSet::ShiftLinks(int32_t Shift) {
 
 // Reads the record after the window's last one; a full window drops its first.
 bool TDataSet::FetchNextIntoWindow() {
-  TRecordBuffer Buffer = NewBuffer();
+  TRecordBuffer& Buffer = Spare();
   if (Fetch(Buffer, gmNext, &FBuffers[FRecordCount - 1]) != grOK) return false;
   if (FRecordCount < FBufferCount) {
-    FBuffers[FRecordCount++] = std::move(Buffer);
+    std::swap(FBuffers[FRecordCount++], Buffer);
   } else {
     std::rotate(FBuffers.begin(), FBuffers.begin() + 1, FBuffers.begin() + FRecordCount);
-    FBuffers[FRecordCount - 1] = std::move(Buffer);
+    std::swap(FBuffers[FRecordCount - 1], Buffer);
     if (FBaseRecNo > 0) ++FBaseRecNo;
     ShiftLinks(-1);
   }

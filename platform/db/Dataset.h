@@ -211,6 +211,7 @@ protected:
   // Text typed by a user, as a value of the field's type.
   virtual Variant ParseText(const std::string& Text) const { return Variant(Text); }
   [[noreturn]] void ValueError(const std::string& Text) const;
+  const Variant* Raw() const; // the slot of the current record, or nullptr
 
 private:
   friend class TDataSet;
@@ -557,6 +558,7 @@ private:
   TFields FFields;
   std::vector<TRecordBuffer> FBuffers;   // the window, [0, FRecordCount) valid
   TRecordBuffer FOldRecord;              // the edited record as it was, for Cancel
+  TRecordBuffer FSpare;                  // reused for the record a move reads
   TRecordBuffer* FStateBuffer = nullptr; // the record being calculated or filtered
   Variant FInsertOrigin;                 // key of the record current before an insert
   std::vector<TDataSource*> FDataSources;
@@ -590,6 +592,7 @@ private:
 
   // Window steps.
   TRecordBuffer NewBuffer() const;
+  TRecordBuffer& Spare();
   TRecordBuffer* ActiveBuffer();
   const TRecordBuffer* ActiveBuffer() const;
   TGetResult Fetch(TRecordBuffer& Buffer, TGetMode Mode, const TRecordBuffer* From);

@@ -47,12 +47,12 @@ bool TField::CanModify() const {
 }
 
 bool TField::IsNull() const {
-  const Variant* V = FDataSet ? FDataSet->ReadSlot(*this) : nullptr;
+  const Variant* V = Raw();
   return !V || VarIsClear(*V);
 }
 
 Variant TField::GetValue() const {
-  const Variant* V = FDataSet ? FDataSet->ReadSlot(*this) : nullptr;
+  const Variant* V = Raw();
   return V && !V->IsEmpty() ? *V : Variant::Null();
 }
 
@@ -61,7 +61,11 @@ void TField::SetValue(const Variant& Value) {
   FDataSet->SetFieldData(*this, VarIsClear(Value) ? Variant::Null() : Convert(Value));
 }
 
-std::string TField::GetAsString() const { return IsNull() ? std::string() : GetText(false); }
+std::string TField::GetAsString() const {
+  const Variant* V = Raw();
+  if (!V || VarIsClear(*V)) return std::string();
+  return V->VarType() == varString ? V->AsString() : GetText(false);
+}
 
 void TField::SetAsString(const std::string& Value) { SetEditText(Value); }
 
@@ -73,18 +77,20 @@ void TField::SetEditText(const std::string& Value) {
 }
 
 // Conversions of the raw value raise the variant's error for a value of another kind;
-// the field's name makes the message say where.
-template <class F> static auto Read(const TField& Field, F Get) {
+// the field's name makes the message say where. Null reads as the type's zero.
+template <class R, class F> static R Read(const TField& Field, const Variant* V, F Get) {
+  if (!V || VarIsClear(*V)) return R();
   try {
-    return Get(Field.GetValue());
+    return Get(*V);
   } catch (const EVariantError&) {
     throw EDatabaseError(FormatMessage(DbConsts::SFieldTypeMismatch, Field.GetFieldName()));
   }
 }
 
+const Variant* TField::Raw() const { return FDataSet ? FDataSet->ReadSlot(*this) : nullptr; }
+
 int32_t TField::GetAsInteger() const {
-  if (IsNull()) return 0;
-  return Read(*this, [](const Variant& V) {
+  return Read<int32_t>(*this, Raw(), [](const Variant& V) {
     double D = V.AsDouble();
     if (D < std::numeric_limits<int32_t>::min() || D > std::numeric_limits<int32_t>::max())
       throw EVariantTypeCastError(RtlConsts::SRangeError);
@@ -94,27 +100,26 @@ int32_t TField::GetAsInteger() const {
 }
 
 int64_t TField::GetAsLargeInt() const {
-  if (IsNull()) return 0;
-  return Read(*this, [](const Variant& V) {
+  return Read<int64_t>(*this, Raw(), [](const Variant& V) {
     return V.VarType() == varDouble || V.VarType() == varCurrency ? std::llround(V.AsDouble())
                                                                   : V.AsInt64();
   });
 }
 
 double TField::GetAsFloat() const {
-  return IsNull() ? 0.0 : Read(*this, [](const Variant& V) { return V.AsDouble(); });
+  return Read<double>(*this, Raw(), [](const Variant& V) { return V.AsDouble(); });
 }
 
 Currency TField::GetAsCurrency() const {
-  return IsNull() ? Currency() : Read(*this, [](const Variant& V) { return V.AsCurrency(); });
+  return Read<Currency>(*this, Raw(), [](const Variant& V) { return V.AsCurrency(); });
 }
 
 bool TField::GetAsBoolean() const {
-  return !IsNull() && Read(*this, [](const Variant& V) { return V.AsBoolean(); });
+  return Read<bool>(*this, Raw(), [](const Variant& V) { return V.AsBoolean(); });
 }
 
 TDateTime TField::GetAsDateTime() const {
-  return IsNull() ? 0.0 : Read(*this, [](const Variant& V) { return V.AsDateTime(); });
+  return Read<TDateTime>(*this, Raw(), [](const Variant& V) { return V.AsDateTime(); });
 }
 
 void TField::ValueError(const std::string& Text) const {

@@ -101,23 +101,44 @@ static std::string IsoText(TDateTime V, TFieldType Type) {
   return Buf;
 }
 
-// "YYYY-MM-DD[ HH:MM[:SS[.fff]]]" (or with a T) and "HH:MM[:SS[.fff]]"; Null otherwise.
-static Variant IsoValue(std::string_view Text) {
-  std::string T(Text);
-  int Y = 0, Mo = 0, D = 0, H = 0, Mi = 0, S = 0, Ms = 0;
-  double Sec = 0;
-  TDateTime Date = 0, Time = 0;
-  if (T.size() >= 10 && T[4] == '-' && std::sscanf(T.c_str(), "%4d-%2d-%2d", &Y, &Mo, &D) == 3) {
-    if (!TryEncodeDate(Y, Mo, D, Date)) return Variant(std::move(T));
-    T = T.size() > 11 ? T.substr(11) : std::string();
+// Reads N digits at P; false when they are not there.
+static bool Digits(std::string_view T, size_t P, size_t N, int& Value) {
+  if (P + N > T.size()) return false;
+  Value = 0;
+  for (size_t I = P; I < P + N; ++I) {
+    if (T[I] < '0' || T[I] > '9') return false;
+    Value = Value * 10 + (T[I] - '0');
   }
-  if (!T.empty()) {
-    int N = std::sscanf(T.c_str(), "%2d:%2d:%lf", &H, &Mi, &Sec);
-    if (N < 2) return Variant(std::string(Text));
-    S = static_cast<int>(Sec);
-    Ms = static_cast<int>(std::lround((Sec - S) * 1000));
-    if (Ms == 1000) Ms = 999;
-    if (!TryEncodeTime(H, Mi, S, Ms, Time)) return Variant(std::string(Text));
+  return true;
+}
+
+// "YYYY-MM-DD[ HH:MM[:SS[.fff]]]" (or with a T) and "HH:MM[:SS[.fff]]"; other text stays
+// text, so nothing a program wrote is lost.
+static Variant IsoValue(std::string_view T) {
+  int Y, Mo, D, H = 0, Mi = 0, S = 0, Ms = 0;
+  TDateTime Date = 0, Time = 0;
+  size_t P = 0;
+  if (T.size() >= 10 && T[4] == '-' && T[7] == '-') {
+    if (!Digits(T, 0, 4, Y) || !Digits(T, 5, 2, Mo) || !Digits(T, 8, 2, D) ||
+        !TryEncodeDate(Y, Mo, D, Date))
+      return Variant(std::string(T));
+    P = 10;
+    if (P < T.size() && (T[P] == ' ' || T[P] == 'T')) ++P;
+  }
+  if (P < T.size()) {
+    if (!Digits(T, P, 2, H) || T.size() < P + 5 || T[P + 2] != ':' || !Digits(T, P + 3, 2, Mi))
+      return Variant(std::string(T));
+    P += 5;
+    if (P < T.size() && T[P] == ':') {
+      if (!Digits(T, P + 1, 2, S)) return Variant(std::string(T));
+      P += 3;
+      if (P < T.size() && T[P] == '.') {
+        int Scale = 100;
+        for (++P; P < T.size() && T[P] >= '0' && T[P] <= '9'; ++P, Scale /= 10)
+          Ms += (T[P] - '0') * Scale;
+      }
+    }
+    if (P != T.size() || !TryEncodeTime(H, Mi, S, Ms, Time)) return Variant(std::string(T));
   }
   return Variant::FromDateTime(Date + (Date < 0 ? -Time : Time));
 }

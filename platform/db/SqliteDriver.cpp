@@ -77,7 +77,8 @@ private:
 } // namespace
 
 TSqliteDriver::TSqliteDriver(const std::string& FileName, bool Create) {
-  int Flags = SQLITE_OPEN_READWRITE | (Create ? SQLITE_OPEN_CREATE : 0);
+  // One connection per thread (everything runs on the interface thread): no locking per call.
+  int Flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (Create ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(FileName.c_str(), &FDb, Flags, nullptr) != SQLITE_OK) {
     std::string Message = FDb ? sqlite3_errmsg(FDb) : "out of memory";
     sqlite3_close(FDb);
