@@ -21,8 +21,8 @@ void TMemDataset::InternalOpen() {
 void TMemDataset::AppendRecord(const std::vector<Variant>& Values) {
   Append();
   try {
-    for (size_t I = 0; I < Values.size() && I < static_cast<size_t>(Fields().Count()); ++I)
-      Fields()[static_cast<int32_t>(I)]->SetValue(Values[I]);
+    for (size_t I = 0; I < Values.size() && I < static_cast<size_t>(FieldDefs().Count()); ++I)
+      FieldByName(FieldDefs()[static_cast<int32_t>(I)].Name)->SetValue(Values[I]);
     Post();
   } catch (...) {
     Cancel();

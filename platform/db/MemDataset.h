@@ -14,7 +14,8 @@ public:
   explicit TMemDataset(TComponent* AOwner = nullptr);
   ~TMemDataset() override;
 
-  // Appends a record through Append, the fields and Post (so events and checks apply).
+  // Appends a record, values in the order of FieldDefs, through Append, the fields and
+  // Post (so events and checks apply).
   void AppendRecord(const std::vector<Variant>& Values);
   // Removes every record.
   void EmptyDataSet();
