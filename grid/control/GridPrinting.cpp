@@ -106,6 +106,7 @@ void TQdCustomGrid::GMPrintRange(const TGridPrintRangeInfo* Info) {
       }
     }
   }
+  PrintShapes(*Info);
 }
 
 void TQdCustomGrid::PrintCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, int32_t LineWidth) {

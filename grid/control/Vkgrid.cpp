@@ -2,6 +2,7 @@
 // properties of the grid.
 #include "grid/control/Vkgrid.h"
 #include "grid/control/VkEditor.h"
+#include "grid/model/GridShapes.h"
 
 #include "grid/control/Selection.h"
 
@@ -14,15 +15,24 @@ namespace {
 const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) {
   P.Integer("ColCount", &TQdCustomGrid::GetColCount, &TQdCustomGrid::SetColCount).Default(5);
   P.Integer("RowCount", &TQdCustomGrid::GetRowCount, &TQdCustomGrid::SetRowCount).Default(5);
-  P.Integer("FixedColCount", &TQdCustomGrid::GetFixedColCount, &TQdCustomGrid::SetFixedColCount).Default(1);
-  P.Integer("FixedRowCount", &TQdCustomGrid::GetFixedRowCount, &TQdCustomGrid::SetFixedRowCount).Default(1);
-  P.Integer("DefaultColWidth", &TQdCustomGrid::GetDefaultColWidth, &TQdCustomGrid::SetDefaultColWidth).Default(80);
-  P.Integer("DefaultRowHeight", &TQdCustomGrid::GetDefaultRowHeight, &TQdCustomGrid::SetDefaultRowHeight).NoDefault();
+  P.Integer("FixedColCount", &TQdCustomGrid::GetFixedColCount, &TQdCustomGrid::SetFixedColCount)
+      .Default(1);
+  P.Integer("FixedRowCount", &TQdCustomGrid::GetFixedRowCount, &TQdCustomGrid::SetFixedRowCount)
+      .Default(1);
+  P.Integer("DefaultColWidth", &TQdCustomGrid::GetDefaultColWidth,
+            &TQdCustomGrid::SetDefaultColWidth)
+      .Default(80);
+  P.Integer("DefaultRowHeight", &TQdCustomGrid::GetDefaultRowHeight,
+            &TQdCustomGrid::SetDefaultRowHeight)
+      .NoDefault();
   P.Integer("DefaultFixedColWidth", &TQdCustomGrid::GetDefaultFixedColWidth,
-            &TQdCustomGrid::SetDefaultFixedColWidth).Default(40);
+            &TQdCustomGrid::SetDefaultFixedColWidth)
+      .Default(40);
   P.Integer("DefaultFixedRowHeight", &TQdCustomGrid::GetDefaultFixedRowHeight,
-            &TQdCustomGrid::SetDefaultFixedRowHeight).Default(19);
-  P.Integer("ExtendDataRows", &TQdCustomGrid::GetExtendDataRows, &TQdCustomGrid::SetExtendDataRows).Default(0);
+            &TQdCustomGrid::SetDefaultFixedRowHeight)
+      .Default(19);
+  P.Integer("ExtendDataRows", &TQdCustomGrid::GetExtendDataRows, &TQdCustomGrid::SetExtendDataRows)
+      .Default(0);
   P.Set("Options", &TQdCustomGrid::GetOptions, &TQdCustomGrid::SetOptions, GridOptionInfo())
       .Default(DefaultGridOptions);
   P.Set("OptionsEx", &TQdCustomGrid::GetOptionsEx, &TQdCustomGrid::SetOptionsEx, GridOptionExInfo())
@@ -30,25 +40,35 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
   P.Boolean("AllowEdit", &TQdCustomGrid::GetAllowEdit, &TQdCustomGrid::SetAllowEdit).Default(true);
   P.Integer("HintPause", &TQdCustomGrid::GetHintPause, &TQdCustomGrid::SetHintPause).Default(100);
   P.String("ImeName", &TQdCustomGrid::GetImeName, &TQdCustomGrid::SetImeName);
-  P.Boolean("AutoRowHeight", &TQdCustomGrid::GetAutoRowHeight, &TQdCustomGrid::SetAutoRowHeight).Default(false);
-  P.Boolean("AutoColWidth", &TQdCustomGrid::GetAutoColWidth, &TQdCustomGrid::SetAutoColWidth).Default(false);
+  P.Boolean("AutoRowHeight", &TQdCustomGrid::GetAutoRowHeight, &TQdCustomGrid::SetAutoRowHeight)
+      .Default(false);
+  P.Boolean("AutoColWidth", &TQdCustomGrid::GetAutoColWidth, &TQdCustomGrid::SetAutoColWidth)
+      .Default(false);
   P.Object("Style", &TQdCustomGrid::GetStyle, &TQdCustomGrid::SetStyle);
   P.Object("FixedCellStyle", &TQdCustomGrid::GetFixedCellStyle, &TQdCustomGrid::SetFixedCellStyle);
-  P.Integer("BgColor", &TQdCustomGrid::GetBgColor, &TQdCustomGrid::SetBgColor).Ident(ColorIdents()).Default(clWindow);
-  P.Boolean("ShowGridLine", &TQdCustomGrid::GetShowGridLine, &TQdCustomGrid::SetShowGridLine).Default(true);
+  P.Integer("BgColor", &TQdCustomGrid::GetBgColor, &TQdCustomGrid::SetBgColor)
+      .Ident(ColorIdents())
+      .Default(clWindow);
+  P.Boolean("ShowGridLine", &TQdCustomGrid::GetShowGridLine, &TQdCustomGrid::SetShowGridLine)
+      .Default(true);
   P.Integer("SelectColor", &TQdCustomGrid::GetSelectColor, &TQdCustomGrid::SetSelectColor)
       .Ident(ColorIdents())
       .Default(clHighlight);
-  P.Enum("FixedCellFrame", &TQdCustomGrid::GetFixedCellFrame, &TQdCustomGrid::SetFixedCellFrame, GridFrameInfo())
+  P.Enum("FixedCellFrame", &TQdCustomGrid::GetFixedCellFrame, &TQdCustomGrid::SetFixedCellFrame,
+         GridFrameInfo())
       .Default(frFlatUp);
-  P.Integer("FixedRowFirstNo", &TQdCustomGrid::GetFixedRowFirstNo, &TQdCustomGrid::SetFixedRowFirstNo)
+  P.Integer("FixedRowFirstNo", &TQdCustomGrid::GetFixedRowFirstNo,
+            &TQdCustomGrid::SetFixedRowFirstNo)
       .Default(1);
-  P.Integer("FixedColFirstNo", &TQdCustomGrid::GetFixedColFirstNo, &TQdCustomGrid::SetFixedColFirstNo)
+  P.Integer("FixedColFirstNo", &TQdCustomGrid::GetFixedColFirstNo,
+            &TQdCustomGrid::SetFixedColFirstNo)
       .Default(1);
-  P.Enum("BorderStyle", &TQdCustomGrid::GetBorderStyle, &TQdCustomGrid::SetBorderStyle, ControlBorderStyleInfo())
+  P.Enum("BorderStyle", &TQdCustomGrid::GetBorderStyle, &TQdCustomGrid::SetBorderStyle,
+         ControlBorderStyleInfo())
       .Default(bsSingle);
   P.Object("Selection", &TQdCustomGrid::GetSelection, &TQdCustomGrid::SetSelection);
-  P.Enum("CurrentMoveDir", &TQdCustomGrid::GetCurrentMoveDir, &TQdCustomGrid::SetCurrentMoveDir, GridDirInfo())
+  P.Enum("CurrentMoveDir", &TQdCustomGrid::GetCurrentMoveDir, &TQdCustomGrid::SetCurrentMoveDir,
+         GridDirInfo())
       .Default(gdDown);
   P.Boolean("Ctl3D", &TQdCustomGrid::GetCtl3D, &TQdCustomGrid::SetCtl3D).Default(true);
 });

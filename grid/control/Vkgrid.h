@@ -25,8 +25,10 @@
 
 namespace orvi {
 
+class TGridShapeGeometry;
 class TRowSortCache;
 class TSelection;
+class TVkGridShape;
 class TVkEditor;
 struct TGridPrintRangeInfo;
 
@@ -50,9 +52,13 @@ public:
   TQdCell* GetItems(TPoint P) { return GetCells(P.X, P.Y); }
   // nullptr removes the cell from its row without freeing it; a cell does nothing.
   void SetCells(int32_t Col, int32_t Row, TQdCell* Cell);
-  bool SeekCell(int32_t Col, int32_t Row, TQdCell*& Cell) const { return FStore->SeekCell(Col, Row, Cell); }
+  bool SeekCell(int32_t Col, int32_t Row, TQdCell*& Cell) const {
+    return FStore->SeekCell(Col, Row, Cell);
+  }
   std::string GetTexts(int32_t Col, int32_t Row) { return GetCells(Col, Row)->GetText(); }
-  void SetTexts(int32_t Col, int32_t Row, const std::string& Text) { GetCells(Col, Row)->SetText(Text); }
+  void SetTexts(int32_t Col, int32_t Row, const std::string& Text) {
+    GetCells(Col, Row)->SetText(Text);
+  }
   TQdGridRow* GetRows(int32_t Row) { return FStore->GetRows(Row); }
   TQdGridColumn* GetCols(int32_t Col) { return FStore->GetCols(Col); }
   TQdGridColumn* FindCol(int32_t Col) const { return FStore->FindCol(Col); }
@@ -74,7 +80,9 @@ public:
   // --- merged ranges (public rectangles here are inclusive) ---
   void Merge(const TCellRange& R) { FStore->Merge(R); }
   void Merge(const TRect& R) { FStore->Merge(R); }
-  void Merge(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) { Merge(TRect(Left, Top, Right, Bottom)); }
+  void Merge(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+    Merge(TRect(Left, Top, Right, Bottom));
+  }
   void Split(const TCellRange& R) { FStore->Split(R); }
   void Split(const TRect& R) { FStore->Split(R); }
   int32_t GetMergedCellCount() const { return GetUnions()->Count(); }
@@ -89,8 +97,12 @@ public:
   int32_t GetRowHeights(int32_t Row) const { return FStore->GetSize(gaRow, Row); }
   void SetColWidths(int32_t Col, int32_t Width) { FStore->SetSize(gaCol, Col, Width); }
   void SetRowHeights(int32_t Row, int32_t Height) { FStore->SetSize(gaRow, Row, Height); }
-  void SetMutiColWidth(int32_t Col, int32_t Count, int32_t Width) { FStore->SetSizes(gaCol, Col, Count, Width); }
-  void SetMutiRowHeight(int32_t Row, int32_t Count, int32_t Height) { FStore->SetSizes(gaRow, Row, Count, Height); }
+  void SetMutiColWidth(int32_t Col, int32_t Count, int32_t Width) {
+    FStore->SetSizes(gaCol, Col, Count, Width);
+  }
+  void SetMutiRowHeight(int32_t Row, int32_t Count, int32_t Height) {
+    FStore->SetSizes(gaRow, Row, Count, Height);
+  }
   int32_t GetDefaultColWidth() const { return ColWidthList().GetDefaultSize(); }
   void SetDefaultColWidth(int32_t Value) { FStore->SetDefaultSize(gaCol, Value); }
   int32_t GetDefaultRowHeight() const { return RowHeightList().GetDefaultSize(); }
@@ -134,10 +146,18 @@ public:
   void MoveRow(int32_t From, int32_t To) override { FStore->MoveLine(gaRow, From, To); }
   virtual void MoveCol(int32_t From, int32_t To) { FStore->MoveLine(gaCol, From, To); }
   void ExchangeRow(int32_t A, int32_t B) override { FStore->ExchangeRows(A, B); }
-  void InnerInsertRow(int32_t Row, int32_t Count) override { FStore->InsertLines(gaRow, Row, Count); }
-  void InnerInsertCol(int32_t Col, int32_t Count) override { FStore->InsertLines(gaCol, Col, Count); }
-  void InnerDeleteRow(int32_t Row, int32_t Count) override { FStore->DeleteLines(gaRow, Row, Count); }
-  void InnerDeleteCol(int32_t Col, int32_t Count) override { FStore->DeleteLines(gaCol, Col, Count); }
+  void InnerInsertRow(int32_t Row, int32_t Count) override {
+    FStore->InsertLines(gaRow, Row, Count);
+  }
+  void InnerInsertCol(int32_t Col, int32_t Count) override {
+    FStore->InsertLines(gaCol, Col, Count);
+  }
+  void InnerDeleteRow(int32_t Row, int32_t Count) override {
+    FStore->DeleteLines(gaRow, Row, Count);
+  }
+  void InnerDeleteCol(int32_t Col, int32_t Count) override {
+    FStore->DeleteLines(gaCol, Col, Count);
+  }
 
   // --- clearing ---
   // Rect is half-open, as the clear events pass it on.
@@ -252,14 +272,23 @@ public:
   bool GetTransparentBackground() const { return GetOptionsEx().Contains(goTransparent); }
   void SetTransparentBackground(bool Value);
   // Fires OnDrawCell; true when the cell should draw itself.
-  virtual bool CustomDrawCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord, TVkCustomDrawStage Stage);
+  virtual bool CustomDrawCell(TCanvas* Canvas, const TRect& Rect, TPoint Coord,
+                              TVkCustomDrawStage Stage);
   // Fires OnDrawCellText; true when the text should be drawn the usual way.
-  bool CustomDrawCellText(TCanvas* Canvas, const TRect& Rect, TPoint Coord, const std::string& Text) override;
+  bool CustomDrawCellText(TCanvas* Canvas, const TRect& Rect, TPoint Coord,
+                          const std::string& Text) override;
   void DoCellGetColor(TPoint Coord, TColor& Color) override;
   // Lets OnCellGetFont change the font a cell draws with; true when the event is assigned.
   bool GetCellFont(int32_t Col, int32_t Row, TFont* Font) override;
-  // The floating shapes over the cells, drawn last.
-  virtual void PaintShapes(TCanvas* Canvas) {}
+  // === shapes (grid/control/GridShapesView.cpp) ===
+  // The floating shapes over the cells, drawn last, in the order added; the grid owns
+  // them (ClearAll frees them).
+  void AddShape(TVkGridShape* Shape);
+  int32_t ShapeCount() const;
+  TVkGridShape* GetShapes(int32_t Index) const;
+  // The view's column and row edges, as shapes read them on screen.
+  const TGridShapeGeometry& ScreenShapeGeometry() const;
+  virtual void PaintShapes(TCanvas* Canvas);
   // The background beyond the cells (the parent's picture when transparent).
   virtual void EraseBkgnd(TCanvas* Canvas);
   // One paint pass: the update region (or what Canvas shows, when it is not the window's)
@@ -521,7 +550,8 @@ public:
     return {GetFixedColCount(), GetFixedRowCount(), GetColCount() - 1, GetRowCount() - 1};
   }
   bool CoordInClientRegion(TPoint C) const {
-    return C.X >= GetFixedColCount() && C.X < GetColCount() && C.Y >= GetFixedRowCount() && C.Y < GetRowCount();
+    return C.X >= GetFixedColCount() && C.X < GetColCount() && C.Y >= GetFixedRowCount() &&
+           C.Y < GetRowCount();
   }
   // Range cut to the grid's cells, edge by edge.
   void CropBounds(TCellRange& Range) const;
@@ -731,11 +761,15 @@ private:
   int32_t FPrintPixelsPerInch = 0;
   int32_t FScreenPixelsPerInch = 0;
   std::unique_ptr<TSelection> FSelection;
+  mutable std::unique_ptr<TGridShapeGeometry> FScreenShapeGeometry;
+  // The shapes over one printed piece, at the piece's column and row edges.
+  void PrintShapes(const TGridPrintRangeInfo& Info);
   std::vector<TRect> PaintRects(TCanvas* Canvas);
   void PaintDataRegions(TCanvas* Canvas, const TQdPaintStruct& Paint);
   bool PaintDataRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell, TPoint OriginPixel);
   void PaintHeaderBand(TCanvas* Canvas, const TRect& Band, TGridAxis Axis, TPoint Lock);
-  void PaintHeaderRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell, TPoint OriginPixel);
+  void PaintHeaderRegion(TCanvas* Canvas, const TRect& Region, TPoint OriginCell,
+                         TPoint OriginPixel);
   void PaintParentBackground(TCanvas* Canvas);
 
   // === view state (grid/control/Grid*.cpp) ===

@@ -1,5 +1,6 @@
 // Cell access, clearing, merging and cell life of the store.
 #include "grid/model/Cell.h"
+#include "grid/model/GridShapes.h"
 #include "grid/model/GridStore.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -100,6 +101,7 @@ void TGridStore::Reset() {
 void TGridStore::ClearAll() {
   FHost->BeginUpdate();
   Reset();
+  FShapes.reset();
   for (TGridAxis Axis : {TGridAxis::Cols, TGridAxis::Rows}) {
     Sizes(Axis).Clear();
     Sizes(Axis).SetCount(Count(Axis));
@@ -136,8 +138,10 @@ struct TCarriedCell {
   std::unique_ptr<TQdGridStyle> Style; // none: the default style
   std::unique_ptr<TFont> Font;         // none: the grid's font
 
-  explicit TCarriedCell(TQdCell* Cell) : Type(Cell->GetValueType()), Value(Cell->GetValue()), Data(Cell->GetData()) {
-    if (!Cell->PeekStyle()->GetIsDefault()) Style = std::make_unique<TQdGridStyle>(Cell->GetStyle());
+  explicit TCarriedCell(TQdCell* Cell)
+      : Type(Cell->GetValueType()), Value(Cell->GetValue()), Data(Cell->GetData()) {
+    if (!Cell->PeekStyle()->GetIsDefault())
+      Style = std::make_unique<TQdGridStyle>(Cell->GetStyle());
     if (!Cell->GetParentFont()) {
       Font = std::make_unique<TFont>();
       Font->Assign(Cell->GetFont());
@@ -147,8 +151,10 @@ struct TCarriedCell {
 
   // The value and type exactly as they were: no parsing of display text.
   void GiveTo(TQdCell* Cell) const {
-    if (Type == zvtNumber) Cell->SetAsFloat(Value.AsDouble());
-    else if (Type == zvtString) Cell->SetAsString(Value.AsString());
+    if (Type == zvtNumber)
+      Cell->SetAsFloat(Value.AsDouble());
+    else if (Type == zvtString)
+      Cell->SetAsString(Value.AsString());
     Cell->SetData(Data);
     if (Style) Cell->SetStyle(Style.get());
     if (Font) Cell->GetFont()->Assign(Font.get());

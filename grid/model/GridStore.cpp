@@ -1,6 +1,7 @@
 // The store's life: its tables, sizes and styles, and the host of a store without a view.
-#include "grid/model/Cell.h"
 #include "grid/model/GridStore.h"
+#include "grid/model/Cell.h"
+#include "grid/model/GridShapes.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphic.h"
 
@@ -30,10 +31,18 @@ public:
   }
   bool IsUpdating() const override { return FUpdateCount > 0; }
   bool IsLoadingGrid() const override { return false; }
-  void InsertCol(int32_t Col, int32_t Count) override { Store->InsertLines(TGridAxis::Cols, Col, Count); }
-  void DeleteCol(int32_t Col, int32_t Count) override { Store->DeleteLines(TGridAxis::Cols, Col, Count); }
-  void DeleteRow(int32_t Row, int32_t Count) override { Store->DeleteLines(TGridAxis::Rows, Row, Count); }
-  void InnerInsertRow(int32_t Row, int32_t Count) override { Store->InsertLines(TGridAxis::Rows, Row, Count); }
+  void InsertCol(int32_t Col, int32_t Count) override {
+    Store->InsertLines(TGridAxis::Cols, Col, Count);
+  }
+  void DeleteCol(int32_t Col, int32_t Count) override {
+    Store->DeleteLines(TGridAxis::Cols, Col, Count);
+  }
+  void DeleteRow(int32_t Row, int32_t Count) override {
+    Store->DeleteLines(TGridAxis::Rows, Row, Count);
+  }
+  void InnerInsertRow(int32_t Row, int32_t Count) override {
+    Store->InsertLines(TGridAxis::Rows, Row, Count);
+  }
   void InnerInsertCol(int32_t Col, int32_t Count) override { InsertCol(Col, Count); }
   void InnerDeleteRow(int32_t Row, int32_t Count) override { DeleteRow(Row, Count); }
   void InnerDeleteCol(int32_t Col, int32_t Count) override { DeleteCol(Col, Count); }
@@ -60,7 +69,9 @@ public:
   std::string GetImageKey(int32_t) const override { return std::string(); }
   int32_t ScreenToPaper(int32_t Size) const override { return Size; }
   bool GetCellFont(int32_t, int32_t, TFont*) override { return false; }
-  bool CustomDrawCellText(TCanvas*, const TRect&, TPoint, const std::string&) override { return true; }
+  bool CustomDrawCellText(TCanvas*, const TRect&, TPoint, const std::string&) override {
+    return true;
+  }
   bool WantCellKey(TQdCell*, TMessage&) override { return false; }
   void CellHovered(TPoint, bool) override {}
   void CellButtonClicked(TQdCell*) override {}
@@ -77,7 +88,8 @@ private:
 
 TGridStore::TGridStore(TGridHost& Host, TQdCustomGrid* OwnerGrid)
     : FHost(&Host), FOwnerGrid(OwnerGrid), FStyle(std::make_unique<TQdGridStyle>()),
-      FFixedCellStyle(std::make_unique<TQdFixedCellStyle>()), FRowObjectClass(TQdGridRow::StaticClass()) {
+      FFixedCellStyle(std::make_unique<TQdFixedCellStyle>()),
+      FRowObjectClass(TQdGridRow::StaticClass()) {
   FFixedCellStyle->SetOptions(TQdCellOptions());
   CreateTables();
   InitSizes();
@@ -106,7 +118,8 @@ void TGridStore::InitSizes() {
   FRowHeights->SetCount(Count(TGridAxis::Rows));
   // The host is not ready to hear of these yet: set directly.
   for (TGridAxis Axis : {TGridAxis::Cols, TGridAxis::Rows})
-    for (int32_t I = 0; I < FixedCount(Axis); ++I) Sizes(Axis).SetItems(I, GetDefaultFixedSize(Axis));
+    for (int32_t I = 0; I < FixedCount(Axis); ++I)
+      Sizes(Axis).SetItems(I, GetDefaultFixedSize(Axis));
 }
 
 TGridStore::~TGridStore() {
@@ -116,6 +129,11 @@ TGridStore::~TGridStore() {
   FCells.reset(); // frees every cell; cells still reach the store while they go
   FCellClassManager.reset();
   FColumns.reset();
+}
+
+TGridShapes& TGridStore::Shapes() {
+  if (!FShapes) FShapes = std::make_unique<TGridShapes>();
+  return *FShapes;
 }
 
 } // namespace orvi

@@ -29,6 +29,7 @@
 
 namespace orvi {
 
+class TGridShapes;
 class TQdCustomGrid;
 
 class TGridStore {
@@ -65,6 +66,9 @@ public:
   bool IsEmptyRow(int32_t Row) const;
   TCells* GetCellTable() const { return FCells.get(); }
   TUnions* GetUnions() const { return FUnions.get(); }
+  // The floating shapes; the list exists from the first shape added on.
+  TGridShapes* GetShapes() const { return FShapes.get(); }
+  TGridShapes& Shapes();
   TCellClassManager* GetCellClassManager() const { return FCellClassManager.get(); }
   TQdCell* GetActiveCell() const { return FActiveCell; }
   void SetActiveCell(TQdCell* Cell) { FActiveCell = Cell; }
@@ -174,6 +178,7 @@ private:
   std::unique_ptr<TCells> FCells;
   std::unique_ptr<TCellClassManager> FCellClassManager;
   std::unique_ptr<TUnions> FUnions;
+  std::unique_ptr<TGridShapes> FShapes;
   std::unique_ptr<TSizes> FColWidths;
   std::unique_ptr<TSizes> FRowHeights;
   std::unique_ptr<TSizes> FSavedSizes[2];

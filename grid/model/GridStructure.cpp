@@ -1,6 +1,7 @@
 // Counts, fixed counts and the structural edits of rows and columns: every container
 // that holds something per row or per column follows each edit, written once per axis.
 #include "grid/model/Cell.h"
+#include "grid/model/GridShapes.h"
 #include "grid/model/GridStore.h"
 
 #include <algorithm>
@@ -76,12 +77,15 @@ void TGridStore::SetCount(TGridAxis Axis, int32_t Value) {
   // Hidden rows beyond the new end no longer count.
   if (Axis == Rows && Value < Old) FHiddenCount[Slot(Rows)] = CountHidden(Rows);
   FUnions->CutTo(Count(Cols), Count(Rows));
+  if (FShapes) FShapes->CutTo(Count(Cols), Count(Rows));
   FHost->CountChanged(Axis, Old);
   FHost->SelectionCorrect();
   if (Axis == Cols) FHost->DoColCountChange(Value);
   FHost->ModifyScrollBar();
-  if (Axis == Cols) FHost->InvalidateCol(std::min(Old, Value), -1);
-  else if (!FHost->IsUpdating()) FHost->InvalidateGrid();
+  if (Axis == Cols)
+    FHost->InvalidateCol(std::min(Old, Value), -1);
+  else if (!FHost->IsUpdating())
+    FHost->InvalidateGrid();
 }
 
 void TGridStore::SetFixedCount(TGridAxis Axis, int32_t Value) {
@@ -94,8 +98,10 @@ void TGridStore::SetFixedCount(TGridAxis Axis, int32_t Value) {
   if (Axis == Cols) {
     // The new header columns go in before the first data column.
     if (D > 0) {
-      if (Old < Count(Cols)) FHost->InsertCol(Old, D);
-      else SetCount(Cols, Count(Cols) + D);
+      if (Old < Count(Cols))
+        FHost->InsertCol(Old, D);
+      else
+        SetCount(Cols, Count(Cols) + D);
     } else {
       FHost->DeleteCol(Value, -D);
     }
@@ -160,9 +166,12 @@ void TGridStore::InsertLines(TGridAxis Axis, int32_t At, int32_t Count) {
   int32_t Last = Axis == Rows ? this->Count(Rows) : this->Count(Cols) - 1;
   if (At < 0 || At > Last || Count < 1) return;
   CheckAddressable(Axis, At, Count);
-  if (Axis == Rows) FCells->InsertRow(At, Count);
-  else FCells->InsertCol(At, Count);
+  if (Axis == Rows)
+    FCells->InsertRow(At, Count);
+  else
+    FCells->InsertCol(At, Count);
   ModifySizes(Axis, At, Count);
+  if (FShapes) FShapes->Modify(Axis == Cols, At, Count);
   if (Axis == Rows) {
     FUnions->ModifyRow(At, Count);
     FCellClassManager->InsertRow(At, Count);
@@ -183,8 +192,10 @@ void TGridStore::InsertLines(TGridAxis Axis, int32_t At, int32_t Count) {
     FHost->DoColCountChange(this->Count(Cols));
   }
   FHost->ModifyScrollBar();
-  if (Axis == Rows) FHost->InvalidateRow(At, -1);
-  else FHost->InvalidateGrid();
+  if (Axis == Rows)
+    FHost->InvalidateRow(At, -1);
+  else
+    FHost->InvalidateGrid();
 }
 
 void TGridStore::DeleteLines(TGridAxis Axis, int32_t At, int32_t Count) {
@@ -198,6 +209,7 @@ void TGridStore::DeleteLines(TGridAxis Axis, int32_t At, int32_t Count) {
     FCells->DeleteCol(At, Count);
   }
   ModifySizes(Axis, At, -Count);
+  if (FShapes) FShapes->Modify(Axis == Cols, At, -Count);
   if (Axis == Rows) {
     FUnions->ModifyRow(At, -Count);
     FCellClassManager->DeleteRow(At, Count);
@@ -216,10 +228,13 @@ void TGridStore::DeleteLines(TGridAxis Axis, int32_t At, int32_t Count) {
 void TGridStore::MoveLine(TGridAxis Axis, int32_t From, int32_t To) {
   int32_t N = Count(Axis);
   if (From == To || From < 0 || To < 0 || From >= N || To >= N) return;
-  if (Axis == Rows) FCells->MoveRow(From, To);
-  else FCells->MoveCol(From, To);
+  if (Axis == Rows)
+    FCells->MoveRow(From, To);
+  else
+    FCells->MoveCol(From, To);
   Sizes(Axis).Move(From, To);
   if (TSizes* Saved = FSavedSizes[Slot(Axis)].get()) Saved->Move(From, To);
+  if (FShapes) FShapes->MoveLine(Axis == Cols, From, To);
   if (Axis == Rows) {
     FUnions->MoveRow(From, To);
     FCellClassManager->MoveRow(From, To);
@@ -251,7 +266,8 @@ void TGridStore::SetModel(IVkGridModel* Model) {
   if (FModel && FModelListener) FModel->RemoveListener(FModelListener.Get());
   FModel = Model;
   if (FModel) {
-    if (!FModelListener) FModelListener = TInterfaceRef<TVkGridModelListener>(new TVkGridModelListener(this));
+    if (!FModelListener)
+      FModelListener = TInterfaceRef<TVkGridModelListener>(new TVkGridModelListener(this));
     FModel->AddListener(FModelListener.Get());
   } else if (FModelListener) {
     FModelListener->Detach();
