@@ -3,6 +3,7 @@
 #include "platform/controls/ApplicationBackend.h"
 
 #include "platform/controls/ControlsQt.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/graphics/GraphicsQt.h"
 
@@ -84,7 +85,7 @@ public:
   }
 
   TPeerFactory PeerFactory() override {
-    return {CreateQtPeer, CreateQtEditPeer, CreateQtComboPeer, CreateQtListPeer};
+    return {CreateQtPeer, CreateQtEditPeer, CreateQtComboPeer, CreateQtListPeer, CreateQtMenuPeer};
   }
 };
 } // namespace

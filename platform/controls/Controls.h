@@ -139,6 +139,8 @@ class TCustomListBox;
 class TEditPeer;
 class TComboPeer;
 class TListPeer;
+class TPopupMenu;
+class TMenuPeer;
 
 // Makes the peers of new windows, a function for each kind. An empty function leaves its
 // kind to the window system's own (ApplicationBackend.h).
@@ -151,6 +153,8 @@ struct TPeerFactory {
   std::function<std::unique_ptr<TEditPeer>(TCustomEdit* Edit, uint32_t Style)> CreateEditPeer;
   std::function<std::unique_ptr<TComboPeer>(TCustomComboBox* Combo, bool Editable)> CreateComboPeer;
   std::function<std::unique_ptr<TListPeer>(TCustomListBox* List)> CreateListPeer;
+  // What shows a popup menu; nullptr when menus cannot show.
+  std::function<std::unique_ptr<TMenuPeer>(TPopupMenu* Menu)> CreateMenuPeer;
 };
 // Replaces the factory that new windows come from (an empty one restores the window
 // system's) and returns the previous factory.

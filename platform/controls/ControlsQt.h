@@ -18,6 +18,8 @@ class TCustomListBox;
 class TComboPeer;
 class TEditPeer;
 class TListPeer;
+class TMenuPeer;
+class TPopupMenu;
 
 std::unique_ptr<TControlPeer> CreateQtPeer(TWinControl* Control, const TCreateParams& Params);
 // The widget of a control's window; nullptr without one.
@@ -37,6 +39,8 @@ std::unique_ptr<TEditPeer> CreateQtEditPeer(TCustomEdit* Edit, uint32_t Style);
 std::unique_ptr<TComboPeer> CreateQtComboPeer(TCustomComboBox* Combo, bool Editable);
 // The Qt list inside a list box's window; nullptr without a Qt window.
 std::unique_ptr<TListPeer> CreateQtListPeer(TCustomListBox* List);
+// A Qt menu (QMenu) showing a popup menu's items.
+std::unique_ptr<TMenuPeer> CreateQtMenuPeer(TPopupMenu* Menu);
 // Sends Event to Target (the content or one of its parts) past the control's messages.
 bool SendToContent(const TWinControl* Control, QWidget* Target, QEvent& Event);
 // Draws the control's content widget as it looks now onto Canvas at (0, 0); false when

@@ -5,6 +5,7 @@
 #include "platform/controls/ApplicationBackend.h"
 #include "platform/controls/ControlsQt.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/Menus.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -45,6 +46,7 @@ TPeerFactory GetPeerFactory() {
   if (!F.CreateEditPeer) F.CreateEditPeer = std::move(System.CreateEditPeer);
   if (!F.CreateComboPeer) F.CreateComboPeer = std::move(System.CreateComboPeer);
   if (!F.CreateListPeer) F.CreateListPeer = std::move(System.CreateListPeer);
+  if (!F.CreateMenuPeer) F.CreateMenuPeer = std::move(System.CreateMenuPeer);
   return F;
 }
 

@@ -1,8 +1,11 @@
 #include "Probe.h"
 
+#include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace orvi;
 using namespace orvi::test;
@@ -89,12 +92,23 @@ private:
   TPeerFactory FOld;
 };
 
+// A menu that remembers where it was to show and how often its items changed.
+struct PlainMenu : TMenuPeer {
+  std::vector<TPoint> Shown;
+  int Changes = 0;
+  void ItemsChanged() override { ++Changes; }
+  void Popup(TPoint At) override { Shown.push_back(At); }
+  bool IsShown() const override { return !Shown.empty(); }
+  void CloseUp() override { Shown.clear(); }
+};
+
 // A factory for every kind that remembers the peers it made.
 struct PlainPeers {
   int Windows = 0;
   PlainEditor* Editor = nullptr;
   PlainCombo* Combo = nullptr;
   PlainList* List = nullptr;
+  PlainMenu* Menu = nullptr;
 
   TPeerFactory Factory() {
     return {[this](TWinControl*, const TCreateParams&) {
@@ -114,6 +128,11 @@ struct PlainPeers {
             [this](TCustomListBox*) {
               auto P = std::make_unique<PlainList>();
               List = P.get();
+              return P;
+            },
+            [this](TPopupMenu*) {
+              auto P = std::make_unique<PlainMenu>();
+              Menu = P.get();
               return P;
             }};
   }
@@ -157,6 +176,17 @@ TEST(PeerFactory, EveryKindOfWindowComesFromTheFactory) {
   EXPECT_EQ(Made.List->ItemCount, 1);
   Made.List->Index = 0;
   EXPECT_EQ(List->GetItemIndex(), 0);
+  // A menu gets its peer when it first pops up, and the peer hears of item changes.
+  TPopupMenu Menu(&Form);
+  auto* Item = new TMenuItem(&Menu);
+  Menu.GetItems()->Add(Item);
+  EXPECT_EQ(Made.Menu, nullptr);
+  Menu.Popup(30, 40);
+  ASSERT_NE(Made.Menu, nullptr);
+  EXPECT_EQ(Made.Menu->Shown, (std::vector<TPoint>{{30, 40}}));
+  EXPECT_TRUE(Menu.IsShown());
+  Item->SetCaption("x");
+  EXPECT_EQ(Made.Menu->Changes, 1);
 }
 
 TEST(PeerFactory, AnEmptyFunctionLeavesItsKindToTheWindowSystem) {
