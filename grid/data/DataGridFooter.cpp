@@ -6,8 +6,9 @@
 // count and the client height that shows all rows -> the data grid's vertical bar, whose
 // rows now end above the footer (GetFooterHeight).
 //
-// Invariants: the footer has as many columns as the data grid, each as wide, and shows
-// the same left column; ColWidthChanged, DoColCountChange and Scrolled keep it so. Once
+// Invariants: the footer has as many columns and fixed columns as the data grid, each as
+// wide, and shows the same left column; ColWidthChanged, DoColCountChange,
+// FixedCountChanged and Scrolled keep it so. Once
 // made, the footer stays (with no rows) until the grid goes. Its merged cells are painted
 // by the grid's own region painter, as in any grid: a range across the fixed columns
 // draws one "合计" over them.
@@ -132,6 +133,11 @@ void TQdCustomDataGrid::ColWidthChanged(int32_t Col, int32_t Width) {
 void TQdCustomDataGrid::DoColCountChange(int32_t NewCount) {
   TQdCustomGrid::DoColCountChange(NewCount);
   if (FFooter) SyncFooterColumns();
+}
+
+void TQdCustomDataGrid::FixedCountChanged(TGridAxis Axis, int32_t Old) {
+  TQdCustomGrid::FixedCountChanged(Axis, Old);
+  if (FFooter && Axis == gaCol) FFooter->SetFixedColCount(GetFixedColCount());
 }
 
 void TQdCustomDataGrid::Scrolled(int32_t Position, bool Horizontal) {

@@ -172,6 +172,8 @@ protected:
   virtual void InitHeaderMenu();
   TQdGridColumn* CreateColumn() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The footer keeps as many fixed columns, so that both scroll from the same column.
+  void FixedCountChanged(TGridAxis Axis, int32_t Old) override;
 
 private:
   std::unique_ptr<std::vector<IQdGridChart*>> FCharts;

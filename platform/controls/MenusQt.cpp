@@ -108,6 +108,13 @@ void TQtMenuPeer::Triggered(TMenuItem* Item) {
 }
 
 void TQtMenuPeer::Popup(TPoint ScreenPos) {
+  if (FTriggering) {
+    // A click handler pops the menu up again: Qt is still delivering that click.
+    Application()->Post([this, Alive = FAlive, ScreenPos] {
+      if (*Alive) Popup(ScreenPos);
+    });
+    return;
+  }
   if (FDirty) Build();
   FMenu->popup(QPoint(ScreenPos.X, ScreenPos.Y));
 }

@@ -3,6 +3,7 @@
 #include "grid/data/Qddatagrid.h"
 
 #include "grid/model/CellClassManager.h"
+#include "platform/controls/Menus.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/PropertyTable.h"
@@ -58,6 +59,25 @@ TEST_F(DataGridFixture, ANewGridHasItsDefaultsAndPublishesThem) {
   // The plain grid keeps its own default.
   EXPECT_EQ(*GetPropInfo(TOrviGrid::StaticClass(), "DefaultFixedRowHeight")->DeclaredDefault(),
             Variant(19));
+}
+
+TEST_F(DataGridFixture, TheHeaderMenuIsMadeWhenShownOnOrOnceLoaded) {
+  EXPECT_EQ(Grid.GetHeaderMenu(), nullptr);
+  Grid.Loaded();
+  ASSERT_NE(Grid.GetHeaderMenu(), nullptr);
+  EXPECT_EQ(Grid.GetHeaderMenu()->Owner(), &Grid);
+  EXPECT_EQ(Grid.GetHeaderMenu()->GetItems()->Count(), 2);
+
+  TOrviDataGrid Other;
+  Other.SetShowHeaderMenu(false);
+  Other.Loaded();
+  EXPECT_EQ(Other.GetHeaderMenu(), nullptr);
+  Other.SetShowHeaderMenu(true);
+  ASSERT_NE(Other.GetHeaderMenu(), nullptr);
+  TPopupMenu* Menu = Other.GetHeaderMenu();
+  Other.SetShowHeaderMenu(false);
+  Other.SetShowHeaderMenu(true);
+  EXPECT_EQ(Other.GetHeaderMenu(), Menu); // kept while switched off
 }
 
 TEST_F(DataGridFixture, AColumnTitleIsTheCellOfTheLastFixedRow) {

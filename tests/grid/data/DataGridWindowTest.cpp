@@ -218,6 +218,8 @@ TEST_F(DataGridForm, APressOutsideTheStripOrWithoutTheMenuIsTheGridsOwn) {
 }
 
 TEST_F(DataGridForm, FooterRowsReadTotalAndSitBelowTheData) {
+  Grid->SetRowCount(60);
+  int32_t RowsShown = Grid->GetVisibleRowCount();
   Grid->SetFooterRowCount(2);
   TQdFooterGrid* Footer = Grid->GetFooter();
   ASSERT_NE(Footer, nullptr);
@@ -245,6 +247,7 @@ TEST_F(DataGridForm, FooterRowsReadTotalAndSitBelowTheData) {
   EXPECT_EQ(Footer->GetTop() + Footer->GetHeight(), Grid->ClientHeight());
   EXPECT_EQ(Footer->GetWidth(), Grid->ClientWidth());
   EXPECT_EQ(Grid->AxisView(gaRow).Footer, Height);
+  EXPECT_LT(Grid->GetVisibleRowCount(), RowsShown);
 
   // Painted: the fixed cells filled with the header gradient and "合计" written on them.
   TBitmap B(Footer->GetWidth(), Footer->GetHeight());
@@ -264,6 +267,11 @@ TEST_F(DataGridForm, FooterRowsReadTotalAndSitBelowTheData) {
   TRect Ink = test::InkBounds(B, {Cell.Left + 2, Cell.Top + 2, Cell.Right - 2, Cell.Bottom - 1},
                               B.GetPixel(Cell.Left + 2, Cell.Top + 2));
   EXPECT_FALSE(Ink.IsEmpty()) << "no text in the footer's first cell";
+  // Beyond the last column, the background under a silver line along the top.
+  int32_t Beyond = Footer->CalcLeft(Footer->GetColCount()) + 5;
+  ASSERT_LT(Beyond, B.GetWidth());
+  EXPECT_EQ(B.GetPixel(Beyond, 0), TFooterGridFixedCell::LineColor);
+  EXPECT_NE(B.GetPixel(Beyond, 1), TFooterGridFixedCell::LineColor);
 
   // Without gradients: the lightened colour.
   TQdFixedCellStyle Flat;
@@ -316,6 +324,40 @@ TEST_F(DataGridForm, TheFooterFollowsColumnWidthsCountAndHorizontalScrolling) {
   EXPECT_EQ(Footer->GetLeftCol(), 2);
   // The same cell on both, one above the other.
   EXPECT_EQ(Footer->CalcLeft(5), Grid->CalcLeft(5));
+}
+
+TEST_F(DataGridForm, AFooterRangeMergedOverTheFixedColumnsReadsTotalOnceAcrossThem) {
+  Grid->SetFixedColCount(2);
+  Grid->SetFooterRowCount(1);
+  TQdFooterGrid* Footer = Grid->GetFooter();
+  ASSERT_NE(Footer, nullptr);
+  EXPECT_EQ(Footer->GetFixedColCount(), 2);
+  Footer->Merge(0, 0, 1, 0);
+  TBitmap B(Footer->GetWidth(), Footer->GetHeight());
+  auto TextInk = [&](int32_t Left, int32_t Right) {
+    TRect Area{Left + 2, 2, Right - 2, Footer->CalcTop(1) - 1};
+    return test::InkBounds(B, Area, B.GetPixel(Area.Left, Area.Top));
+  };
+  test::Clear(B, clFuchsia);
+  Footer->PaintTo(B.GetCanvas(), 0, 0);
+  // One caption centred over both columns: it crosses their common edge, no line does.
+  int32_t Edge = Footer->CalcLeft(1);
+  TRect Ink = TextInk(Footer->CalcLeft(0) + 1, Footer->CalcLeft(2));
+  ASSERT_FALSE(Ink.IsEmpty());
+  EXPECT_LT(Ink.Left, Edge);
+  EXPECT_GT(Ink.Right, Edge);
+  EXPECT_EQ(B.GetPixel(Edge, Footer->CalcTop(1) - 2), B.GetPixel(Edge - 3, Footer->CalcTop(1) - 2));
+  // Split, each column reads its own.
+  Footer->Split(TRect(0, 0, 1, 0));
+  test::Clear(B, clFuchsia);
+  Footer->PaintTo(B.GetCanvas(), 0, 0);
+  for (int32_t Col : {0, 1}) {
+    TRect Own = TextInk(Footer->CalcLeft(Col) + 1, Footer->CalcLeft(Col + 1));
+    EXPECT_FALSE(Own.IsEmpty()) << Col;
+  }
+  EXPECT_NE(B.GetPixel(Edge, Footer->CalcTop(1) - 2), B.GetPixel(Edge - 3, Footer->CalcTop(1) - 2));
+  Grid->SetFixedColCount(1);
+  EXPECT_EQ(Footer->GetFixedColCount(), 1);
 }
 
 TEST_F(DataGridForm, ComboCellsListTheColumnItemsAndWhatTheEventAdds) {

@@ -239,7 +239,17 @@ TEST_F(ShownMenuFixture, AClickMayChangeTheItemsOrFreeTheMenu) {
   ASSERT_NE(Shown, nullptr);
   ClickAction(Shown, ActionNamed(Shown, "A"));
   Application()->ProcessMessages();
-  // The next popup shows the items as they are now.
+  // The next popup shows the items as they are now, also one asked for by a click.
+  TMenuItem* Again = AddItem(Menu->GetItems(), "again");
+  Again->OnClick = [&](TObject*) { Menu->Popup(60, 70); };
+  Shown = Pop();
+  ASSERT_NE(Shown, nullptr);
+  ClickAction(Shown, ActionNamed(Shown, "again"));
+  Application()->ProcessMessages();
+  EXPECT_TRUE(Menu->IsShown());
+  EXPECT_EQ(Menu->GetPopupPoint(), TPoint(60, 70));
+  Menu->GetItems()->Remove(Again);
+  delete Again;
   Shown = Pop();
   ASSERT_NE(Shown, nullptr);
   EXPECT_EQ(ShownTexts(Shown), (std::vector<std::string>{"A2", "new"}));
