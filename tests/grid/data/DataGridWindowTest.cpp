@@ -201,11 +201,16 @@ TEST_F(DataGridForm, APressOutsideTheStripOrWithoutTheMenuIsTheGridsOwn) {
     TPoint At;
     bool ShowMenu;
   };
+  // Column 4's caption leaves less than the strip: it shows no arrow, and has no strip.
+  Grid->GetColumns(4)->SetTitle("一个很长的标题");
+  TCanvas Measuring;
+  Measuring.SetFont(Grid->GetCells(4, 0)->GetFont());
+  Grid->SetColWidths(4, Measuring.TextWidth("一个很长的标题") + 9 + 1);
   TRect Title = Inside(3, 0);
   for (const Case& C :
        {Case{"left of the strip", {Title.Right - 12, Title.Top + 5}, true},
         Case{"the fixed column's title", {Inside(0, 0).Left + 10, Title.Top + 5}, true},
-        Case{"menu off", InStrip(3), false}}) {
+        Case{"no room", InStrip(4), true}, Case{"menu off", InStrip(3), false}}) {
     SCOPED_TRACE(C.What);
     Grid->SetShowHeaderMenu(C.ShowMenu);
     Click(C.At);
