@@ -119,10 +119,12 @@ bool EncodeRK(double V, uint32_t& RK) {
     RK = (static_cast<uint32_t>(static_cast<int32_t>(V)) << 2) | 2;
     return true;
   }
+  // V * 100 may miss the integer by a rounding step (1234567.89 * 100): the nearest
+  // integer counts when dividing it by 100 gives V back.
   const double Hundred = V * 100;
-  if (std::isfinite(Hundred) && Hundred == std::floor(Hundred) && Hundred >= -(1 << 29) &&
-      Hundred < (1 << 29)) {
-    const uint32_t Candidate = (static_cast<uint32_t>(static_cast<int32_t>(Hundred)) << 2) | 3;
+  const double Whole = std::nearbyint(Hundred);
+  if (std::isfinite(Hundred) && Whole >= -(1 << 29) && Whole < (1 << 29)) {
+    const uint32_t Candidate = (static_cast<uint32_t>(static_cast<int32_t>(Whole)) << 2) | 3;
     if (DecodeRK(Candidate) == V) {
       RK = Candidate;
       return true;
@@ -278,15 +280,22 @@ void TFontRecord::SetWeight(uint16_t V) {
   FStyle = static_cast<uint8_t>(V >= 700 ? (FStyle | xfsBold) : (FStyle & ~xfsBold));
 }
 
+void TFontRecord::SetStyle(uint8_t V) {
+  FStyle = V;
+  if ((V & xfsBold) && FWeight < 700) FWeight = 700;
+  if (!(V & xfsBold) && FWeight >= 700) FWeight = 400;
+}
+
 std::string TFontRecord::SaveBody() const {
   static constexpr uint8_t UnderlineCodes[] = {0x00, 0x01, 0x02, 0x21, 0x22};
   std::string Body;
   PutU16(Body, FHeight);
-  PutU16(Body, static_cast<uint16_t>(((FStyle & xfsItalic) ? 0x02 : 0) |
-                                     ((FStyle & xfsStrikeOut) ? 0x08 : 0)));
-  PutU16(Body, FColorIndex);
+  // Bit 0 repeats the weight's boldness for readers of the older layouts.
   PutU16(Body,
-         (FStyle & xfsBold) ? (FWeight >= 700 ? FWeight : 700) : (FWeight < 700 ? FWeight : 400));
+         static_cast<uint16_t>(((FStyle & xfsBold) ? 0x01 : 0) | ((FStyle & xfsItalic) ? 0x02 : 0) |
+                               ((FStyle & xfsStrikeOut) ? 0x08 : 0)));
+  PutU16(Body, FColorIndex);
+  PutU16(Body, FWeight);
   PutU16(Body, (FStyle & xfsSuperscript) ? 1 : (FStyle & xfsSubscript) ? 2 : 0);
   PutU8(Body, UnderlineCodes[FUnderline <= ulDoubleAccounting ? FUnderline : 0]);
   PutU8(Body, FFamily);

@@ -225,9 +225,10 @@ public:
   void SetCharset(uint8_t V) { FCharset = V; }
   uint8_t GetFamily() const { return FFamily; }
   void SetFamily(uint8_t V) { FFamily = V; }
-  // xfsBold | xfsItalic | xfsStrikeOut | xfsSuperscript | xfsSubscript.
+  // xfsBold | xfsItalic | xfsStrikeOut | xfsSuperscript | xfsSubscript; the bold bit
+  // and the weight follow each other.
   uint8_t GetStyle() const { return FStyle; }
-  void SetStyle(uint8_t V) { FStyle = V; }
+  void SetStyle(uint8_t V);
   TXlsUnderline GetUnderline() const { return FUnderline; }
   void SetUnderline(TXlsUnderline V) { FUnderline = V; }
   // The weight (400 normal, 700 bold); SetStyle's bold bit sets 700 or 400.

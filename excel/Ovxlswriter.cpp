@@ -1,9 +1,359 @@
+// Writing the "Workbook" stream.
+//
+// SaveToStream: CheckWorkbook (everything BIFF8 cannot hold, before a byte is made)
+// -> CollectStrings (the shared string table, in the order the cells come)
+// -> WriteGlobals (BOUNDSHEET offsets left open, SST split over CONTINUE with EXTSST)
+// -> WriteSheet for each sheet, patching its BOUNDSHEET offset
+// -> the whole stream written at once, so a failure writes nothing.
+// Offsets are relative to the first byte of the workbook stream.
+#include "excel/Ovxlsbiff.h"
 #include "excel/Ovxlsclasses.h"
+
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
 
 namespace orvi {
 
-void TWorkbook::SaveToStream(TStream&) {
-  throw EOvXlsError("Writing xls workbooks is not implemented yet.");
+using namespace xls;
+
+namespace {
+
+// The stream being built.
+class TBiffWriter {
+public:
+  std::string Out;
+
+  // A record, its body split into CONTINUE records past XlsMaxRecordBody.
+  void Record(uint16_t Id, std::string_view Body) {
+    size_t Pos = 0;
+    do {
+      const size_t Size = std::min(Body.size() - Pos, size_t{XlsMaxRecordBody});
+      Header(Pos == 0 ? Id : XlsId::Continue, Size);
+      Out.append(Body.data() + Pos, Size);
+      Pos += Size;
+    } while (Pos < Body.size());
+  }
+  void Record(const TBiffRecord& R) { Record(R.GetId(), R.SaveBody()); }
+  void Header(uint16_t Id, size_t Size) {
+    PutU16(Out, Id);
+    PutU16(Out, static_cast<uint16_t>(Size));
+  }
+  void PatchU32(size_t At, uint32_t V) {
+    for (int I = 0; I < 4; ++I) Out[At + I] = static_cast<char>(V >> (8 * I));
+  }
+};
+
+std::string BofBody(uint16_t Kind) {
+  std::string Body;
+  PutU16(Body, 0x0600); // BIFF8
+  PutU16(Body, Kind);
+  PutU16(Body, 0x0DBB);
+  PutU16(Body, 0x07CC);
+  PutU32(Body, 0);
+  PutU32(Body, 0x06);
+  return Body;
+}
+
+// The shared strings: each distinct text once, in the order the cells reach it.
+struct TStringTable {
+  std::vector<const std::string*> Strings;
+  std::unordered_map<std::string_view, uint32_t> Index;
+  uint32_t References = 0;
+
+  uint32_t Add(const std::string& Text) {
+    ++References;
+    auto [It, Added] = Index.try_emplace(Text, static_cast<uint32_t>(Strings.size()));
+    if (Added) Strings.push_back(&Text);
+    return It->second;
+  }
+};
+
+// A formula cell goes out as its value's plain record; others as they are.
+const TCellRecord& PlainCell(const TCellRecord& Cell, std::unique_ptr<TCellRecord>& Holder) {
+  if (Cell.GetId() != XlsId::Formula) return Cell;
+  Holder = static_cast<const TFormulaRecord&>(Cell).MakePlainRecord();
+  return *Holder;
+}
+
+class TWorkbookWriter {
+public:
+  TWorkbookWriter(TWorkbookGlobals& Globals, TWorkSheetList& Sheets)
+      : FGlobals(Globals), FSheets(Sheets) {}
+
+  std::string Write() {
+    CheckWorkbook();
+    CollectStrings();
+    std::vector<size_t> OffsetFields = WriteGlobals();
+    for (int I = 0; I < FSheets.Count(); ++I) {
+      FOut.PatchU32(OffsetFields[static_cast<size_t>(I)], static_cast<uint32_t>(FOut.Out.size()));
+      WriteSheet(*FSheets.GetItem(I), I);
+    }
+    return std::move(FOut.Out);
+  }
+
+private:
+  TWorkbookGlobals& FGlobals;
+  TWorkSheetList& FSheets;
+  TBiffWriter FOut;
+  TStringTable FStrings;
+  std::vector<std::vector<uint32_t>> FSheetLabels; // per sheet, the SST index of each label
+
+  [[noreturn]] static void Refuse(const std::string& Why) { throw EOvXlsError(Why); }
+
+  void CheckWorkbook() {
+    if (FGlobals.GetXFs().Count() > XlsMaxXFs)
+      Refuse("The workbook has " + std::to_string(FGlobals.GetXFs().Count()) +
+             " cell formats, more than the 4,050 an xls file can hold.");
+    std::vector<std::string> Names;
+    for (int I = 0; I < FSheets.Count(); ++I) {
+      TWorkSheet& Sheet = *FSheets.GetItem(I);
+      CheckSheetName(Sheet.GetSheetName(), Names);
+      CheckSheet(Sheet);
+    }
+  }
+
+  static void CheckSheetName(const std::string& Name, std::vector<std::string>& Seen) {
+    const size_t Units = UTF8ToUTF16(Name).size();
+    if (Units == 0) Refuse("A sheet without a name cannot be written to an xls file.");
+    if (Units > 31)
+      Refuse("The sheet name \"" + Name +
+             "\" is longer than the 31 characters an xls file allows.");
+    if (Name.find_first_of("[]:*?/\\") != std::string::npos)
+      Refuse("The sheet name \"" + Name +
+             "\" holds a character an xls file does not allow ([]:*?/\\).");
+    for (const std::string& Other : Seen)
+      if (SameText(Other, Name)) Refuse("Two sheets are named \"" + Name + "\".");
+    Seen.push_back(Name);
+  }
+
+  void CheckSheet(TWorkSheet& Sheet) {
+    const int XFCount = FGlobals.GetXFs().Count();
+    auto CheckCol = [&](uint32_t Col) {
+      if (Col >= XlsMaxCols) CheckXlsCellAddress(0, Col);
+    };
+    Sheet.GetCells().ForEach([&](TCellRecord& Cell) {
+      CheckCol(Cell.GetCol());
+      if (Cell.GetXF() >= XFCount)
+        Refuse("A cell of sheet \"" + Sheet.GetSheetName() + "\" uses cell format " +
+               std::to_string(Cell.GetXF()) + ", which the workbook does not have.");
+    });
+    for (int I = 0; I < Sheet.GetColInfo().Count(); ++I)
+      CheckCol(Sheet.GetColInfo().GetItem(I)->Column);
+    for (int32_t Row = 0; Row < Sheet.GetRows().Count(); ++Row)
+      if (const TRowRecord* R = Sheet.GetRows().GetItem(static_cast<uint16_t>(Row))) {
+        CheckCol(R->GetMaxCol());
+        CheckCol(R->GetMinCol());
+      }
+    const TCellRangesRecord& Merged = Sheet.GetMergedCells();
+    for (int I = 0; I < Merged.GetCount(); ++I) {
+      const auto Range = Merged.GetItem(I);
+      CheckCol(Range.LastCol);
+      if (Range.FirstRow > Range.LastRow || Range.FirstCol > Range.LastCol)
+        Refuse("A merged range of sheet \"" + Sheet.GetSheetName() + "\" ends before it starts.");
+    }
+    if (const TPaneRecord* Pane = Sheet.GetPane()) {
+      CheckCol(Pane->GetFirstCol());
+      CheckCol(Pane->GetVSplit());
+    }
+  }
+
+  // Every text cell (a label, or a formula whose result is text) in the order the
+  // sheets write them, with its SST index.
+  void CollectStrings() {
+    for (int I = 0; I < FSheets.Count(); ++I) {
+      std::vector<uint32_t>& Labels = FSheetLabels.emplace_back();
+      FSheets.GetItem(I)->GetCells().ForEach([&](TCellRecord& Cell) {
+        if (Cell.GetId() == XlsId::LabelSst) {
+          Labels.push_back(FStrings.Add(static_cast<TLabelRecord&>(Cell).GetText()));
+        } else if (Cell.GetId() == XlsId::Formula && Cell.GetValue().VarType() == varString) {
+          Labels.push_back(FStrings.Add(FFormulaTexts.emplace_back(Cell.GetValue().AsString())));
+        }
+      });
+    }
+  }
+  std::deque<std::string> FFormulaTexts; // the table points into it
+
+  std::vector<size_t> WriteGlobals() {
+    FOut.Record(XlsId::Bof, BofBody(0x0005));
+    std::string Body;
+    PutU16(Body, 1200); // UTF-16
+    FOut.Record(XlsId::CodePage, Body);
+    Body.clear();
+    for (uint16_t V : {360, 270, 14940, 9150, 0x0038, 0, 0, 1, 600}) PutU16(Body, V);
+    FOut.Record(XlsId::Window1, Body);
+    Body.clear();
+    PutU16(Body, FGlobals.GetDate1904() ? 1 : 0);
+    FOut.Record(XlsId::DateMode, Body);
+    TFontList& Fonts = FGlobals.GetFonts();
+    for (int I = 0; I < Fonts.Count(); ++I) FOut.Record(*Fonts.TRecordList::GetItem(I));
+    for (int I = 0; I < FGlobals.GetFormats().Count(); ++I)
+      FOut.Record(*FGlobals.GetFormats().GetItem(I));
+    for (int I = 0; I < FGlobals.GetXFs().Count(); ++I) FOut.Record(*FGlobals.GetXFs().GetItem(I));
+    for (int I = 0; I < FGlobals.GetStyles().Count(); ++I)
+      FOut.Record(*FGlobals.GetStyles().GetItem(I));
+    if (FGlobals.GetPalette().GetIsCustom()) FOut.Record(FGlobals.GetPalette());
+    std::vector<size_t> OffsetFields;
+    for (int I = 0; I < FSheets.Count(); ++I) {
+      Body.clear();
+      PutU32(Body, 0); // patched when the sheet is written
+      PutU16(Body, 0); // a visible worksheet
+      PutString(Body, FSheets.GetItem(I)->GetSheetName(), 1, "A sheet name");
+      OffsetFields.push_back(FOut.Out.size() + 4);
+      FOut.Record(XlsId::BoundSheet, Body);
+    }
+    WriteStringTable();
+    FOut.Record(XlsId::Eof, {});
+    return OffsetFields;
+  }
+
+  // SST: a string's header (length, flags) never splits; its characters may, going on
+  // in a CONTINUE record that starts with the flag byte again. EXTSST keeps where every
+  // dsst-th string starts.
+  void WriteStringTable() {
+    const size_t Count = FStrings.Strings.size();
+    const uint16_t PerBucket = static_cast<uint16_t>(std::max<size_t>(8, (Count + 1026) / 1027));
+    std::string ExtSst;
+    PutU16(ExtSst, PerBucket);
+
+    std::string Body;
+    PutU32(Body, FStrings.References);
+    PutU32(Body, static_cast<uint32_t>(Count));
+    uint16_t Id = XlsId::Sst;
+    size_t RecordStart = FOut.Out.size();
+    auto Flush = [&] {
+      FOut.Header(Id, Body.size());
+      FOut.Out += Body;
+      Body.clear();
+      Id = XlsId::Continue;
+      RecordStart = FOut.Out.size();
+    };
+    for (size_t I = 0; I < Count; ++I) {
+      const TBiffText Text = EncodeText(*FStrings.Strings[I]);
+      if (Text.Units > 32767)
+        Refuse("A cell's text is longer than the 32,767 characters an xls file allows.");
+      const size_t UnitSize = Text.Wide ? 2 : 1;
+      if (Body.size() + 3 + UnitSize > XlsMaxRecordBody) Flush();
+      if (I % PerBucket == 0) {
+        PutU32(ExtSst, static_cast<uint32_t>(RecordStart + 4 + Body.size()));
+        PutU16(ExtSst, static_cast<uint16_t>(4 + Body.size()));
+        PutU16(ExtSst, 0);
+      }
+      PutU16(Body, static_cast<uint16_t>(Text.Units));
+      PutU8(Body, Text.Wide ? 1 : 0);
+      size_t Done = 0;
+      while (true) {
+        const size_t Room = (XlsMaxRecordBody - Body.size()) / UnitSize * UnitSize;
+        const size_t Take = std::min(Room, Text.Bytes.size() - Done);
+        Body.append(Text.Bytes, Done, Take);
+        Done += Take;
+        if (Done == Text.Bytes.size()) break;
+        Flush();
+        PutU8(Body, Text.Wide ? 1 : 0);
+      }
+    }
+    Flush();
+    FOut.Record(XlsId::ExtSst, ExtSst);
+  }
+
+  void WriteSheet(TWorkSheet& Sheet, int Index) {
+    FOut.Record(XlsId::Bof, BofBody(0x0010));
+    FOut.Record(Sheet.GetDefaultColWidth() ? *Sheet.GetDefaultColWidth()
+                                           : TDefaultColWidthRecord());
+    WriteColumns(Sheet.GetColInfo());
+    WriteDimensions(Sheet);
+    WriteRowsAndCells(Sheet, FSheetLabels[static_cast<size_t>(Index)]);
+    TWindow2Record Window = Sheet.GetWindow2() ? *Sheet.GetWindow2() : TWindow2Record();
+    Window.SetSelected(Index == 0); // one selected sheet: the one shown
+    FOut.Record(Window);
+    if (Sheet.GetPane() && Window.GetPanesAreFrozen()) FOut.Record(*Sheet.GetPane());
+    const TCellRangesRecord& Merged = Sheet.GetMergedCells();
+    for (int Part = 0; Part < Merged.RecordCount(); ++Part)
+      FOut.Record(XlsId::MergedCells, Merged.SaveBody(Part));
+    FOut.Record(XlsId::Eof, {});
+  }
+
+  // One COLINFO for each run of neighbouring columns that look the same.
+  void WriteColumns(const TColInfoList& Columns) {
+    for (int I = 0; I < Columns.Count();) {
+      const TColInfo& First = *Columns.GetItem(I);
+      int Last = I;
+      while (Last + 1 < Columns.Count()) {
+        const TColInfo& Next = *Columns.GetItem(Last + 1);
+        if (Next.Column != Columns.GetItem(Last)->Column + 1 || Next.Width != First.Width ||
+            Next.Hidden != First.Hidden || Next.XF != First.XF)
+          break;
+        ++Last;
+      }
+      std::string Body;
+      PutU16(Body, First.Column);
+      PutU16(Body, Columns.GetItem(Last)->Column);
+      PutU16(Body, First.Width);
+      PutU16(Body, First.XF);
+      PutU16(Body, static_cast<uint16_t>((First.Hidden ? 0x01 : 0) | 0x02));
+      PutU16(Body, 0);
+      FOut.Record(XlsId::ColInfo, Body);
+      I = Last + 1;
+    }
+  }
+
+  // The cells' extent, whatever a DIMENSIONS record read from a file said.
+  void WriteDimensions(TWorkSheet& Sheet) {
+    const TCells& Cells = Sheet.GetCells();
+    int32_t FirstRow = -1, LastRow = -1, FirstCol = XlsMaxCols, LastCol = -1;
+    for (int32_t Row = 0; Row < Cells.RowCount(); ++Row) {
+      const TCells::TRow* Cols = Cells.GetRow(static_cast<uint16_t>(Row));
+      if (!Cols || Cols->empty()) continue;
+      if (FirstRow < 0) FirstRow = Row;
+      LastRow = Row;
+      FirstCol = std::min<int32_t>(FirstCol, Cols->front()->GetCol());
+      LastCol = std::max<int32_t>(LastCol, Cols->back()->GetCol());
+    }
+    if (FirstRow < 0)
+      FOut.Record(*TDimensionsRecord::MakeEmpty());
+    else
+      FOut.Record(TDimensionsRecord(static_cast<uint32_t>(FirstRow), static_cast<uint32_t>(LastRow),
+                                    static_cast<uint16_t>(FirstCol),
+                                    static_cast<uint16_t>(LastCol)));
+  }
+
+  // Blocks of 32 rows: their ROW records, then their cells.
+  void WriteRowsAndCells(TWorkSheet& Sheet, const std::vector<uint32_t>& Labels) {
+    size_t NextLabel = 0;
+    const TCells& Cells = Sheet.GetCells();
+    const TRowRecordList& Rows = Sheet.GetRows();
+    const int32_t End = std::max(Cells.RowCount(), Rows.Count());
+    for (int32_t Block = 0; Block < End; Block += 32) {
+      const int32_t BlockEnd = std::min(End, Block + 32);
+      for (int32_t Row = Block; Row < BlockEnd; ++Row)
+        if (const TRowRecord* R = Rows.GetItem(static_cast<uint16_t>(Row))) FOut.Record(*R);
+      for (int32_t Row = Block; Row < BlockEnd; ++Row) {
+        const TCells::TRow* Cols = Cells.GetRow(static_cast<uint16_t>(Row));
+        if (!Cols) continue;
+        for (const auto& Cell : *Cols) {
+          std::unique_ptr<TCellRecord> Holder;
+          const TCellRecord& Plain = PlainCell(*Cell, Holder);
+          if (Plain.GetId() != XlsId::LabelSst) {
+            FOut.Record(Plain);
+          } else {
+            FOut.Record(XlsId::LabelSst,
+                        static_cast<const TLabelRecord&>(Plain).SaveSstBody(Labels[NextLabel++]));
+          }
+        }
+      }
+    }
+  }
+};
+
+} // namespace
+
+void TWorkbook::SaveToStream(TStream& S) {
+  const std::string Bytes = TWorkbookWriter(*FGlobals, *FSheets).Write();
+  S.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
 }
 
 } // namespace orvi

@@ -103,7 +103,6 @@ std::string WriteCompoundDocument(const std::vector<std::pair<std::string, std::
   const auto* Data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(Memory.get()));
   std::string Result(reinterpret_cast<const char*>(Data),
                      static_cast<size_t>(gsf_output_size(Memory.get())));
-  gsf_output_close(Memory.get());
   return Result;
 }
 
