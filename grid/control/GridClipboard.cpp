@@ -7,8 +7,10 @@
 // Paste: OnPaste -> AllowEdit? -> DoPasteFromClipboard -> (editing: the edit control
 //        pastes) | parse the clipboard's text -> Paste(sheet, range).
 // Paste(sheet, range): destination clipped to the counts -> OnBeforePaste -> gsPasting
-//        (restored on every exit) -> OnCustomPaste or edit texts cell by cell -> select
-//        -> OnAfterPaste.
+//        (restored on every exit) -> OnCustomPaste or (edit texts cell by cell -> the
+//        caller's looks, for a formatted paste) -> select -> OnAfterPaste.
+// A formatted paste (the workbook bridge's hook) reads the clipboard's workbook image
+//        or table and goes through the same Paste(sheet, range).
 // Drags and the fill to the right go through CopyToSheet and PasteSheet: the same events
 // and permissions, and the user's clipboard is never touched.
 #include "grid/control/Vkclipbrd.h"
@@ -27,6 +29,7 @@ ORVI_IMPLEMENT_CLASS(TVkClipboard, TInterfacedObject)
 
 std::function<std::string(TQdCustomGrid& Grid, const TRect& Range)>
     TQdCustomGrid::ExcelClipboardImage;
+std::function<bool(TQdCustomGrid& Grid, const TRect& Range)> TQdCustomGrid::ExcelClipboardPaste;
 
 namespace {
 
@@ -102,6 +105,8 @@ void TVkClipboard::CutToClipboard(TQdCustomGrid* Grid, const TRect& Range) {
 }
 
 void TVkClipboard::PasteFromClipboard(TQdCustomGrid* Grid, const TRect& Range) {
+  if (TQdCustomGrid::ExcelClipboardPaste && TQdCustomGrid::ExcelClipboardPaste(*Grid, Range))
+    return;
   TVkSheet& S = Sheet();
   S.ParseTexts(Clipboard()->GetAsText());
   if (S.GetColCount() > 0 && S.GetRowCount() > 0) Grid->Paste(S, Range);
@@ -166,7 +171,10 @@ void TQdCustomGrid::CopyExcelToClipboard(const TRect& Range) {
   Board->SetAsBytes(Board->RegisterClipboardFormat("BIFF8"), Image);
 }
 
-void TQdCustomGrid::Paste(TVkSheet& Sheet, const TRect& Range) {
+void TQdCustomGrid::Paste(TVkSheet& Sheet, const TRect& Range) { Paste(Sheet, Range, nullptr); }
+
+void TQdCustomGrid::Paste(TVkSheet& Sheet, const TRect& Range,
+                          const std::function<void(const TRect& Dest)>& Decorate) {
   if (FDragFilling) {
     Sheet.SetColCount(Range.Right - Range.Left + 1);
     Sheet.SetRowCount(Range.Bottom - Range.Top + 1);
@@ -181,6 +189,7 @@ void TQdCustomGrid::Paste(TVkSheet& Sheet, const TRect& Range) {
     OnCustomPaste(this, Dest, &Sheet);
   } else {
     WriteSheet(*this, Sheet, Dest);
+    if (Decorate) Decorate(Dest);
   }
   if (!FDragFilling) SelectRangle(Dest);
   AfterPaste(Dest);

@@ -233,6 +233,16 @@ public:
   virtual void LoadGridData(TStream& Stream);
   void DefineProperties(TFiler* Filer) override;
 
+  // --- workbooks (xls; defined in grid/workbook: link OrviGridWorkbook to call them) ---
+  // The file is read and the sheet found before the grid changes: a missing or malformed
+  // file, or no such sheet (names compared without case), raises and leaves the grid as
+  // it was. Then the grid is cleared and takes the sheet below its fixed rows and columns.
+  void LoadFromExcel(const std::string& FileName, int32_t SheetIndex);
+  void LoadFromExcel(const std::string& FileName, const std::string& SheetName);
+  // The client range as one sheet ("Sheet" when SheetName is empty); the file is
+  // replaced only once the new one is complete.
+  void SaveToExcel(const std::string& FileName, const std::string& SheetName);
+
   // --- tab-separated text files (grid/control/GridTextFiles.cpp) ---
   // The file is read and parsed whole before the grid changes: a missing or unreadable
   // file (the stream's error) or one larger than the grid can hold (ERangeError) leaves
@@ -405,9 +415,16 @@ public:
   // workbook bridge installs; without one the copy is text only.
   void CopyExcelToClipboard(const TRect& Range);
   static std::function<std::string(TQdCustomGrid& Grid, const TRect& Range)> ExcelClipboardImage;
+  // The bridge's formatted paste at Range: true when the clipboard held a workbook image
+  // (or a table) it pasted; false leaves the paste to the clipboard's text.
+  static std::function<bool(TQdCustomGrid& Grid, const TRect& Range)> ExcelClipboardPaste;
   // Sheet from Range's top-left, as far as the sheet reaches (while drag-filling: cut or
   // padded to Range first); then the written range is selected (not while drag-filling).
   void Paste(TVkSheet& Sheet, const TRect& Range);
+  // The same paste; once the texts are written (not by OnCustomPaste), Decorate gives the
+  // written range the looks the texts do not carry.
+  void Paste(TVkSheet& Sheet, const TRect& Range,
+             const std::function<void(const TRect& Dest)>& Decorate);
   bool BeforePaste(const TRect& Range);
   void AfterPaste(const TRect& Range);
   bool GetDragFilling() const { return FDragFilling; }

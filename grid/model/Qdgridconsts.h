@@ -35,4 +35,16 @@ inline constexpr const char* ErrFileColWidth = "第 %d 列的宽度超出文件�
 inline constexpr const char* ErrFileCounts =
     "%d 行 %d 列 (固定 %d 行 %d 列) 超出文件格式的范围, 无法写入文件";
 
+// --- workbooks (xls) ---
+// A sheet asked for by an index the workbook does not have (%d: the index, %d: the count).
+inline constexpr const char* ErrXlsSheetIndex = "工作簿中没有序号为 %d 的工作表 (共 %d 个工作表)";
+// A sheet asked for by a name no sheet has (%s: the name).
+inline constexpr const char* ErrXlsSheetName = "工作簿中没有名为 \"%s\" 的工作表";
+// A position past what a sheet can address (%d: the row, %d: the column, from 0).
+inline constexpr const char* ErrXlsCellRange =
+    "单元格 (第 %d 行, 第 %d 列) 超出工作表的范围 (最多 65536 行 256 列)";
+// A range a sheet cannot hold; raised before anything is written (%d rows, %d columns).
+inline constexpr const char* ErrXlsTooLarge =
+    "%d 行 %d 列超出工作表的范围 (最多 65536 行 256 列), 无法写入工作簿";
+
 } // namespace orvi::GridConsts
