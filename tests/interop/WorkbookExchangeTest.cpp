@@ -1,0 +1,191 @@
+// LibreOffice and the grid exchange xls workbooks both ways:
+// - the grid's saved file and the BIFF8 image of its copy, converted by the office to
+//   UTF-8 csv (44,34,76) and the saved file to PDF: the office reads our values, and
+//   exactly the copied range;
+// - a flat ODS written here (two sheets; styles, a merge, Chinese, a date, a Boolean, a
+//   formula), converted by the office to xls, loads into a grid with its values, merge
+//   and looks.
+// The suite's set-up starts the office three times for the whole binary (csv, PDF, xls).
+#include "tests/support/Poppler.h"
+#include "tests/support/Soffice.h"
+
+#include "grid/control/Vkgrid.h"
+#include "grid/workbook/GridWorkbook.h"
+#include "platform/controls/Clipbrd.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace orvi;
+using namespace orvi::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string CsvExport = "csv:Text - txt - csv (StarCalc):44,34,76";
+const std::chrono::seconds OfficeLimit(120);
+
+const char* FlatOds = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:automatic-styles>
+ <number:date-style style:name="N1"><number:year number:style="long"/><number:text>-</number:text><number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/></number:date-style>
+ <style:style style:name="bold" style:family="table-cell"><style:table-cell-properties fo:background-color="#ff0000" fo:border="0.74pt solid #0000ff"/><style:text-properties fo:font-weight="bold" fo:font-size="14pt" style:font-weight-asian="bold" style:font-size-asian="14pt"/></style:style>
+ <style:style style:name="date" style:family="table-cell" style:data-style-name="N1"/>
+</office:automatic-styles>
+<office:body><office:spreadsheet>
+<table:table table:name="第一">
+<table:table-row>
+ <table:table-cell table:style-name="bold" office:value-type="string"><text:p>粗体</text:p></table:table-cell>
+ <table:table-cell office:value-type="float" office:value="2.5"><text:p>2.5</text:p></table:table-cell>
+ <table:table-cell table:style-name="date" office:value-type="date" office:date-value="2024-03-05"><text:p>2024-03-05</text:p></table:table-cell>
+ <table:table-cell office:value-type="boolean" office:boolean-value="true"><text:p>TRUE</text:p></table:table-cell>
+ <table:table-cell table:formula="of:=[.B1]*2" office:value-type="float" office:value="5"><text:p>5</text:p></table:table-cell>
+</table:table-row>
+<table:table-row>
+ <table:table-cell table:number-columns-spanned="2" table:number-rows-spanned="1" office:value-type="string"><text:p>合并</text:p></table:table-cell>
+ <table:covered-table-cell/>
+ <table:table-cell office:value-type="string"><text:p>after</text:p></table:table-cell>
+</table:table-row>
+</table:table>
+<table:table table:name="Second"><table:table-row><table:table-cell office:value-type="string"><text:p>two</text:p></table:table-cell></table:table-row></table:table>
+</office:spreadsheet></office:body></office:document>
+)";
+
+std::string ReadFile(const fs::path& File) {
+  std::ifstream In(File, std::ios::binary);
+  std::ostringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
+
+std::vector<std::string> Lines(const std::string& Text) {
+  std::vector<std::string> Out;
+  std::istringstream In(Text);
+  for (std::string L; std::getline(In, L);) {
+    if (!L.empty() && L.back() == '\r') L.pop_back();
+    Out.push_back(L);
+  }
+  return Out;
+}
+
+// The source: a header row and column around 4 x 3 data cells.
+void FillGrid(TQdCustomGrid& G) {
+  G.SetColCount(6);
+  G.SetRowCount(5);
+  const char* Texts[3][4] = {
+      {"标题", "1.5", "-3", "x y"}, {"中文", "42", "0.125", "end"}, {"a", "", "b", "c"}};
+  for (int R = 0; R < 3; ++R)
+    for (int C = 0; C < 4; ++C) G.SetTexts(1 + C, 1 + R, Texts[R][C]);
+  G.GetCells(1, 1)->GetFont()->SetStyle({fsBold});
+  G.GetCells(1, 1)->GetStyle()->SetBgColor(clYellow);
+  G.Merge(1, 3, 2, 3);
+}
+
+class WorkbookExchange : public ::testing::Test {
+protected:
+  static std::unique_ptr<TSoffice> Office;
+  static std::vector<fs::path> Csv; // saved file, clipboard image
+  static fs::path Pdf;
+  static fs::path OfficeXls;
+  static std::string ClipText;
+  static bool ClipMime;
+
+  static void SetUpTestSuite() {
+    InstallWorkbookClipboard();
+    Office = std::make_unique<TSoffice>();
+    fs::path Dir = Office->Folder();
+    TOrviGrid G;
+    FillGrid(G);
+    G.SaveToExcel((Dir / "saved.xls").string(), "数据");
+    // The copy of columns 2 to 3, rows 1 to 2: exactly that range in the image.
+    G.CopyToClipboard(TRect(2, 1, 3, 2));
+    TClipboard* Board = Clipboard();
+    std::string Image = Board->GetAsBytes(Board->RegisterClipboardFormat("BIFF8"));
+    std::ofstream(Dir / "clip.xls", std::ios::binary) << Image;
+    ClipText = Board->GetAsText();
+    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+    ClipMime =
+        Data && Data->hasFormat("application/x-openoffice-biff-8;windows_formatname=\"Biff8\"");
+    std::ofstream(Dir / "office.fods") << FlatOds;
+    Csv = Office->Convert({Dir / "saved.xls", Dir / "clip.xls"}, CsvExport, "", OfficeLimit);
+    Pdf = Office->Convert({Dir / "saved.xls"}, "pdf", "", OfficeLimit).at(0);
+    OfficeXls = Office->Convert({Dir / "office.fods"}, "xls", "", OfficeLimit).at(0);
+  }
+  static void TearDownTestSuite() { Office.reset(); }
+};
+
+std::unique_ptr<TSoffice> WorkbookExchange::Office;
+std::vector<fs::path> WorkbookExchange::Csv;
+fs::path WorkbookExchange::Pdf;
+fs::path WorkbookExchange::OfficeXls;
+std::string WorkbookExchange::ClipText;
+bool WorkbookExchange::ClipMime = false;
+
+TEST_F(WorkbookExchange, TheOfficeReadsTheSavedGridsValues) {
+  std::vector<std::string> L = Lines(ReadFile(Csv.at(0)));
+  ASSERT_EQ(L.size(), 3u) << ReadFile(Csv.at(0));
+  EXPECT_EQ(L[0], "标题,1.5,-3,x y");
+  EXPECT_EQ(L[1], "中文,42,0.125,end");
+  EXPECT_EQ(L[2], "a,,b,c");
+}
+
+TEST_F(WorkbookExchange, TheOfficeReadsExactlyTheCopiedRangeFromTheClipboardImage) {
+  EXPECT_TRUE(ClipMime);
+  EXPECT_EQ(ClipText, "1.5\t-3\r\n42\t0.125\r\n");
+  std::vector<std::string> L = Lines(ReadFile(Csv.at(1)));
+  EXPECT_EQ(L, (std::vector<std::string>{"1.5,-3", "42,0.125"}));
+}
+
+TEST_F(WorkbookExchange, TheOfficePrintsTheSavedGrid) {
+  EXPECT_EQ(PdfInfo(Pdf).Pages, 1);
+  std::string Text = PdfText(Pdf, 1);
+  for (const char* Want : {"标题", "中文", "42", "0.125", "end"})
+    EXPECT_NE(Text.find(Want), std::string::npos) << Want << " in " << Text;
+}
+
+TEST_F(WorkbookExchange, TheOfficesXlsLoadsWithValuesMergesAndLooks) {
+  TOrviGrid G;
+  G.LoadFromExcel(OfficeXls.string(), 0);
+  TQdCell* Bold = G.GetCells(1, 1);
+  EXPECT_EQ(Bold->GetText(), "粗体");
+  EXPECT_TRUE(Bold->DisplayFont()->GetStyle().Contains(fsBold));
+  EXPECT_EQ(Bold->DisplayFont()->GetSize(), 14);
+  EXPECT_EQ(Bold->GetColor(), clRed);
+  EXPECT_EQ(Bold->PeekStyle()->GetBorderStyle(gbTop), gbsThin);
+  EXPECT_EQ(Bold->PeekStyle()->GetBorderColor(gbTop), clBlue);
+  EXPECT_EQ(G.GetCells(2, 1)->GetAsFloat(), 2.5);
+  EXPECT_EQ(G.GetCells(3, 1)->GetAsFloat(), 45356.0); // 2024-03-05
+  EXPECT_EQ(G.GetCells(3, 1)->GetFormatIndex(), 14);
+  EXPECT_EQ(G.GetCells(4, 1)->GetAsFloat(), 1.0);                        // TRUE
+  EXPECT_EQ(G.GetCells(5, 1)->GetAsFloat(), 5.0);                        // the formula's result
+  EXPECT_EQ(G.GetCells(2, 1)->GetColor(), DefaultStyle()->GetBgColor()); // unfilled
+  ASSERT_EQ(G.GetMergedCellCount(), 1);
+  EXPECT_EQ(G.GetMergedCellRanges(0), TRect(1, 2, 2, 2));
+  EXPECT_EQ(G.GetTexts(1, 2), "合并");
+  EXPECT_EQ(G.GetTexts(3, 2), "after");
+  TOrviGrid Second;
+  Second.LoadFromExcel(OfficeXls.string(), std::string("second"));
+  EXPECT_EQ(Second.GetTexts(1, 1), "two");
+  TOrviGrid First;
+  First.LoadFromExcel(OfficeXls.string(), std::string("第一"));
+  EXPECT_EQ(First.GetTexts(1, 1), "粗体");
+}
+
+} // namespace
