@@ -5,7 +5,10 @@
 // - a flat ODS written here (two sheets; styles, a merge, Chinese, a date, a Boolean, a
 //   formula), converted by the office to xls, loads into a grid with its values, merge
 //   and looks.
-// The suite's set-up starts the office three times for the whole binary (csv, PDF, xls).
+// - the office's HTML export of that sheet, on the clipboard as text/html, pastes into a
+//   grid with its looks and merge.
+// The suite's set-up starts the office four times for the whole binary (csv, PDF, xls,
+// HTML).
 #include "tests/support/Poppler.h"
 #include "tests/support/Soffice.h"
 
@@ -104,6 +107,7 @@ protected:
   static std::vector<fs::path> Csv; // saved file, clipboard image
   static fs::path Pdf;
   static fs::path OfficeXls;
+  static fs::path OfficeHtml;
   static std::string ClipText;
   static bool ClipMime;
 
@@ -127,6 +131,7 @@ protected:
     Csv = Office->Convert({Dir / "saved.xls", Dir / "clip.xls"}, CsvExport, "", OfficeLimit);
     Pdf = Office->Convert({Dir / "saved.xls"}, "pdf", "", OfficeLimit).at(0);
     OfficeXls = Office->Convert({Dir / "office.fods"}, "xls", "", OfficeLimit).at(0);
+    OfficeHtml = Office->Convert({Dir / "office.fods"}, "html", "", OfficeLimit).at(0);
   }
   static void TearDownTestSuite() { Office.reset(); }
 };
@@ -135,6 +140,7 @@ std::unique_ptr<TSoffice> WorkbookExchange::Office;
 std::vector<fs::path> WorkbookExchange::Csv;
 fs::path WorkbookExchange::Pdf;
 fs::path WorkbookExchange::OfficeXls;
+fs::path WorkbookExchange::OfficeHtml;
 std::string WorkbookExchange::ClipText;
 bool WorkbookExchange::ClipMime = false;
 
@@ -186,6 +192,28 @@ TEST_F(WorkbookExchange, TheOfficesXlsLoadsWithValuesMergesAndLooks) {
   TOrviGrid First;
   First.LoadFromExcel(OfficeXls.string(), std::string("第一"));
   EXPECT_EQ(First.GetTexts(1, 1), "粗体");
+}
+
+TEST_F(WorkbookExchange, TheOfficesHtmlPastesWithItsLooksAndMerge) {
+  TClipboard* Board = Clipboard();
+  Board->Open();
+  Board->SetAsText("text only");
+  Board->SetAsBytes(Board->RegisterClipboardFormat("text/html"), ReadFile(OfficeHtml));
+  Board->Close();
+  TOrviGrid G;
+  G.SetColCount(8);
+  G.SetRowCount(8);
+  G.PasteFromClipboard(TRect(1, 1, 1, 1));
+  TQdCell* Bold = G.GetCells(1, 1);
+  EXPECT_EQ(Bold->GetText(), "粗体");
+  EXPECT_TRUE(Bold->DisplayFont()->GetStyle().Contains(fsBold));
+  EXPECT_EQ(Bold->GetColor(), clRed);
+  EXPECT_EQ(G.GetCells(2, 1)->GetAsFloat(), 2.5);
+  EXPECT_EQ(G.GetCells(5, 1)->GetAsFloat(), 5.0);
+  ASSERT_EQ(G.GetMergedCellCount(), 1);
+  EXPECT_EQ(G.GetMergedCellRanges(0), TRect(1, 2, 2, 2));
+  EXPECT_EQ(G.GetTexts(1, 2), "合并");
+  EXPECT_EQ(G.GetTexts(3, 2), "after");
 }
 
 } // namespace
