@@ -44,6 +44,13 @@ void SetUpReport(TOrviGridPrinter& Printer, TOrviGrid& Grid);
 // its first page; a double click opens the preview window.
 TControl* AddPreviewPanel(TWinControl& Parent, TOrviGrid& Printed);
 
+// The formatted sheet saved as Folder/workbook.xls and read back into Grid; returns
+// the file's path.
+std::string BuildWorkbookSheet(TOrviGrid& Grid, const std::string& Folder);
+// LibreOffice's PDF of an xls file, written into Folder; empty when the office cannot
+// be run.
+std::string ConvertWithOffice(const std::string& File, const std::string& Folder);
+
 // A heading at HeadingRow and a row below it for every border style: on a cell's bottom
 // edge, and on all four edges of the cell beside it.
 void ShowBorderStyles(TOrviGrid& Grid, int32_t HeadingRow);

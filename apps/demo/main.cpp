@@ -3,6 +3,8 @@
 // prints the printing tab's sheet to out/report.pdf (and its first page into
 // out/report-page-1.png; the preview tab shows that page in a preview panel) and prints
 // where the files are.
+// out/report-page-1.png), saves the formatted sheet as out/workbook.xls (which the workbook
+// tab reads back) with LibreOffice's PDF of it beside, and prints where the files are.
 #include "DemoSheets.h"
 #include "DemoTabs.h"
 
@@ -35,8 +37,9 @@ struct TShowcase {
   TDemoTabs* Tabs;
   std::vector<std::string> Files; // one picture name per tab
   TOrviGrid* Printed = nullptr;   // the sheet the showcase prints
+  std::string WorkbookFile;       // the saved workbook the workbook tab reads
 
-  TShowcase() {
+  explicit TShowcase(const std::filesystem::path& Out) {
     Form.SetCaption("OrviGrid showcase");
     Form.SetBounds(80, 60, WindowWidth, WindowHeight);
     Tabs = new TDemoTabs(&Form);
@@ -49,6 +52,8 @@ struct TShowcase {
     AddGrid("Cell kinds 单元格类型", "cell-kinds", BuildCellKindsSheet);
     Printed = AddGrid("Printing 打印", "printing", BuildPrintedSheet);
     AddPage("Preview 预览", "preview", AddPreviewPanel(Form, *Printed));
+    TOrviGrid* Book = AddGrid("Workbook 工作簿", "workbook", [](TOrviGrid&) {});
+    WorkbookFile = BuildWorkbookSheet(*Book, Out.string());
     Form.OnResize = [this](TObject*) { Resized(); };
   }
 
@@ -90,6 +95,12 @@ struct TShowcase {
     }
     for (const std::string& File : WriteReport(*Printed, Folder.string()))
       std::cout << std::filesystem::absolute(File).string() << "\n";
+    std::cout << std::filesystem::absolute(WorkbookFile).string() << "\n";
+    std::string Pdf = ConvertWithOffice(WorkbookFile, Folder.string());
+    if (Pdf.empty())
+      std::cout << "LibreOffice could not print the workbook (is it installed?)\n";
+    else
+      std::cout << std::filesystem::absolute(Pdf).string() << "\n";
     return 0;
   }
 };
@@ -99,7 +110,7 @@ struct TShowcase {
 int main(int Argc, char** Argv) {
   std::filesystem::path Out = Argc > 1 ? Argv[1] : "out";
   try {
-    TShowcase Showcase;
+    TShowcase Showcase(Out);
     if (!HasDisplay()) {
       std::cout << "No display: the tabs are painted into pictures.\n";
       return Showcase.WritePictures(Out);

@@ -91,6 +91,7 @@ private:
     std::optional<TCellStyleShare> Shares[2]; // text, number
     bool FontRead = false;
     std::unique_ptr<TFont> Font;
+    enum { gfUnknown, gfSame, gfDiffers } GridFont = gfUnknown;
   };
   TOvWorkbook& FWorkbook;
   TWorkbookGlobals& FGlobals;
@@ -194,12 +195,25 @@ void TSheetImporter::ApplyCells() {
   bool Date1904 = FGlobals.GetDate1904();
   XlsForEachCell(FSheet, [&](TCellRecord& Record) {
     TQdCell* Cell = FGrid.GetCells(FCol0 + Record.GetCol(), FRow0 + Record.GetRow());
-    Variant Value = Record.GetValue();
     TXFRecord* XF = XFs.GetItem(Record.GetXF());
-    bool Number = Value.IsNumeric() || Value.VarType() == varDate;
-    bool DateFormatted = Date1904 && Number && XF &&
-                         IsDateTimeFormat(GridFormatIndex(XF->GetFormatIndex(), FGlobals));
-    ApplyValue(*Cell, Value, DateFormatted);
+    bool Number;
+    // The two kinds a sheet is made of, read in place; the others through their value.
+    if (Record.GetId() == XlsId::Number || Record.GetId() == XlsId::Rk) {
+      Number = true;
+      double V = static_cast<TNumberRecord&>(Record).GetNumber();
+      bool DateFormatted =
+          Date1904 && XF && IsDateTimeFormat(GridFormatIndex(XF->GetFormatIndex(), FGlobals));
+      Cell->SetAsFloat(V + (DateFormatted ? Date1904Offset : 0));
+    } else if (Record.GetId() == XlsId::LabelSst) {
+      Number = false;
+      Cell->SetAsString(static_cast<TLabelRecord&>(Record).GetText());
+    } else {
+      Variant Value = Record.GetValue();
+      Number = Value.IsNumeric() || Value.VarType() == varDate;
+      bool DateFormatted = Date1904 && Number && XF &&
+                           IsDateTimeFormat(GridFormatIndex(XF->GetFormatIndex(), FGlobals));
+      ApplyValue(*Cell, Value, DateFormatted);
+    }
     if (XF) ApplyLook(*Cell, Record.GetXF(), Number);
   });
 }
@@ -292,8 +306,17 @@ void TSheetImporter::ApplyLook(TQdCell& Cell, uint16_t XFIndex, bool Number) {
     Cell.GetStyle()->SetData(StyleData(XF, Cell.PeekStyle()->Data(), Number));
   }
   const TFont* Font = FontOf(Look, XF);
+  if (!Font) return;
   const TFont* Shown = Cell.DisplayFont();
-  if (Font && !(Shown && Shown->SameAs(*Font))) Cell.GetFont()->Assign(const_cast<TFont*>(Font));
+  // Most cells show the grid's font: whether it is the XF's is asked once per XF.
+  if (Shown == FGrid.GetFont()) {
+    if (Look.GridFont == TLook::gfUnknown)
+      Look.GridFont = Shown->SameAs(*Font) ? TLook::gfSame : TLook::gfDiffers;
+    if (Look.GridFont == TLook::gfSame) return;
+  } else if (Shown && Shown->SameAs(*Font)) {
+    return;
+  }
+  Cell.GetFont()->Assign(const_cast<TFont*>(Font));
 }
 
 void TSheetImporter::ApplyPanes() {
