@@ -122,6 +122,32 @@ TEST(BridgeDefaultContent, AWorkbookWithoutSheetsHoldsThePartsFontsXFsStylesAndF
   EXPECT_EQ(B.H().GetSheetCount(), 0);
 }
 
+TEST(BridgeDefaultContent, AWorkbookSavedWithoutSheetsReadsBackWithTheSameRecords) {
+  TBridge Saved;
+  TStringStream Stream;
+  Saved.Helper->SaveToStream(Stream);
+  TBridge Read;
+  Stream.Seek(0, TSeekOrigin::soBeginning);
+  Read.Helper->LoadFromStream(Stream);
+  TWorkbookGlobals& A = Saved.Book().GetGlobals();
+  TWorkbookGlobals& G = Read.Book().GetGlobals();
+  ASSERT_EQ(G.GetXFs().Count(), 21);
+  for (int I = 0; I < 21; ++I)
+    EXPECT_EQ(Hex(G.GetXFs().GetItem(I)->GetBody()), Hex(A.GetXFs().GetItem(I)->GetBody())) << I;
+  ASSERT_EQ(G.GetFonts().Count(), 6);
+  for (int I : {0, 1, 2, 3, 5, 6})
+    EXPECT_EQ(G.GetFonts().GetItem(I)->SaveBody(), A.GetFonts().GetItem(I)->SaveBody()) << I;
+  ASSERT_EQ(G.GetStyles().Count(), 6);
+  for (int I = 0; I < 6; ++I)
+    EXPECT_EQ(G.GetStyles().GetItem(I)->SaveBody(), A.GetStyles().GetItem(I)->SaveBody()) << I;
+  for (uint16_t Index : {5, 6, 7, 8, 23, 24, 25, 26, 41, 42, 43, 44}) {
+    ASSERT_NE(G.GetFormats().FindIndex(Index), nullptr) << Index;
+    EXPECT_EQ(G.GetFormats().FindIndex(Index)->GetText(),
+              A.GetFormats().FindIndex(Index)->GetText());
+  }
+  EXPECT_EQ(Read.H().GetSheetCount(), 0);
+}
+
 // --- export ---
 
 TEST(BridgeExport, TheGridLineFlagGivesBorderlessCellsThinBordersOnAllSixSides) {
