@@ -1,10 +1,9 @@
 // orvi-demo: the showcase. With a display it opens one window with a tab per capability;
 // without one (or with QT_QPA_PLATFORM=offscreen) it paints every tab into out/<tab>.png,
 // prints the printing tab's sheet to out/report.pdf (and its first page into
-// out/report-page-1.png; the preview tab shows that page in a preview panel) and prints
-// where the files are.
-// out/report-page-1.png), saves the formatted sheet as out/workbook.xls (which the workbook
-// tab reads back) with LibreOffice's PDF of it beside, and prints where the files are.
+// out/report-page-1.png; the preview tab shows that page in a preview panel), saves the
+// formatted sheet as out/workbook.xls (which the workbook tab reads back) with
+// LibreOffice's PDF of it beside, and prints where the files are.
 #include "DemoSheets.h"
 #include "DemoTabs.h"
 
