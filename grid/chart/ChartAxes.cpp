@@ -98,7 +98,7 @@ void TQdChartVertAxis::BeforeDrawChart() {
 }
 
 int32_t TQdChartVertAxis::CalcValuePos(double Value) const {
-  if (std::abs(Range) <= Hair) return AxisRect.Bottom;
+  if (std::abs(Range) <= Hair || !std::isfinite(Range)) return AxisRect.Bottom;
   return AxisRect.Bottom -
          static_cast<int32_t>(Round((Value - AxisMin) * (AxisRect.Bottom - AxisRect.Top) / Range));
 }
@@ -168,6 +168,7 @@ void TQdChartHorzAxis::BeforeDrawChart() {
 }
 
 int32_t TQdChartHorzAxis::CalcValuePos(double Value) const {
+  if (std::abs(Range) <= Hair || !std::isfinite(Range)) return AxisRect.Left;
   return AxisRect.Left +
          static_cast<int32_t>(Round((Value - AxisMin) * (AxisRect.Right - AxisRect.Left) / Range));
 }

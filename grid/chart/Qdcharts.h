@@ -1,3 +1,5 @@
+// The chart view and the chart cell.
+//
 // The chart view: a bar chart drawn into a rectangle of any canvas, with a value axis
 // on the left, a category axis below, dotted grid lines, one bar per value of each
 // series side by side per category, and a legend box with a shadow at the right.
@@ -9,6 +11,8 @@
 // the canvas it draws on; a layout without room, or an empty range, draws nothing.
 #pragma once
 
+#include "grid/cells/Qdstdcells.h"
+#include "grid/data/Qddatagrid.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Types.h"
 
@@ -239,6 +243,62 @@ private:
   int32_t FBarWidth = 0;
   int32_t FBarGroupWidth = 0;
   TMultiBarType FMultiBar = mbNone;
+};
+
+// ---- the chart cell
+
+// A data cell, usually merged over a block, that shows a bar chart of a range of a source
+// grid: a series per row of the range, titled by the cell left of the row, its values
+// the row's numbers (a cell that holds no number counts 0), and the texts of the row
+// above the range as categories. In a data grid it follows every edit of its source.
+class TQdBaseChart : public TQdDataCell, public IQdGridChart {
+  ORVI_CLASS(TQdBaseChart)
+public:
+  TQdBaseChart();
+  ~TQdBaseChart() override;
+
+  // The range (inclusive) of Grid, or of the cell's own grid when Grid is nullptr; an
+  // inverted range raises "范围不正确" and keeps the chart as it was.
+  void SetDataSouce(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom,
+                    TQdCustomGrid* Grid = nullptr);
+  void LoadCellsByRow();
+  // Cell of Grid changed: a title, a category or a value of the range takes it, and the
+  // chart repaints; anything else changes nothing.
+  void CheckDataSourceChange(TQdCustomGrid* Grid, TQdCell* Cell) override;
+  // Cleared when that grid goes.
+  TQdCustomGrid* GetSourceGrid() const;
+  TRect GetDataRange() const { return {FLeft, FTop, FRight, FBottom}; }
+
+  TQdChartView* GetChart() const { return FChart.get(); }
+  // A series titled "aaa".
+  TQdBarSeries* AddBarSeries();
+  // EListError for an index out of range, EInvalidCast for a series of another kind.
+  TQdBarSeries* GetBarSeries(int32_t I) const;
+  int32_t GetSeriesCount() const { return FChart->SeriesCount(); }
+  TQdBaseSeries* GetSeriesItems(int32_t I) const { return FChart->GetSeriesItems(I); }
+  TQdChartHorzAxis* GetBottomAxis() const { return FChart->HorzAxis(); }
+
+  void Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) override;
+  void Print(TCanvas* Canvas, const TRect& Rect) override;
+  bool DrawsWhenEmpty() const override { return true; }
+  bool HintsCutText() const override { return false; }
+
+protected:
+  void Initialize() override;
+
+private:
+  class TSourceWatch;
+  std::unique_ptr<TQdChartView> FChart;
+  std::unique_ptr<TSourceWatch> FSource;
+  int32_t FLeft = 0, FTop = 0, FRight = -1, FBottom = -1;
+  TQdCustomDataGrid* FRegisteredWith = nullptr;
+};
+
+// The kind registered as cellChart.
+class TQdChart : public TQdBaseChart {
+  ORVI_CLASS(TQdChart)
+public:
+  using TQdBaseChart::TQdBaseChart;
 };
 
 } // namespace orvi

@@ -15,6 +15,8 @@ inline constexpr const char* SCellTypeNotAvailable = "单元格类型 %s 不可�
 inline constexpr const char* SNotAllowMergedCells = "该操作不允许有合并单元格";
 // An image list entry asked for beyond the list (%d: the index).
 inline constexpr const char* SImageIndexOutOfRange = "指定的图片序号超出了列表范围%d";
+// A chart cell's data range whose last column or row lies before its first.
+inline constexpr const char* SChartRangeInvalid = "范围不正确";
 // A picture cell's type that names no picture format (the type follows the text).
 inline constexpr const char* SUnsupportedImageType = "不支持图片格式:";
 
@@ -24,10 +26,12 @@ inline constexpr const char* ErrWrongFileRecord = "0x%x 记录无效";
 // Grids the native file cannot represent; raised before anything is written.
 inline constexpr const char* ErrRecordTooLarge = "0x%x 记录超过 65535 字节, 无法写入文件";
 inline constexpr const char* ErrFileTooManyCols = "列数 %d 超出文件格式的范围 (最多 65535 列)";
-inline constexpr const char* ErrFileTextTooLong = "单元格 (%d, %d) 的文本超过 32763 个字符, 无法写入文件";
+inline constexpr const char* ErrFileTextTooLong =
+    "单元格 (%d, %d) 的文本超过 32763 个字符, 无法写入文件";
 inline constexpr const char* ErrFileImageTooLarge = "图片 %d 超过 65535 字节, 无法写入文件";
 inline constexpr const char* ErrFileTooManyStyles = "样式数超出文件格式的范围 (最多 65536 个)";
-inline constexpr const char* ErrFileRowStyle = "第 %d 行的样式序号 %d 超出文件格式的范围 (最多 4096 个)";
+inline constexpr const char* ErrFileRowStyle =
+    "第 %d 行的样式序号 %d 超出文件格式的范围 (最多 4096 个)";
 inline constexpr const char* ErrFileMergeRange = "合并区域 (%d, %d)-(%d, %d) 超出文件格式的范围";
 inline constexpr const char* ErrFileTooManyMerges = "合并区域超过 8191 个, 无法写入文件";
 inline constexpr const char* ErrFileRowHeight = "第 %d 行的高度超出文件格式的范围";

@@ -18,12 +18,12 @@
 
 namespace orvi::test {
 
-// A form with a grid whose window is Width x Height (frame and bars included) at
-// (10, 10).
-struct GridForm {
+// A form with a grid (of kind TGrid) whose window is Width x Height (frame and bars
+// included) at (10, 10).
+template <class TGrid> struct GridFormOf {
   TForm Form;
-  TOrviGrid* Grid;
-  explicit GridForm(int32_t Width = 400, int32_t Height = 300) : Grid(new TOrviGrid(&Form)) {
+  TGrid* Grid;
+  explicit GridFormOf(int32_t Width = 400, int32_t Height = 300) : Grid(new TGrid(&Form)) {
     Form.SetBounds(100, 100, Width + 20, Height + 20);
     Grid->SetParent(&Form);
     Grid->SetBounds(10, 10, Width, Height);
@@ -83,7 +83,8 @@ struct GridForm {
     }
   }
   QScrollBar* Bar(Qt::Orientation O) const {
-    for (QScrollBar* B : Widget()->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+    QWidget* W = Widget();
+    for (QScrollBar* B : W->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
       if (B->orientation() == O) return B;
     return nullptr;
   }
@@ -101,5 +102,7 @@ struct GridForm {
     return I;
   }
 };
+
+using GridForm = GridFormOf<TOrviGrid>;
 
 } // namespace orvi::test
