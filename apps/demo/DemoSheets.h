@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace orvi {
+class TOrviDataGrid;
 class TOrviGridPrinter;
 } // namespace orvi
 
@@ -43,6 +44,12 @@ void SetUpReport(TOrviGridPrinter& Printer, TOrviGrid& Grid);
 // The printing sheet's report in a preview panel of Parent's, fitted to the panel on
 // its first page; a double click opens the preview window.
 TControl* AddPreviewPanel(TWinControl& Parent, TOrviGrid& Printed);
+
+// Monthly sales by region under two bar charts that follow the figures, a curve shape of
+// the year's progress and a schedule shape; a data grid of Parent's.
+TOrviDataGrid* AddChartsSheet(TWinControl& Parent);
+// That sheet printed, charts and shapes included, to Folder/charts.pdf; returns the path.
+std::string WriteChartsReport(TOrviDataGrid& Grid, const std::string& Folder);
 
 // The formatted sheet saved as Folder/workbook.xls and read back into Grid; returns
 // the file's path.

@@ -3,10 +3,12 @@
 // prints the printing tab's sheet to out/report.pdf (and its first page into
 // out/report-page-1.png; the preview tab shows that page in a preview panel), saves the
 // formatted sheet as out/workbook.xls (which the workbook tab reads back) with
-// LibreOffice's PDF of it beside, and prints where the files are.
+// LibreOffice's PDF of it beside, prints the charts tab to out/charts.pdf, and prints
+// where the files are.
 #include "DemoSheets.h"
 #include "DemoTabs.h"
 
+#include "grid/data/Qddatagrid.h"
 #include "platform/controls/Forms.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -34,9 +36,10 @@ bool HasDisplay() {
 struct TShowcase {
   TForm Form;
   TDemoTabs* Tabs;
-  std::vector<std::string> Files; // one picture name per tab
-  TOrviGrid* Printed = nullptr;   // the sheet the showcase prints
-  std::string WorkbookFile;       // the saved workbook the workbook tab reads
+  std::vector<std::string> Files;  // one picture name per tab
+  TOrviGrid* Printed = nullptr;    // the sheet the showcase prints
+  TOrviDataGrid* Charts = nullptr; // the charts sheet, printed too
+  std::string WorkbookFile;        // the saved workbook the workbook tab reads
 
   explicit TShowcase(const std::filesystem::path& Out) {
     Form.SetCaption("OrviGrid showcase");
@@ -51,6 +54,8 @@ struct TShowcase {
     AddGrid("Cell kinds 单元格类型", "cell-kinds", BuildCellKindsSheet);
     Printed = AddGrid("Printing 打印", "printing", BuildPrintedSheet);
     AddPage("Preview 预览", "preview", AddPreviewPanel(Form, *Printed));
+    Charts = AddChartsSheet(Form);
+    AddPage("Charts 图表", "charts", Charts);
     TOrviGrid* Book = AddGrid("Workbook 工作簿", "workbook", [](TOrviGrid&) {});
     WorkbookFile = BuildWorkbookSheet(*Book, Out.string());
     Form.OnResize = [this](TObject*) { Resized(); };
@@ -94,6 +99,8 @@ struct TShowcase {
     }
     for (const std::string& File : WriteReport(*Printed, Folder.string()))
       std::cout << std::filesystem::absolute(File).string() << "\n";
+    std::cout << std::filesystem::absolute(WriteChartsReport(*Charts, Folder.string())).string()
+              << "\n";
     std::cout << std::filesystem::absolute(WorkbookFile).string() << "\n";
     std::string Pdf = ConvertWithOffice(WorkbookFile, Folder.string());
     if (Pdf.empty())

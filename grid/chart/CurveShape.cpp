@@ -74,10 +74,11 @@ void TQdCurveShape::Draw(TCanvas* Canvas) {
   if (FGrid) DrawOn(Canvas, FGrid->ScreenShapeGeometry());
 }
 
-void TQdCurveShape::DrawCurves(TCanvas* Canvas, const std::vector<int32_t>& X, int32_t Top,
-                               int32_t Bottom) const {
+void TQdCurveShape::DrawCurves(TCanvas* Canvas, const TGridShapeGeometry& At,
+                               const std::vector<int32_t>& X, int32_t Top, int32_t Bottom) const {
   for (const auto& Curve : FCurves) {
     Canvas->SetPen(Curve->GetPen());
+    Canvas->GetPen()->SetWidth(At.Scaled(Curve->GetPen()->GetWidth()));
     const int32_t N = std::min<int32_t>(Curve->Count(), static_cast<int32_t>(X.size()));
     for (int32_t I = 0; I < N; ++I) {
       const auto Y =
@@ -101,7 +102,7 @@ void TQdCurveShape::DrawOn(TCanvas* Canvas, const TGridShapeGeometry& At) {
     X.push_back(Edge);
     Edge += At.ColWidth(Block.Left + I);
   }
-  DrawCurves(Canvas, X, At.RowTop(Block.Top), At.RowTop(Block.Bottom + 1));
+  DrawCurves(Canvas, At, X, At.RowTop(Block.Top), At.RowTop(Block.Bottom + 1));
 }
 
 } // namespace orvi

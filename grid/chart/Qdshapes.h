@@ -57,9 +57,10 @@ public:
   void DrawOn(TCanvas* Canvas, const TGridShapeGeometry& At) override;
 
 protected:
-  // The curves as polylines through (X[i], the value's height between Top and Bottom).
-  void DrawCurves(TCanvas* Canvas, const std::vector<int32_t>& X, int32_t Top,
-                  int32_t Bottom) const;
+  // The curves as polylines through (X[i], the value's height between Top and Bottom),
+  // their pens as wide on paper as on screen.
+  void DrawCurves(TCanvas* Canvas, const TGridShapeGeometry& At, const std::vector<int32_t>& X,
+                  int32_t Top, int32_t Bottom) const;
 
 private:
   std::vector<std::unique_ptr<TQdCurveLine>> FCurves;

@@ -59,7 +59,7 @@ void TQdScheduleCurveShape::DrawOn(TCanvas* Canvas, const TGridShapeGeometry& At
 
   if (TQdCustomGrid* Grid = GetGrid()) Canvas->SetFont(Grid->GetFont());
   Canvas->GetPen()->SetColor(clBlack);
-  Canvas->GetPen()->SetWidth(1);
+  Canvas->GetPen()->SetWidth(At.Scaled(1));
   Canvas->GetPen()->SetStyle(psSolid);
   Canvas->GetBrush()->SetStyle(bsClear);
   auto Box = [&](int32_t Left, int32_t Right, int32_t Row, const std::string& Text) {
@@ -102,7 +102,7 @@ void TQdScheduleCurveShape::DrawOn(TCanvas* Canvas, const TGridShapeGeometry& At
   for (int32_t I = 0; I < CurveCount(); ++I) Points = std::max(Points, GetCurves(I)->Count());
   for (int32_t M = 0; M < Points; ++M) X.push_back(MonthX(M));
   const int32_t Top = Y0 + At.RowHeight(Block.Top) + At.RowHeight(Block.Top + 1);
-  DrawCurves(Canvas, X, Top, At.RowTop(Block.Bottom - 4));
+  DrawCurves(Canvas, At, X, Top, At.RowTop(Block.Bottom - 4));
 }
 
 } // namespace orvi

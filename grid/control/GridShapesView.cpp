@@ -31,6 +31,7 @@ public:
     return Edge(Col, FRange.GridCol, FRange.ColCount, FRange.PageCol, FInfo.ColPos,
                 [this](int32_t C) { return FGrid.GetColWidths(C); });
   }
+  int32_t Scaled(int32_t ScreenPixels) const override { return FGrid.ScreenToPaper(ScreenPixels); }
   int32_t RowTop(int32_t Row) const override {
     return Edge(Row, FRange.GridRow, FRange.RowCount, FRange.PageRow, FInfo.RowPos,
                 [this](int32_t R) { return FGrid.GetRowHeights(R); });

@@ -25,6 +25,8 @@ public:
   virtual ~TGridShapeGeometry() = default;
   virtual int32_t ColLeft(int32_t Col) const = 0;
   virtual int32_t RowTop(int32_t Row) const = 0;
+  // A size in screen pixels (a pen's width) on the canvas drawn on.
+  virtual int32_t Scaled(int32_t ScreenPixels) const { return ScreenPixels; }
   int32_t ColWidth(int32_t Col) const { return ColLeft(Col + 1) - ColLeft(Col); }
   int32_t RowHeight(int32_t Row) const { return RowTop(Row + 1) - RowTop(Row); }
 };
