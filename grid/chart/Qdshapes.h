@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace orvi {
@@ -86,6 +87,10 @@ public:
   // The curve's value at Date's month; months skipped since its last value keep that
   // value, so the curve stays level through them.
   void AddValue(int32_t CurveIndex, TDateTime Date, double Value);
+  // What month M's box in Row shows: the month's number in the block's second row and
+  // fifth-last row, curve 0's value and increment in the next two, curve 1's in the last
+  // two ("#.00"; empty without such a value), nothing in the rows between.
+  std::string MonthBoxText(int32_t M, int32_t Row) const;
   void DrawOn(TCanvas* Canvas, const TGridShapeGeometry& At) override;
 };
 

@@ -45,6 +45,26 @@ void TQdScheduleCurveShape::AddValue(int32_t CurveIndex, TDateTime Date, double 
   Curve->SetValues(K, Value);
 }
 
+std::string TQdScheduleCurveShape::MonthBoxText(int32_t M, int32_t Row) const {
+  const TRect Block = GetCellRect();
+  auto Value = [&](int32_t Curve, bool Increment) -> std::string {
+    if (CurveCount() <= Curve || GetCurves(Curve)->Count() <= M) return {};
+    const TQdCurveLine* Line = GetCurves(Curve);
+    return FormatFloat("#.00", Line->GetValues(M) - (Increment ? Line->GetValues(M - 1) : 0));
+  };
+  // The month rows first, when a short block makes rows coincide.
+  if (Row == Block.Top + 1 || Row == Block.Bottom - 4) {
+    int Year = 0, StartMonth = 0;
+    YearMonth(StartDate, Year, StartMonth);
+    return std::to_string((StartMonth - 1 + M - 1) % 12 + 1);
+  }
+  if (Row == Block.Bottom - 3) return Value(0, false);
+  if (Row == Block.Bottom - 2) return Value(0, true);
+  if (Row == Block.Bottom - 1) return Value(1, false);
+  if (Row == Block.Bottom) return Value(1, true);
+  return {};
+}
+
 void TQdScheduleCurveShape::DrawOn(TCanvas* Canvas, const TGridShapeGeometry& At) {
   const int32_t N = MonthCount();
   if (N <= 0) return;
@@ -67,31 +87,9 @@ void TQdScheduleCurveShape::DrawOn(TCanvas* Canvas, const TGridShapeGeometry& At
     Canvas->Rectangle(R);
     if (!Text.empty()) WriteText(Canvas, R, 2, 0, Text, gaCenterCenter, false);
   };
-  auto Value = [&](int32_t Curve, int32_t M, bool Increment) -> std::string {
-    if (CurveCount() <= Curve || GetCurves(Curve)->Count() <= M) return {};
-    const TQdCurveLine* Line = GetCurves(Curve);
-    double V = Line->GetValues(M) - (Increment ? Line->GetValues(M - 1) : 0);
-    return FormatFloat("#.00", V);
-  };
-
-  for (int32_t M = 1; M <= N; ++M) {
-    const std::string Month = std::to_string((StartMonth - 1 + M - 1) % 12 + 1);
-    for (int32_t Row = Block.Top + 1; Row <= Block.Bottom; ++Row) {
-      std::string Text;
-      // The month rows first, when a short block makes rows coincide.
-      if (Row == Block.Top + 1 || Row == Block.Bottom - 4)
-        Text = Month;
-      else if (Row == Block.Bottom - 3)
-        Text = Value(0, M, false);
-      else if (Row == Block.Bottom - 2)
-        Text = Value(0, M, true);
-      else if (Row == Block.Bottom - 1)
-        Text = Value(1, M, false);
-      else if (Row == Block.Bottom)
-        Text = Value(1, M, true);
-      Box(MonthX(M - 1), MonthX(M), Row, Text);
-    }
-  }
+  for (int32_t M = 1; M <= N; ++M)
+    for (int32_t Row = Block.Top + 1; Row <= Block.Bottom; ++Row)
+      Box(MonthX(M - 1), MonthX(M), Row, MonthBoxText(M, Row));
   for (int Year = StartYear, First = 0; Year <= EndYear; ++Year) {
     const int32_t Next = Year == EndYear ? N : First + (Year == StartYear ? 13 - StartMonth : 12);
     Box(MonthX(First), Year == EndYear ? X1 : MonthX(Next), Block.Top, std::to_string(Year) + "年");

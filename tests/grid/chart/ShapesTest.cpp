@@ -184,6 +184,18 @@ TEST(ScheduleShape, DrawsYearsMonthsCurvesAndTable) {
   G.Grid.AddShape(S);
   G.Paint();
   ASSERT_EQ(S->MonthCount(), 12);
+  // The month rows read 3 .. 12, 1, 2; curve 0's table its values and increments.
+  std::string Months;
+  for (int32_t M = 1; M <= 12; ++M) Months += S->MonthBoxText(M, 2) + " ";
+  EXPECT_EQ(Months, "3 4 5 6 7 8 9 10 11 12 1 2 ");
+  EXPECT_EQ(S->MonthBoxText(12, 6), "2");
+  struct Case {
+    int32_t Month, Row;
+    const char* Text;
+  } Table[] = {{1, 7, "8.33"}, {6, 7, "50.00"}, {12, 7, "100.00"}, {6, 8, "8.33"},
+               {6, 9, ""},     {6, 10, ""},     {6, 4, ""}};
+  for (const Case& C : Table)
+    EXPECT_EQ(S->MonthBoxText(C.Month, C.Row), C.Text) << C.Month << "," << C.Row;
   const int32_t X0 = G.Grid.CalcLeft(1), X1 = G.Grid.CalcLeft(13);
   auto MonthX = [&](int32_t M) { return X0 + MulDiv(X1 - X0, M, 12); };
   const int32_t YearMiddle = (G.Grid.CalcTop(1) + G.Grid.CalcTop(2)) / 2;
