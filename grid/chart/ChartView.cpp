@@ -119,41 +119,39 @@ int32_t TQdChartView::CalcBarWidth() {
   return Width;
 }
 
-void TQdChartView::CalcYMinMaxValue(double& Min, double& Max) const {
+namespace {
+// The extent over the XY series that Take gives one for (it returns false to skip a
+// series): the first taken as it is, later ones widening it; -1 and -1 with none.
+template <class FTake>
+void SeriesExtent(const std::vector<std::unique_ptr<TQdBaseSeries>>& Series, double& Min,
+                  double& Max, FTake Take) {
   Min = Max = -1.0;
   bool First = true;
-  for (const auto& S : FSeries) {
+  for (const auto& S : Series) {
     auto* XY = dynamic_cast<const TQdXYSeries*>(S.get());
-    if (!XY || XY->Count() == 0) continue; // a series without values adds nothing
     double SMin = Min, SMax = Max;
-    XY->GetYMinMaxValue(SMin, SMax);
-    if (First) {
-      Min = SMin;
-      Max = SMax;
-      First = false;
-    } else {
-      Min = std::min(Min, SMin);
-      Max = std::max(Max, SMax);
-    }
+    if (!XY || !Take(*XY, SMin, SMax)) continue;
+    Min = First ? SMin : std::min(Min, SMin);
+    Max = First ? SMax : std::max(Max, SMax);
+    First = false;
   }
+}
+} // namespace
+
+void TQdChartView::CalcYMinMaxValue(double& Min, double& Max) const {
+  SeriesExtent(FSeries, Min, Max, [](const TQdXYSeries& XY, double& SMin, double& SMax) {
+    if (XY.Count() == 0) return false; // a series without values adds nothing
+    XY.GetYMinMaxValue(SMin, SMax);
+    return true;
+  });
 }
 
 void TQdChartView::CalcXMinMaxValue(double& Min, double& Max) const {
-  Min = Max = -1.0;
-  bool First = true;
-  for (const auto& S : FSeries) {
-    auto* XY = dynamic_cast<const TQdXYSeries*>(S.get());
-    if (!XY) continue;
-    double SMin = XY->GetFirstXValue(), SMax = XY->GetLastXValue();
-    if (First) {
-      Min = SMin;
-      Max = SMax;
-      First = false;
-    } else {
-      Min = std::min(Min, SMin);
-      Max = std::max(Max, SMax);
-    }
-  }
+  SeriesExtent(FSeries, Min, Max, [](const TQdXYSeries& XY, double& SMin, double& SMax) {
+    SMin = XY.GetFirstXValue();
+    SMax = XY.GetLastXValue();
+    return true;
+  });
 }
 
 // ---- paint

@@ -8,6 +8,7 @@
 #include "grid/print/Qdprnpages.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/printing/Printers.h"
+#include "tests/support/PdfPrinter.h"
 #include "tests/support/Poppler.h"
 #include "tests/support/TempFolder.h"
 
@@ -47,13 +48,11 @@ protected:
   TOrviGridPrinter Printer;
   TQdBaseChart* Chart = nullptr;
   std::string File;
+  std::unique_ptr<TPdfPrinterScope> Pdf;
 
   void SetUp() override {
     File = Path("charts.pdf");
-    auto Pdf = std::make_unique<TPrinter>();
-    Pdf->SelectPdfPrinter();
-    Pdf->SetOutputFileName(File);
-    SetPrinter(std::move(Pdf));
+    Pdf = std::make_unique<TPdfPrinterScope>(File);
     Grid.SetColCount(8);
     Grid.SetRowCount(20);
     Grid.SetDefaultColWidth(60);
@@ -76,7 +75,7 @@ protected:
     Printer.SetGrid(&Grid);
     Printer.SetCenterHorzAlign(false);
   }
-  void TearDown() override { SetPrinter(nullptr); }
+  void TearDown() override { Pdf.reset(); }
 
   // Page 1's edges of grid column Col and row Row at the report's resolution (96 dpi).
   int32_t ColEdge(int32_t Col) const {

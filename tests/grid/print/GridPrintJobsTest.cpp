@@ -6,6 +6,7 @@
 #include "grid/print/Qdprnprinter.h"
 #include "platform/printing/Printers.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/PdfPrinter.h"
 #include "tests/support/Poppler.h"
 #include "tests/support/TempFolder.h"
 
@@ -31,13 +32,11 @@ protected:
   TOrviGrid Grid;
   TOrviGridPrinter P;
   std::string File;
+  std::unique_ptr<TPdfPrinterScope> Pdf;
 
   void SetUp() override {
     File = Path("grid.pdf");
-    auto Fresh = std::make_unique<TPrinter>();
-    Fresh->SelectPdfPrinter();
-    Fresh->SetOutputFileName(File);
-    SetPrinter(std::move(Fresh));
+    Pdf = std::make_unique<TPdfPrinterScope>(File);
     Grid.SetColCount(11);
     Grid.SetRowCount(101);
     Grid.SetDefaultColWidth(70);
@@ -50,7 +49,7 @@ protected:
     P.SetPaperHeight(31.75);
     P.SetDocumentName("Stock list");
   }
-  void TearDown() override { SetPrinter(nullptr); }
+  void TearDown() override { Pdf.reset(); }
 
   static std::string Cell(int32_t C, int32_t R) {
     return "c" + std::to_string(C) + "r" + std::to_string(R) + ".";

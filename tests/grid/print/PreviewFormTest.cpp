@@ -14,6 +14,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/printing/Printers.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/PdfPrinter.h"
 #include "tests/support/Poppler.h"
 #include "tests/support/TempFolder.h"
 
@@ -46,15 +47,13 @@ protected:
   TOrviGrid Grid;
   TOrviGridPrinter GridPrinter;
   std::string File;
+  std::unique_ptr<TPdfPrinterScope> Pdf;
   std::vector<int32_t> Begun;
   std::vector<std::string> Errors;
 
   void SetUp() override {
     File = Path("preview.pdf");
-    auto Fresh = std::make_unique<TPrinter>();
-    Fresh->SelectPdfPrinter();
-    Fresh->SetOutputFileName(File);
-    SetPrinter(std::move(Fresh));
+    Pdf = std::make_unique<TPdfPrinterScope>(File);
     Grid.SetColCount(7);
     Grid.SetRowCount(121);
     Grid.SetDefaultColWidth(70);
@@ -66,7 +65,7 @@ protected:
     Application()->OnException = [this](const std::exception& E) { Errors.push_back(E.what()); };
   }
   void TearDown() override {
-    SetPrinter(nullptr);
+    Pdf.reset();
     Application()->OnException = nullptr;
   }
 
