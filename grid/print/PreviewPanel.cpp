@@ -80,10 +80,17 @@ void TQdBasePreviewPanel::Resize() {
   SetTopLeftPos({FLeftPos, FTopPos});
 }
 
+// The page and its margins, and at least the client area: a page that fits the window
+// keeps the same range whatever its zoom, so the bar is not set (and redrawn) anew.
+int64_t TQdBasePreviewPanel::ScrollRange(bool Horz) const {
+  int64_t Content = Horz ? int64_t{GetPageWidth()} + 2 * int64_t{FHorzMargin}
+                         : int64_t{GetPageHeight()} + 2 * int64_t{FVertMargin};
+  return std::max<int64_t>(Content, Horz ? ClientWidth() : ClientHeight());
+}
+
 int32_t TQdBasePreviewPanel::MaxPos(bool Horz) const {
   // The bar's own bound: Max - (Page - 1).
-  int64_t Range = Horz ? int64_t{GetPageWidth()} + 2 * int64_t{FHorzMargin}
-                       : int64_t{GetPageHeight()} + 2 * int64_t{FVertMargin};
+  int64_t Range = ScrollRange(Horz);
   int64_t Page = (Horz ? ClientWidth() : ClientHeight()) / 3;
   return static_cast<int32_t>(
       std::clamp<int64_t>(Range - std::max<int64_t>(Page - 1, 0), 0, INT32_MAX));
@@ -94,9 +101,7 @@ void TQdBasePreviewPanel::UpdateScrollBars() {
   for (bool Horz : {true, false}) {
     TScrollInfo Info;
     Info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    int64_t Range = Horz ? int64_t{GetPageWidth()} + 2 * int64_t{FHorzMargin}
-                         : int64_t{GetPageHeight()} + 2 * int64_t{FVertMargin};
-    Info.nMax = static_cast<int32_t>(std::clamp<int64_t>(Range, 0, INT32_MAX));
+    Info.nMax = static_cast<int32_t>(std::clamp<int64_t>(ScrollRange(Horz), 0, INT32_MAX));
     Info.nPage = static_cast<uint32_t>(std::max(0, (Horz ? ClientWidth() : ClientHeight()) / 3));
     Info.nPos = Horz ? FLeftPos : FTopPos;
     SetScrollInfo(Horz ? SB_HORZ : SB_VERT, Info);

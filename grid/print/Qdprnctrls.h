@@ -51,6 +51,7 @@ protected:
   virtual bool HasOverlay() const { return false; }
   // The largest position of a bar (0 when everything fits).
   int32_t MaxPos(bool Horz) const;
+  int64_t ScrollRange(bool Horz) const;
 
 private:
   int32_t FHorzMargin = 20;

@@ -582,6 +582,29 @@ TEST_F(PreviewPanel, ScrollBarsTakeFullPositionsAndStayWithinTheirRange) {
   EXPECT_EQ(F.Panel->GetScrollPos(SB_VERT), 4000);
 }
 
+// A range covers at least the client area: a page narrower than the window keeps the
+// horizontal bar as it was through zoom changes, while the vertical one follows.
+TEST_F(PreviewPanel, ScrollRangesCoverAtLeastTheClientArea) {
+  PreviewForm F(900, 600); // an A4 page is 794 pixels wide, 1123 high
+  auto Range = [&](int32_t Bar) {
+    TScrollInfo I;
+    I.fMask = SIF_RANGE;
+    F.Panel->GetScrollInfo(Bar, I);
+    return I.nMax;
+  };
+  EXPECT_EQ(Range(SB_HORZ), 900);
+  EXPECT_EQ(Range(SB_VERT), 1123 + 40);
+  F.Panel->SetFitToWindow(true);
+  EXPECT_EQ(Range(SB_HORZ), 900);
+  EXPECT_EQ(Range(SB_VERT), 600);
+  F.Panel->SetFitToWindow(false);
+  EXPECT_EQ(Range(SB_HORZ), 900);
+  EXPECT_EQ(Range(SB_VERT), 1123 + 40);
+  F.Panel->SetZoom(200);
+  EXPECT_EQ(Range(SB_HORZ), F.Panel->GetPageWidth() + 2 * F.Panel->GetHorzMargin());
+  EXPECT_GT(Range(SB_HORZ), 900);
+}
+
 TEST_F(PreviewPanel, ATallPageScrollsToItsEndWithTheRealThumb) {
   PreviewForm F;
   F.Grid.SetRowCount(5000);
