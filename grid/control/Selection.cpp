@@ -72,7 +72,14 @@ bool TSelection::InnerSetCurrent(TPoint Cell, bool UpdateEnd) {
   } Level{this};
   TQdCell* WasActive = FGrid->GetActiveCell();
   FGrid->ChangeActiveCell(nullptr);
-  if (!FGrid->IsUpdating() && !FGrid->CurrentChanging(Cell)) {
+  bool Allowed;
+  try {
+    Allowed = FGrid->IsUpdating() || FGrid->CurrentChanging(Cell);
+  } catch (...) {
+    FGrid->ChangeActiveCell(WasActive); // a failure vetoes the move as well
+    throw;
+  }
+  if (!Allowed) {
     FGrid->ChangeActiveCell(WasActive); // vetoed: everything stays as it was
     return false;
   }

@@ -533,6 +533,8 @@ void TDataSet::Insert() {
     FBuffers.insert(FBuffers.begin() + FActiveRecord, TRecordBuffer());
     FBuffers.resize(FBufferCount);
     ++FRecordCount;
+  } else if (FRecordCount == 1) {
+    // A window of one record: the new record takes the current one's place in it.
   } else if (FActiveRecord < FRecordCount - 1) {
     std::rotate(FBuffers.begin() + FActiveRecord, FBuffers.begin() + FRecordCount - 1,
                 FBuffers.begin() + FRecordCount);

@@ -152,6 +152,24 @@ TEST_P(WindowEach, GrowingBufferCountFillsWithoutMoving) {
   EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 7);
 }
 
+// A window of a single record (no link asks for more) takes an inserted record in the
+// current one's place; cancelling brings the current one back, posting keeps the new one.
+TEST_P(WindowEach, AnInsertIntoAWindowOfOneRecordReplacesItsOnlyBuffer) {
+  std::unique_ptr<TDataSet> DS = GetParam().Make(3);
+  ASSERT_EQ(DS->BufferCount(), 1);
+  DS->Next();
+  DS->Insert();
+  EXPECT_EQ(DS->WindowCount(), 1);
+  EXPECT_TRUE(DS->FieldByName("ID")->IsNull());
+  DS->Cancel();
+  EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 2);
+  DS->Insert();
+  DS->FieldByName("ID")->SetAsInteger(9);
+  DS->Post();
+  EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 9);
+  EXPECT_EQ(DS->RecordCount(), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, WindowEach, testing::ValuesIn(AllDataSets()),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
