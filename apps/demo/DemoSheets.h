@@ -58,6 +58,10 @@ std::string BuildWorkbookSheet(TOrviGrid& Grid, const std::string& Folder);
 // be run.
 std::string ConvertWithOffice(const std::string& File, const std::string& Folder);
 
+// The bundled sample of orders, copied to Folder/orders.sqlite, in a database grid of
+// Parent's with two computed columns and a footer of totals.
+TControl* AddDatabaseGrid(TWinControl& Parent, const std::string& Folder);
+
 // A heading at HeadingRow and a row below it for every border style: on a cell's bottom
 // edge, and on all four edges of the cell beside it.
 void ShowBorderStyles(TOrviGrid& Grid, int32_t HeadingRow);

@@ -58,6 +58,7 @@ struct TShowcase {
     AddPage("Charts 图表", "charts", Charts);
     TOrviGrid* Book = AddGrid("Workbook 工作簿", "workbook", [](TOrviGrid&) {});
     WorkbookFile = BuildWorkbookSheet(*Book, Out.string());
+    AddPage("Database 数据库", "database", AddDatabaseGrid(Form, Out.string()));
     Form.OnResize = [this](TObject*) { Resized(); };
   }
 
