@@ -77,6 +77,10 @@ void TQdBaseChart::Initialize() {
   }
 }
 
+void TQdBaseChart::DataGridDestroying(TQdCustomGrid* Grid) {
+  if (Grid == FRegisteredWith) FRegisteredWith = nullptr;
+}
+
 TQdCustomGrid* TQdBaseChart::GetSourceGrid() const { return FSource->Grid; }
 
 void TQdBaseChart::SetDataSouce(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom,

@@ -265,6 +265,7 @@ public:
   // Cell of Grid changed: a title, a category or a value of the range takes it, and the
   // chart repaints; anything else changes nothing.
   void CheckDataSourceChange(TQdCustomGrid* Grid, TQdCell* Cell) override;
+  void DataGridDestroying(TQdCustomGrid* Grid) override;
   // Cleared when that grid goes.
   TQdCustomGrid* GetSourceGrid() const;
   TRect GetDataRange() const { return {FLeft, FTop, FRight, FBottom}; }

@@ -47,6 +47,12 @@ TQdCustomDataGrid::TQdCustomDataGrid(TComponent* AOwner) : TQdCustomGrid(AOwner)
 }
 
 TQdCustomDataGrid::~TQdCustomDataGrid() {
+  // The chart cells are freed with the cells, after this part of the grid: they forget
+  // it now instead of leaving its chart list then.
+  if (FCharts)
+    for (IQdGridChart* Chart : std::vector<IQdGridChart*>(*FCharts))
+      Chart->DataGridDestroying(this);
+  FCharts.reset();
   // The footer is a child window of this grid: it goes while the grid is whole.
   delete FFooter;
   delete FHeaderMenu;

@@ -96,6 +96,9 @@ public:
 class IQdGridChart {
 public:
   virtual void CheckDataSourceChange(TQdCustomGrid* Grid, TQdCell* Cell) = 0;
+  // The grid it registered with is being freed: the chart must not call it again (its
+  // cells, the chart among them, go after the grid's own parts).
+  virtual void DataGridDestroying(TQdCustomGrid* Grid) {}
 
 protected:
   ~IQdGridChart() = default;

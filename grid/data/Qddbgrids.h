@@ -20,6 +20,8 @@ namespace orvi {
 
 class TDataSource;
 class TExprsGraph;
+class TFiler;
+class TStream;
 class TStrings;
 
 enum TQdDBColumnDataType : uint8_t {
@@ -61,7 +63,24 @@ public:
   }
   TExprsGraph* GetExprsGraph() const { return FExprsGraph.get(); }
 
+  // --- the column layout (grid/data/DataConfig.cpp) ---
+  // Every non-fixed column's title, field name and cell kind as an XML text (UTF-8).
+  void SaveDataConfig(std::string& Text) const;
+  // Replaces the columns from such a text (UTF-8, or the ANSI code page of older texts).
+  // Everything is checked first: a text that is not XML, another root ("无法识别的配置文件")
+  // or an unknown cell kind raises and changes nothing.
+  void LoadDataConfig(const std::string& Text);
+  // The layout text alone, written beside the old file and renamed over it.
+  void SaveDataConfigFile(const std::string& FileName) const;
+  void LoadDataConfigFile(const std::string& FileName);
+  // The stored form's "DataConfig": a 32-bit byte count, then the layout text.
+  void ReadDataConfig(TStream& Stream);
+  void WriteDataConfig(TStream& Stream) const;
+  void DefineProperties(TFiler* Filer) override;
+
 protected:
+  // After a layout was loaded (the database view lays its rows out again).
+  virtual void DataConfigLoaded() {}
   TQdGridColumn* CreateColumn() override;
   std::unique_ptr<TExprsGraph> FExprsGraph;
 };

@@ -15,6 +15,8 @@ inline constexpr const char* SCellTypeNotAvailable = "单元格类型 %s 不可�
 inline constexpr const char* SNotAllowMergedCells = "该操作不允许有合并单元格";
 // An image list entry asked for beyond the list (%d: the index).
 inline constexpr const char* SImageIndexOutOfRange = "指定的图片序号超出了列表范围%d";
+// A column layout text whose root is not the database grid's.
+inline constexpr const char* SUnknownDataConfig = "无法识别的配置文件";
 // A chart cell's data range whose last column or row lies before its first.
 inline constexpr const char* SChartRangeInvalid = "范围不正确";
 // A picture cell's type that names no picture format (the type follows the text).
