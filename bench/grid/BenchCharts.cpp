@@ -83,11 +83,6 @@ struct OrviSheet {
   std::vector<TQdBaseChart*> Charts;
   OrviSheet() = default;
   OrviSheet(OrviSheet&&) = default;
-  // The chart cells leave the grid's chart list while the grid is whole: freed with the
-  // grid's cells they would unregister from a list already gone.
-  ~OrviSheet() {
-    if (Grid) Grid->ClearAll();
-  }
   // The source cell of the edited value.
   TPoint Edited() const {
     const int K = EditedChart;

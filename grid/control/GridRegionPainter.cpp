@@ -231,15 +231,15 @@ void TGridRegionPainter::PaintContent(TQdCell* Cell, TPoint Coord, const TRect& 
   if (Clipped) {
     HadClip = FCanvas.GetClipRgn(Base);
     // A cell draws within its own rows and the lines round them (text runs on sideways
-    // only), so only finished cells beside it matter: the clip stays a plain rectangle
-    // wherever it can, which the painter fills and draws text into far faster than a
-    // region with holes.
+    // only), so only finished cells beside it matter, and each takes the band's whole
+    // height: the clip stays a plain rectangle wherever it can, which the painter fills
+    // and draws text into far faster than a region with holes.
     TRect Band{Allowed.Left, std::max(Allowed.Top, Rect.Top - 1), Allowed.Right,
                std::min(Allowed.Bottom, Rect.Bottom + 1)};
     TRegion Clip(Band);
     for (const TRect& F : Finished)
       if (F.Left < Band.Right && Band.Left < F.Right && F.Top < Band.Bottom && Band.Top < F.Bottom)
-        Clip = Clip.Subtracted(TRegion(F));
+        Clip = Clip.Subtracted(TRegion(TRect(F.Left, Band.Top, F.Right, Band.Bottom)));
     TPoint Org = FCanvas.GetViewportOrg();
     Clip.Offset(Org.X, Org.Y); // clip regions are in device pixels
     if (HadClip) Clip = Clip.Intersected(Base);

@@ -31,6 +31,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace orvi {
@@ -732,9 +733,38 @@ void UseFont(QPainter& P, const QFont& F) {
 }
 } // namespace
 
+namespace {
+// Widths of texts measured before, by font: labels, numbers and names repeat from cell to
+// cell and paint to paint, and measuring one shapes it. Dropped whole past its size.
+struct TWidthKey {
+  std::string Text;
+  std::string FontName;
+  int32_t Height;
+  uint64_t Style;
+  int Pitch;
+  bool operator==(const TWidthKey&) const = default;
+};
+struct TWidthKeyHash {
+  size_t operator()(const TWidthKey& K) const {
+    std::hash<std::string> H;
+    return H(K.Text) ^ (H(K.FontName) * 31) ^ (size_t(K.Height) << 7) ^ (K.Style << 3) ^
+           size_t(K.Pitch);
+  }
+};
+} // namespace
+
 TSize TCanvas::TextExtent(const std::string& Text) {
   const QFontMetrics& M = FImpl->CurrentMetrics();
-  return TSize{M.horizontalAdvance(QString::fromStdString(Text)), M.height()};
+  static thread_local std::unordered_map<TWidthKey, int32_t, TWidthKeyHash> Widths;
+  constexpr size_t MaxWidths = 16384;
+  const TCanvas::TImpl::TQtFontKey& F = FImpl->QFontKey;
+  TWidthKey Key{Text, F.Name, F.Height, F.Style.Bits(), int(F.Pitch)};
+  auto It = Widths.find(Key);
+  if (It != Widths.end()) return TSize{It->second, M.height()};
+  if (Widths.size() >= MaxWidths) Widths.clear();
+  const int32_t Width = M.horizontalAdvance(QString::fromStdString(Text));
+  Widths.emplace(std::move(Key), Width);
+  return TSize{Width, M.height()};
 }
 
 int32_t TCanvas::GetBkMode() const { return FImpl->BkMode; }
