@@ -9,6 +9,8 @@
 // the first failure stops the evaluation where it happened.
 #include "grid/expr/Qdevaluate.h"
 
+#include "grid/expr/EvaluateMath.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -17,9 +19,8 @@ namespace orvi {
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-constexpr double MaxMagnitude = 1e37;
-constexpr double MaxExpArgument = 85;
+using namespace evalmath;
+
 constexpr char EndMark = '\r';
 
 // Every byte as the evaluator sees it: upper-cased when allowed in a formula, else
@@ -40,37 +41,6 @@ bool IsOpenBracket(char C) { return C == '(' || C == '[' || C == '{'; }
 bool IsCloseBracket(char C) { return C == ')' || C == ']' || C == '}'; }
 bool IsOperator(char C) { return C == '*' || C == '+' || C == '-' || C == '/' || C == '^'; }
 char Upper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
-
-// Built-in names in the order they are tried: a longer name before its prefix.
-enum TBuiltIn {
-  fnPI,
-  fnABS,
-  fnSQRT,
-  fnSQR,
-  fnLNG,
-  fnLOG,
-  fnEXP,
-  fnFACT,
-  fnSINH,
-  fnCOSH,
-  fnTANH,
-  fnSECH,
-  fnCSCH,
-  fnCOTH,
-  fnSIN,
-  fnCOS,
-  fnTAN,
-  fnSEC,
-  fnCSC,
-  fnCOT,
-  fnASIN,
-  fnACOS,
-  fnATAN,
-  fnCount
-};
-constexpr std::array<std::string_view, fnCount> BuiltInNames = {
-    "PI",   "ABS",  "SQRT", "SQR", "LNG", "LOG", "EXP", "FACT", "SINH", "COSH", "TANH", "SECH",
-    "CSCH", "COTH", "SIN",  "COS", "TAN", "SEC", "CSC", "COT",  "ASIN", "ACOS", "ATAN"};
 
 // The text of a number with its blanks left out; short numbers stay off the heap.
 class TNumberText {
@@ -99,7 +69,7 @@ constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-class TEvaluator {
+class TEvaluator : public evalmath::TArithmetic {
 public:
   explicit TEvaluator(std::string_view Text) : FText(Text) {}
   double Run(int32_t& ErrorCode, int32_t& ErrorPos);
@@ -110,15 +80,11 @@ private:
   char FCh = EndMark;
   int32_t FCode = evNoError;
   int32_t FFailPos = 0; // where a number text failed to convert
-  // The error flags: the valid flag cleared, overflow, domain error, division by zero.
-  enum TFlag : int32_t { flInvalid = 1, flOverflow = 2, flDomainError = 4, flDivisionByZero = 8 };
-  int32_t FFlags = 0;
   bool FInArgument = false;
   int32_t FDepth = 0;
 
   bool Going() const { return (FFlags | FCode) == 0; }
   bool AtEnd() const { return FPos > static_cast<int32_t>(FText.size()); }
-  void SetFlag(TFlag Flag) { FFlags |= Flag; }
   void Fail(int32_t Code) {
     if (FCode == evNoError) FCode = Code;
   }
@@ -138,18 +104,6 @@ private:
   double Bracket();
   double BuiltIn();
   bool MatchName(std::string_view Name);
-  double ApplyBuiltIn(int Index, double X);
-  double Algebraic(int Index, double X);
-  double Hyperbolic(int Index, double X);
-  double Circular(int Index, double X);
-  double DomainError();
-
-  double CheckedMagnitude(double X);
-  double Raise(double Base, double Exponent);
-  double Factorial(double X);
-  double Sinh(double X);
-  double Cosh(double X);
-  double Quotient(double Numerator, double Denominator);
 };
 
 void TEvaluator::NextChar() {
@@ -194,14 +148,6 @@ double TEvaluator::Run(int32_t& ErrorCode, int32_t& ErrorPos) {
       Code == evInvalidNumber || (Code >= evInvalidArgument && Code <= evDivisionByZero);
   ErrorPos = FFailPos > 0 ? FFailPos : (OneBack ? FPos - 1 : FPos);
   return 0;
-}
-
-double TEvaluator::CheckedMagnitude(double X) {
-  if (std::fabs(X) > MaxMagnitude) {
-    SetFlag(flOverflow);
-    return 0;
-  }
-  return X;
 }
 
 double TEvaluator::Formula() {
@@ -252,25 +198,6 @@ double TEvaluator::Power() {
     Result = Raise(Result, Exponent);
   }
   return Result;
-}
-
-// A whole exponent gives the power itself wherever it is representable (2^3 is 8, where
-// e^(3 ln 2) is 7.999999999999998); only other exponents go through the logarithm. Zero to
-// a positive power is 0; 0^0 and zero to a negative power have no value.
-double TEvaluator::Raise(double Base, double Exponent) {
-  const bool Integral = Exponent == std::trunc(Exponent);
-  if (Base == 0 && Exponent > 0) return 0;
-  if (Base == 0 || (Base < 0 && !Integral)) {
-    SetFlag(flDomainError);
-    return 0;
-  }
-  const double Log = Exponent * std::log(std::fabs(Base));
-  if (Log > MaxExpArgument) {
-    SetFlag(flOverflow);
-    return 0;
-  }
-  // pow is exact when the result is representable, and keeps the sign of a negative base.
-  return Integral ? std::pow(Base, Exponent) : std::exp(Log);
 }
 
 double TEvaluator::SignedFactor() {
@@ -445,7 +372,30 @@ double TEvaluator::BuiltIn() {
   return Value;
 }
 
-double TEvaluator::Factorial(double X) {
+} // namespace
+
+namespace evalmath {
+
+// A whole exponent gives the power itself wherever it is representable (2^3 is 8, where
+// e^(3 ln 2) is 7.999999999999998); only other exponents go through the logarithm. Zero to
+// a positive power is 0; 0^0 and zero to a negative power have no value.
+double TArithmetic::Raise(double Base, double Exponent) {
+  const bool Integral = Exponent == std::trunc(Exponent);
+  if (Base == 0 && Exponent > 0) return 0;
+  if (Base == 0 || (Base < 0 && !Integral)) {
+    SetFlag(flDomainError);
+    return 0;
+  }
+  const double Log = Exponent * std::log(std::fabs(Base));
+  if (Log > MaxExpArgument) {
+    SetFlag(flOverflow);
+    return 0;
+  }
+  // pow is exact when the result is representable, and keeps the sign of a negative base.
+  return Integral ? std::pow(Base, Exponent) : std::exp(Log);
+}
+
+double TArithmetic::Factorial(double X) {
   const double N = std::nearbyint(X); // the default rounding mode halves to even
   if (X < 0 || X != N) {
     SetFlag(flInvalid);
@@ -460,7 +410,7 @@ double TEvaluator::Factorial(double X) {
   return Result;
 }
 
-double TEvaluator::Sinh(double X) {
+double TArithmetic::Sinh(double X) {
   if (std::fabs(X) >= MaxExpArgument) {
     SetFlag(flOverflow);
     return 0;
@@ -468,7 +418,7 @@ double TEvaluator::Sinh(double X) {
   return (std::exp(X) - std::exp(-X)) / 2;
 }
 
-double TEvaluator::Cosh(double X) {
+double TArithmetic::Cosh(double X) {
   if (std::fabs(X) >= MaxExpArgument) {
     SetFlag(flOverflow);
     return 0;
@@ -477,7 +427,7 @@ double TEvaluator::Cosh(double X) {
 }
 
 // A quotient of the function family: a zero denominator is singular.
-double TEvaluator::Quotient(double Numerator, double Denominator) {
+double TArithmetic::Quotient(double Numerator, double Denominator) {
   if (Denominator == 0) {
     SetFlag(flDivisionByZero);
     return 0;
@@ -485,18 +435,18 @@ double TEvaluator::Quotient(double Numerator, double Denominator) {
   return CheckedMagnitude(Numerator / Denominator);
 }
 
-double TEvaluator::ApplyBuiltIn(int Index, double X) {
+double TArithmetic::ApplyBuiltIn(int Index, double X) {
   if (Index >= fnSIN) return Circular(Index, X);
   if (Index >= fnSINH) return Hyperbolic(Index, X);
   return Algebraic(Index, X);
 }
 
-double TEvaluator::DomainError() {
+double TArithmetic::DomainError() {
   SetFlag(flDomainError);
   return 0;
 }
 
-double TEvaluator::Algebraic(int Index, double X) {
+double TArithmetic::Algebraic(int Index, double X) {
   switch (Index) {
   case fnABS:
     return std::fabs(X);
@@ -527,7 +477,7 @@ double TEvaluator::Algebraic(int Index, double X) {
   }
 }
 
-double TEvaluator::Hyperbolic(int Index, double X) {
+double TArithmetic::Hyperbolic(int Index, double X) {
   switch (Index) {
   case fnSINH:
     return Sinh(X);
@@ -550,7 +500,7 @@ double TEvaluator::Hyperbolic(int Index, double X) {
   }
 }
 
-double TEvaluator::Circular(int Index, double X) {
+double TArithmetic::Circular(int Index, double X) {
   switch (Index) {
   case fnSIN:
     return std::sin(X);
@@ -583,7 +533,7 @@ double TEvaluator::Circular(int Index, double X) {
   }
 }
 
-} // namespace
+} // namespace evalmath
 
 double Evaluate(std::string_view Text, int32_t& ErrorCode, int32_t& ErrorPos) {
   return TEvaluator(Text).Run(ErrorCode, ErrorPos);

@@ -11,6 +11,7 @@
 //   dependencies cannot exhaust the stack.
 #include "grid/expr/Qdexprsgraph.h"
 
+#include "grid/expr/CompiledExprs.h"
 #include "grid/expr/Qdevaluate.h"
 #include "grid/expr/Qdparser.h"
 #include "platform/rtl/FormatSettings.h"
@@ -216,6 +217,10 @@ TExprsGraphNode* TExprsGraphNode::ExprsNextNode(int32_t Index) const {
   return static_cast<TExprsGraphNode*>(NextNodes(Index));
 }
 
+TExprsGraphNode::TExprsGraphNode() = default;
+
+TExprsGraphNode::~TExprsGraphNode() = default;
+
 double TExprsGraphNode::Calculate() { return Calculate(0); }
 
 double TExprsGraphNode::Calculate(int32_t AFlag) {
@@ -224,6 +229,12 @@ double TExprsGraphNode::Calculate(int32_t AFlag) {
 }
 
 double TExprsGraphNode::Calculate(int32_t AFlag, std::string& Text, int32_t ARootID) {
+  CalculateValue(AFlag, ARootID);
+  Text = this->Text();
+  return FValue;
+}
+
+void TExprsGraphNode::CalculateValue(int32_t AFlag, int32_t ARootID) {
   if (!FValueIsValid) {
     struct TFrame {
       TExprsGraphNode* Node;
@@ -250,22 +261,23 @@ double TExprsGraphNode::Calculate(int32_t AFlag, std::string& Text, int32_t ARoo
       Path.pop_back();
     }
   }
-  Text = FText;
-  return FValue;
 }
 
 void TExprsGraphNode::Compute(int32_t AFlag, int32_t ARootID, bool SawCycle) {
   FErrorCode = FErrorPos = FErrorSourceID = 0;
   if (NextNodeCount() == 0 && FExprs.empty()) {
     FText.clear();
+    FTextIsValid = true;
     FValue = FOwner ? FOwner->DoGetValue(FID, AFlag, ARootID) : 0;
     FValueIsValid = true;
     FValueTextIsValid = false;
     return;
   }
-  SubstituteValues();
   int32_t Code = 0, Pos = 0;
-  FValue = Evaluate(FText, Code, Pos);
+  if (SawCycle || !ComputeCompiled()) {
+    SubstituteValues();
+    FValue = Evaluate(FText, Code, Pos);
+  }
   FValueIsValid = true;
   FValueTextIsValid = false;
   RecordFailure(Code, Pos, SawCycle);
@@ -302,32 +314,93 @@ const std::string& TExprsGraphNode::ValueText() {
   return FValueText;
 }
 
-// Writes FExprs into FText with every "@index" replaced by that dependency's value. A
+namespace {
+// Writes Exprs into Text with every "@index" replaced by that dependency's value text. A
 // negative value is bracketed so that the formula's operators apply to the whole value
 // (@0^2 of -5 is 25); a "%" after it goes inside the brackets to keep its meaning.
-void TExprsGraphNode::SubstituteValues() {
-  FText.clear();
-  const std::string& S = FExprs;
+template <class TValueText>
+void Substitute(const std::string& S, int32_t Count, TValueText&& ValueText, std::string& Text) {
+  Text.clear();
   for (size_t I = 0; I < S.size();) {
     int32_t Index = 0;
     size_t After = I + 1;
-    if (S[I] != '@' || !ReadIndex(S, After, NextNodeCount(), Index)) {
+    if (S[I] != '@' || !ReadIndex(S, After, Count, Index)) {
       const size_t End = S.find('@', I + 1);
-      FText.append(S, I, (End == std::string::npos ? S.size() : End) - I);
+      Text.append(S, I, (End == std::string::npos ? S.size() : End) - I);
       I = End == std::string::npos ? S.size() : End;
       continue;
     }
-    const std::string& Value = ExprsNextNode(Index)->ValueText();
+    const std::string& Value = ValueText(Index);
     if (Value.empty() || Value[0] != '-') {
-      FText += Value;
+      Text += Value;
     } else {
-      FText += '(';
-      FText += Value;
-      if (After < S.size() && S[After] == '%') FText += S[After++];
-      FText += ')';
+      Text += '(';
+      Text += Value;
+      if (After < S.size() && S[After] == '%') Text += S[After++];
+      Text += ')';
     }
     I = After;
   }
+}
+} // namespace
+
+void TExprsGraphNode::SubstituteValues() {
+  Substitute(
+      FExprs, NextNodeCount(),
+      [this](int32_t Index) -> const std::string& { return ExprsNextNode(Index)->ValueText(); },
+      FText);
+  FTextIsValid = true;
+}
+
+// The compiled value when the formula compiled and every operand reads back; false
+// leaves the calculation to the text.
+bool TExprsGraphNode::ComputeCompiled() {
+  if (!FCompiled) return false;
+  const int32_t Count = NextNodeCount();
+  double Refs[16];
+  std::vector<double> Many;
+  double* Operands = Refs;
+  if (Count > 16) {
+    Many.resize(static_cast<size_t>(Count));
+    Operands = Many.data();
+  }
+  for (int32_t I = 0; I < Count; ++I) {
+    TExprsGraphNode* Next = ExprsNextNode(I);
+    const double Value = Next->FValue;
+    FBound[static_cast<size_t>(I)] = Value;
+    if (TCompiledExprs::ReadsBackExactly(Value)) {
+      Operands[I] = Value;
+      continue;
+    }
+    int32_t Code = 0, Pos = 0;
+    Operands[I] = Evaluate(Next->ValueText(), Code, Pos);
+    if (Code != 0) return false;
+  }
+  double Value = 0;
+  if (!FCompiled->Run(Operands, Value)) return false;
+  FValue = Value;
+  FTextIsValid = false;
+  return true;
+}
+
+const std::string& TExprsGraphNode::Text() const {
+  if (!FTextIsValid) {
+    std::string Value;
+    Substitute(
+        FExprs, NextNodeCount(),
+        [&](int32_t Index) -> const std::string& {
+          Value = FloatToStr(FBound[static_cast<size_t>(Index)], InvariantFormatSettings());
+          return Value;
+        },
+        FText);
+    FTextIsValid = true;
+  }
+  return FText;
+}
+
+void TExprsGraphNode::Compile() {
+  FCompiled = FExprs.empty() ? nullptr : TCompiledExprs::Compile(FExprs, NextNodeCount());
+  FBound.assign(FCompiled ? static_cast<size_t>(NextNodeCount()) : 0, 0.0);
 }
 
 std::string TExprsGraphNode::FormatedExprs(int32_t AFlag) {
@@ -463,6 +536,7 @@ void TExprsGraph::SetExpression(int32_t ID, const std::string& Formula, std::str
     Formatted += '@' + std::to_string(Part.RefID);
   }
   Node->FExprs = std::move(Stored);
+  Node->Compile();
   Invalidate(Node);
 }
 
@@ -509,6 +583,7 @@ void TExprsGraph::RemoveExpression(int32_t ID) {
   if (!Node) return;
   Node->Clear();
   Node->FExprs.clear();
+  Node->Compile();
   Invalidate(Node);
   if (Node->PrevNodeCount() == 0) Remove(Node);
 }
@@ -558,15 +633,14 @@ void TExprsGraph::Calculate(int32_t AFlag) {
   Pending.swap(FPending);
   FCalculateAll = false;
   for (TExprsGraphNode* Node : Pending) Node->FQueued = false;
-  std::string Text;
   if (All) {
-    for (int32_t I = 0; I < Count(); ++I) Items(I)->Calculate(AFlag, Text, Items(I)->FID);
+    for (int32_t I = 0; I < Count(); ++I) Items(I)->CalculateValue(AFlag, Items(I)->FID);
     return;
   }
   std::sort(Pending.begin(), Pending.end(), [](const TExprsGraphNode* A, const TExprsGraphNode* B) {
     return A->FSequence < B->FSequence;
   });
-  for (TExprsGraphNode* Node : Pending) Node->Calculate(AFlag, Text, Node->FID);
+  for (TExprsGraphNode* Node : Pending) Node->CalculateValue(AFlag, Node->FID);
 }
 
 std::vector<TExprsGraphNode*> TExprsGraph::FailedNodes() const {

@@ -106,6 +106,7 @@ private:
 // The expression graph.
 
 class TExprsGraph;
+class TCompiledExprs;
 
 // Failure codes of a node's last calculation: the codes of Evaluate (1 … 10), and these.
 inline constexpr int32_t ecDependencyFailed = 11;  // computed from a value that failed
@@ -115,12 +116,14 @@ std::string ExprsErrorText(int32_t ErrorCode);
 class TExprsGraphNode : public TGraphNode {
   ORVI_CLASS(TExprsGraphNode)
 public:
+  TExprsGraphNode();
+  ~TExprsGraphNode() override;
   TExprsGraph* Owner() const { return FOwner; }
   int32_t ID() const { return FID; }
   // The stored formula: every reference written as "@" and the dependency's index.
   const std::string& Exprs() const { return FExprs; }
   // The formula with the values substituted at the last calculation.
-  const std::string& Text() const { return FText; }
+  const std::string& Text() const;
   double Value() const { return FValue; }
   bool ValueIsValid() const { return FValueIsValid; }
   // Making the value invalid also makes it 0.
@@ -148,7 +151,13 @@ private:
   TExprsGraph* FOwner = nullptr;
   int32_t FID = 0;
   std::string FExprs;
-  std::string FText;
+  // Made on demand when the compiled form computed the value.
+  mutable std::string FText;
+  mutable bool FTextIsValid = true;
+  // The formula compiled once, when it can be (nullptr: computed through its text), and
+  // the dependencies' values it was last computed from.
+  std::unique_ptr<TCompiledExprs> FCompiled;
+  std::vector<double> FBound;
   double FValue = 0;
   bool FValueIsValid = false;
   bool FQueued = false; // waits in the owner's list of values to recalculate
@@ -160,8 +169,12 @@ private:
 
   // Computes this node once all of its dependencies are valid.
   void Compute(int32_t AFlag, int32_t ARootID, bool SawCycle);
+  // Calculate without handing out the text.
+  void CalculateValue(int32_t AFlag, int32_t ARootID);
+  bool ComputeCompiled();
   void ClearValue();
   void SubstituteValues();
+  void Compile();
   const std::string& ValueText();
   void RecordFailure(int32_t EvaluateCode, int32_t EvaluatePos, bool SawCycle);
 };
