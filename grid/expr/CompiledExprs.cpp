@@ -309,21 +309,41 @@ std::unique_ptr<TCompiledExprs> TCompiledExprs::Compile(const std::string& Exprs
   return Result;
 }
 
-bool TCompiledExprs::ReadsBackExactly(double Value) {
-  // The text form writes whole numbers below 10^15 as they are, and other values as a
-  // decimal of at most 15 significant digits that reads back as the value when there is
-  // one; a value that is such a decimal is that case.
+// The text form writes a value rounded to 15 significant digits, an exact tie away from
+// zero, and the evaluator reads that decimal back to the nearest double. With 10^K exact,
+// Value * 10^K is exactly Scaled + Error (fma), which decides the rounding to a whole
+// number without a text; dividing by 10^K then reads the decimal back correctly rounded.
+bool TCompiledExprs::ReadBack(double Value, double& Read) {
   const double Magnitude = std::fabs(Value);
-  if (!(Magnitude < 1e15)) return false;
-  if (Value == 0) return !std::signbit(Value);
-  double Scaled = Magnitude, Power = 1;
-  for (int Places = 0; Places <= 15; ++Places) {
-    if (Scaled == std::trunc(Scaled)) return Scaled < 1e15 && Scaled / Power == Magnitude;
-    if (Scaled >= 1e15) return false;
-    Power *= 10;
-    Scaled = Magnitude * Power;
+  if (Magnitude < 1e15 && Magnitude == std::trunc(Magnitude)) {
+    Read = Value == 0 ? 0.0 : Value; // "0" for -0 as well
+    return true;
   }
-  return false;
+  if (!(Magnitude >= 1e-7 && Magnitude < 1e15)) return false;
+  static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  int K = 14 - static_cast<int>(std::floor(std::log10(Magnitude)));
+  double Scaled = 0;
+  for (int Try = 0; Try < 3; ++Try) {
+    if (K < 0 || K > 22) return false;
+    Scaled = Magnitude * PowersOfTen[K];
+    if (Scaled < 1e14)
+      ++K;
+    else if (Scaled >= 1e15)
+      --K;
+    else
+      break;
+  }
+  if (!(Scaled >= 1e14 && Scaled < 1e15)) return false;
+  const double Error = std::fma(Magnitude, PowersOfTen[K], -Scaled);
+  const double Whole = std::floor(Scaled);
+  const double AboveHalf = (Scaled - Whole) - 0.5; // exact: both are multiples of Scaled's ulp
+  const bool Up = AboveHalf > 0 || (AboveHalf == 0 && Error >= 0);
+  const double Digits = Up ? Whole + 1 : Whole;
+  const double Result = Digits / PowersOfTen[K];
+  Read = Value < 0 ? -Result : Result;
+  return true;
 }
 
 bool TCompiledExprs::Run(const double* Refs, double& Value) const {

@@ -24,9 +24,9 @@ public:
   // the error's code and position.
   bool Run(const double* Refs, double& Value) const;
 
-  // The number the evaluator reads where the text form writes Value; false when it is
-  // not Value itself (then the caller reads back the written text).
-  static bool ReadsBackExactly(double Value);
+  // Read becomes the number the evaluator reads where the text form writes Value; false
+  // when that takes the text itself (then the caller reads back the written text).
+  static bool ReadBack(double Value, double& Read);
 
   enum TOp : uint8_t {
     opConst,

@@ -368,10 +368,7 @@ bool TExprsGraphNode::ComputeCompiled() {
     TExprsGraphNode* Next = ExprsNextNode(I);
     const double Value = Next->FValue;
     FBound[static_cast<size_t>(I)] = Value;
-    if (TCompiledExprs::ReadsBackExactly(Value)) {
-      Operands[I] = Value;
-      continue;
-    }
+    if (TCompiledExprs::ReadBack(Value, Operands[I])) continue;
     int32_t Code = 0, Pos = 0;
     Operands[I] = Evaluate(Next->ValueText(), Code, Pos);
     if (Code != 0) return false;

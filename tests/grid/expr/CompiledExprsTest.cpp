@@ -12,7 +12,9 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace orvi;
 
@@ -125,16 +127,43 @@ TEST(CompiledExprsTest, TextShowsTheValuesOfTheLastCalculation) {
   EXPECT_DOUBLE_EQ(Graph.Nodes(3)->Value(), 2.1);
 }
 
-TEST(CompiledExprsTest, ValuesThatReadBackAsWritten) {
-  const struct {
-    double Value;
-    bool Exact;
-  } Cases[] = {
-      {0, true},        {-0.0, false},      {42, true},        {-2.5, true},   {0.25, true},
-      {0.13, true},     {0.1 + 0.2, false}, {1e-5, true},      {1e-20, false}, {1e15, false},
-      {2.0 / 3, false}, {123456.789, true}, {INFINITY, false},
-  };
-  for (const auto& C : Cases)
-    EXPECT_EQ(TCompiledExprs::ReadsBackExactly(C.Value), C.Exact) << C.Value;
+// The operands bound without a text are the numbers the text form reads back: values
+// of every magnitude, the 15-digit ties, and values next to powers of ten.
+TEST(CompiledExprsTest, BoundOperandsAreTheNumbersTheTextReadsBack) {
+  std::vector<double> Values = {0.0,
+                                -0.0,
+                                42,
+                                -2.5,
+                                0.1 + 0.2,
+                                1e-7,
+                                2.0 / 3,
+                                1e14,
+                                1e15,
+                                0.1e-6,
+                                9.99999999999999949e14,
+                                99999999999999.95,
+                                0.123456789012345,
+                                1.234567890123455,
+                                5e-324,
+                                1e300};
+  std::mt19937_64 Gen(11);
+  std::uniform_real_distribution<double> Mantissa(1, 10);
+  std::uniform_int_distribution<int> Exponent(-9, 16);
+  for (int I = 0; I < 20000; ++I) {
+    double V = Mantissa(Gen) * std::pow(10.0, Exponent(Gen));
+    if (I % 3 == 0) V = std::nextafter(std::round(V * 1e3) / 1e3, 0.0); // near short decimals
+    Values.push_back(I % 2 ? -V : V);
+  }
+  int32_t Bound = 0;
+  for (double V : Values) {
+    double Read = 0;
+    if (!TCompiledExprs::ReadBack(V, Read)) continue;
+    ++Bound;
+    const std::string Text = FloatToStr(V, InvariantFormatSettings());
+    const double Expected = Evaluate(Text);
+    ASSERT_TRUE(Read == Expected && std::signbit(Read) == std::signbit(Expected))
+        << V << " written " << Text << " reads " << Expected << ", bound " << Read;
+  }
+  EXPECT_GT(Bound, 15000); // the common magnitudes take no text
 }
 } // namespace
