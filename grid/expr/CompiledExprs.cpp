@@ -309,21 +309,39 @@ std::unique_ptr<TCompiledExprs> TCompiledExprs::Compile(const std::string& Exprs
   return Result;
 }
 
+namespace {
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The rounding error of A * B, exactly (Dekker's product; no overflow or underflow here).
+double ProductError(double A, double B, double Product) {
+  constexpr double Split = 134217729.0; // 2^27 + 1
+  const double CA = Split * A, AH = CA - (CA - A), AL = A - AH;
+  const double CB = Split * B, BH = CB - (CB - B), BL = B - BH;
+  return ((AH * BH - Product) + AH * BL + AL * BH) + AL * BL;
+}
+
+// Below 2^63 a conversion to an integer truncates exactly.
+double Truncated(double X) { return static_cast<double>(static_cast<int64_t>(X)); }
+} // namespace
+
 // The text form writes a value rounded to 15 significant digits, an exact tie away from
 // zero, and the evaluator reads that decimal back to the nearest double. With 10^K exact,
-// Value * 10^K is exactly Scaled + Error (fma), which decides the rounding to a whole
-// number without a text; dividing by 10^K then reads the decimal back correctly rounded.
+// Value * 10^K is exactly Scaled + Error, which decides the rounding to a whole number
+// without a text; dividing by 10^K then reads the decimal back correctly rounded.
 bool TCompiledExprs::ReadBack(double Value, double& Read) {
   const double Magnitude = std::fabs(Value);
-  if (Magnitude < 1e15 && Magnitude == std::trunc(Magnitude)) {
+  if (!(Magnitude < 1e15)) return false;
+  if (Magnitude == Truncated(Magnitude)) {
     Read = Value == 0 ? 0.0 : Value; // "0" for -0 as well
     return true;
   }
-  if (!(Magnitude >= 1e-7 && Magnitude < 1e15)) return false;
-  static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  int K = 14 - static_cast<int>(std::floor(std::log10(Magnitude)));
+  if (!(Magnitude >= 1e-7)) return false;
+  int Exponent2 = 0;
+  std::frexp(Magnitude, &Exponent2);
+  // floor(log10(Magnitude)) or one less; the loop below settles it.
+  int K = 14 - static_cast<int>(std::floor((Exponent2 - 1) * 0.30102999566398120));
   double Scaled = 0;
   for (int Try = 0; Try < 3; ++Try) {
     if (K < 0 || K > 22) return false;
@@ -336,12 +354,11 @@ bool TCompiledExprs::ReadBack(double Value, double& Read) {
       break;
   }
   if (!(Scaled >= 1e14 && Scaled < 1e15)) return false;
-  const double Error = std::fma(Magnitude, PowersOfTen[K], -Scaled);
-  const double Whole = std::floor(Scaled);
+  const double Error = ProductError(Magnitude, PowersOfTen[K], Scaled);
+  const double Whole = Truncated(Scaled);
   const double AboveHalf = (Scaled - Whole) - 0.5; // exact: both are multiples of Scaled's ulp
   const bool Up = AboveHalf > 0 || (AboveHalf == 0 && Error >= 0);
-  const double Digits = Up ? Whole + 1 : Whole;
-  const double Result = Digits / PowersOfTen[K];
+  const double Result = (Up ? Whole + 1 : Whole) / PowersOfTen[K];
   Read = Value < 0 ? -Result : Result;
   return true;
 }
