@@ -257,6 +257,8 @@ void TQdCustomDBGrid::LoadAllRecord() {
   TUpdating Updating(this);
   TControlsOff Off(FDataSet);
   FRowOfBookmark.clear();
+  // One rehash for the whole read rather than one per doubling.
+  FRowOfBookmark.reserve(static_cast<size_t>(std::max(0, GetRowCount() - GetFixedRowCount())));
   int32_t R = GetFixedRowCount();
   int32_t Cols = GetColCount();
   std::vector<TQdDBGridColumn*> Bound;
