@@ -25,6 +25,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstdlib>
@@ -260,12 +261,26 @@ QRect Spanning(QPoint P1, QPoint P2) {
 // Along an axis the pixels of one dash form one rectangle.
 void AxisLine(QPainter& P, QPoint A, QPoint Unit, int Steps, const TDashes& Dashes, int& Phase,
               const QColor& Color) {
+  // The dashes of a long patterned line go to the painter in one call: one fill each
+  // costs more than the pixels.
+  QVarLengthArray<QRect, 64> On;
   for (int I = 0; I < Steps;) {
     TDashes::TSpot Spot = Dashes.At(Phase);
     int Length = std::min(Steps - I, Spot.Left);
-    if (Spot.On) P.fillRect(Spanning(A + Unit * I, A + Unit * (I + Length - 1)), Color);
+    if (Spot.On) On.append(Spanning(A + Unit * I, A + Unit * (I + Length - 1)));
     I += Length;
     Phase += Length;
+  }
+  if (On.size() == 1) {
+    P.fillRect(On[0], Color);
+  } else if (!On.isEmpty()) {
+    const QPen OldPen = P.pen();
+    const QBrush OldBrush = P.brush();
+    P.setPen(Qt::NoPen);
+    P.setBrush(Color);
+    P.drawRects(On.constData(), int(On.size()));
+    P.setPen(OldPen);
+    P.setBrush(OldBrush);
   }
 }
 
