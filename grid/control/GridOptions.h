@@ -75,4 +75,8 @@ void RegisterGridCursors();
 enum TGridDir : uint8_t { gdAuto, gdLeft, gdRight, gdUp, gdDown, gdNone };
 const TEnumInfo& GridDirInfo();
 
+// How the grid's pages are meant to be printed; the grid only keeps it for its designer.
+enum TGridPageOrientation : uint8_t { gpoPortrait, gpoLandscape };
+const TEnumInfo& GridPageOrientationInfo();
+
 } // namespace orvi

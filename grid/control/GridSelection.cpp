@@ -13,6 +13,11 @@ const TEnumInfo& GridDirInfo() {
   return Info;
 }
 
+const TEnumInfo& GridPageOrientationInfo() {
+  static const TEnumInfo Info("TGridPageOrientation", {"gpoPortrait", "gpoLandscape"});
+  return Info;
+}
+
 void TQdCustomGrid::SetSelection(TSelection* Value) { FSelection->Assign(Value); }
 
 void TQdCustomGrid::SelectRangle(const TRect& Range) {

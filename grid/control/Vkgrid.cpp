@@ -71,6 +71,9 @@ const TPublished<TQdCustomGrid> GridProperties([](TPublished<TQdCustomGrid>& P) 
          GridDirInfo())
       .Default(gdDown);
   P.Boolean("Ctl3D", &TQdCustomGrid::GetCtl3D, &TQdCustomGrid::SetCtl3D).Default(true);
+  P.Enum("PageOrientation", &TQdCustomGrid::GetPageOrientation, &TQdCustomGrid::SetPageOrientation,
+         GridPageOrientationInfo())
+      .Default(gpoPortrait);
 });
 } // namespace
 

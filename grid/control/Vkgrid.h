@@ -510,6 +510,9 @@ public:
   void SetBorderStyle(TBorderStyle Value);
   bool GetCtl3D() const { return FCtl3D; }
   void SetCtl3D(bool Value);
+  // Kept for the designer's property dialog and stored with the grid.
+  TGridPageOrientation GetPageOrientation() const { return FPageOrientation; }
+  void SetPageOrientation(TGridPageOrientation Value) { FPageOrientation = Value; }
 
   // --- bands: fixed (headers), frozen (up to the view lock), scrolling ---
   TGridAxisView AxisView(TGridAxis Axis) const;
@@ -794,6 +797,7 @@ private:
   TGridOptionsEx FOptionsEx = DefaultGridOptionsEx;
   TBorderStyle FBorderStyle = bsSingle;
   bool FCtl3D = true;
+  TGridPageOrientation FPageOrientation = gpoPortrait;
   TPoint FTopLeft{1, 1};
   TPoint FViewLock{1, 1};
   TGridState FGridState = gsNormal;

@@ -40,8 +40,46 @@ void TToolButton::SetPressed(bool Value) {
   Invalidate();
 }
 
+void TToolButton::SetStyle(TToolButtonStyle Value) {
+  if (Value == FStyle) return;
+  FStyle = Value;
+  if (GetParent()) GetParent()->Realign(); // a drop-down button is wider
+  Invalidate();
+}
+
+void TToolButton::SetDown(bool Value) {
+  if (Value == FDown) return;
+  FDown = Value;
+  Invalidate();
+}
+
+void TToolButton::SetIndicatorColor(TColor Value) {
+  if (Value == FIndicatorColor) return;
+  FIndicatorColor = Value;
+  Invalidate();
+}
+
+TRect TToolButton::ArrowRect() const {
+  if (FStyle != tbsDropDown) return {};
+  TRect R = GetClientRect();
+  R.Left = std::max(R.Left, R.Right - ArrowWidth);
+  return R;
+}
+
+void TToolButton::Click() {
+  if (FOnArrow) {
+    if (OnDropDown) OnDropDown(this);
+    return;
+  }
+  if (FStyle == tbsCheck) SetDown(!FDown);
+  TCaptionControl::Click();
+}
+
 void TToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
-  if (Button == mbLeft) SetPressed(true);
+  if (Button == mbLeft) {
+    FOnArrow = ArrowRect().Contains(TPoint(X, Y));
+    SetPressed(true);
+  }
   TCaptionControl::MouseDown(Button, Shift, X, Y);
 }
 
@@ -61,13 +99,37 @@ void TToolButton::Paint() {
   TRect R = GetClientRect();
   C.GetBrush()->SetColor(GetColor());
   C.FillRect(R);
-  if (FPressed)
+  bool Sunken = FPressed || FDown;
+  if (Sunken)
     Frame3D(C, R, clBtnShadow, clBtnHighlight);
   else
     Frame3D(C, R, clBtnHighlight, clBtnShadow);
   TRect Text = R;
-  if (FPressed) OffsetRect(Text, 1, 1);
+  if (FStyle == tbsDropDown) {
+    Text.Right = ArrowRect().Left;
+    PaintArrow(C, ArrowRect());
+  }
+  if (FIndicatorColor != clNone) {
+    // A bar along the bottom, inside the frame.
+    C.GetBrush()->SetColor(FIndicatorColor);
+    C.FillRect(TRect(Text.Left + 3, R.Bottom - 6, Text.Right - 3, R.Bottom - 2));
+    Text.Bottom -= 4;
+  }
+  if (Sunken) OffsetRect(Text, 1, 1);
   DrawCaption(Text, DT_CENTER | DT_VCENTER);
+}
+
+// A small black triangle pointing down, with a separating line on its left.
+void TToolButton::PaintArrow(TCanvas& C, const TRect& R) {
+  C.GetPen()->SetColor(clBtnShadow);
+  C.MoveTo(R.Left, R.Top + 3);
+  C.LineTo(R.Left, R.Bottom - 3);
+  C.GetPen()->SetColor(clBlack);
+  int32_t X = R.Left + (R.Width() - 5) / 2, Y = R.Top + R.Height() / 2 - 1;
+  for (int32_t I = 0; I < 3; ++I) {
+    C.MoveTo(X + I, Y + I);
+    C.LineTo(X + 5 - I, Y + I);
+  }
 }
 
 // --- tool bar ---
@@ -114,8 +176,9 @@ void TToolBar::AlignControls(TRect& Rect) {
   for (int32_t I = 0; I < ControlCount(); ++I) {
     TControl* C = GetControl(I);
     if (!C->GetVisible()) continue;
-    if (dynamic_cast<TToolButton*>(C)) {
-      C->SetBounds(X, Rect.Top + RowInset, FButtonWidth, FButtonHeight);
+    if (auto* B = dynamic_cast<TToolButton*>(C)) {
+      int32_t Width = FButtonWidth + (B->GetStyle() == tbsDropDown ? TToolButton::ArrowWidth : 0);
+      C->SetBounds(X, Rect.Top + RowInset, Width, FButtonHeight);
     } else {
       int32_t Top = Rect.Top + RowInset + (FButtonHeight - C->GetHeight()) / 2;
       C->SetBounds(X, Top, C->GetWidth(), C->GetHeight());

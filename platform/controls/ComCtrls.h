@@ -12,6 +12,10 @@
 
 namespace orvi {
 
+// A plain button clicks; a check button toggles Down before its OnClick; a drop-down
+// button has an arrow part on its right whose click calls OnDropDown instead.
+enum TToolButtonStyle : uint8_t { tbsButton, tbsCheck, tbsDropDown };
+
 // A button of a tool bar that shows its caption. A click (button down and up over it)
 // calls OnClick; a disabled button takes no input. It never takes the focus, so the
 // control that has it keeps it.
@@ -21,16 +25,34 @@ public:
   explicit TToolButton(TComponent* AOwner = nullptr);
   // Held down by the mouse now.
   bool GetPressed() const { return FPressed; }
+  TToolButtonStyle GetStyle() const { return FStyle; }
+  void SetStyle(TToolButtonStyle Value);
+  // A check button shown pushed in.
+  bool GetDown() const { return FDown; }
+  void SetDown(bool Value);
+  // Not clNone: a bar in this colour under the caption (the colour a button applies).
+  TColor GetIndicatorColor() const { return FIndicatorColor; }
+  void SetIndicatorColor(TColor Value);
+  // Where the arrow of a drop-down button is, in client coordinates (empty otherwise).
+  TRect ArrowRect() const;
+  static constexpr int32_t ArrowWidth = 12;
+  TNotifyEvent OnDropDown;
 
 protected:
   void Paint() override;
+  void Click() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
 
 private:
   bool FPressed = false;
+  bool FDown = false;
+  bool FOnArrow = false; // the press that makes the click was on the arrow
+  TToolButtonStyle FStyle = tbsButton;
+  TColor FIndicatorColor = clNone;
   void SetPressed(bool Value);
+  static void PaintArrow(TCanvas& C, const TRect& R);
 };
 
 // A row at the top of its parent (alTop) holding its children left to right in the

@@ -1,12 +1,15 @@
 // The Qt application object, colours and fonts as Qt sees them.
 #include "platform/graphics/Font.h"
+#include "platform/graphics/FontNames.h"
 #include "platform/graphics/GraphicsQt.h"
 
 #include <QColor>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -81,6 +84,16 @@ QFont QtFont(const TFont& Font) {
     F.setPixelSize(std::max(1, static_cast<int>(std::lround(Height * 100.0 / Cell))));
   }
   return F;
+}
+
+std::vector<std::string> ScreenFontNames() {
+  EnsureQtApplication();
+  std::vector<std::string> Names;
+  for (const QString& Family : QFontDatabase::families()) Names.push_back(Family.toStdString());
+  for (const QString& Face : QFont::substitutions()) Names.push_back(Face.toStdString());
+  std::sort(Names.begin(), Names.end());
+  Names.erase(std::unique(Names.begin(), Names.end()), Names.end());
+  return Names;
 }
 
 } // namespace orvi

@@ -20,6 +20,7 @@ class TWinControl;
 // The buttons of a message box, and one of its icons, combined by "|".
 inline constexpr uint32_t MB_OK = 0x00;
 inline constexpr uint32_t MB_OKCANCEL = 0x01;
+inline constexpr uint32_t MB_YESNOCANCEL = 0x03;
 inline constexpr uint32_t MB_YESNO = 0x04;
 inline constexpr uint32_t MB_ICONERROR = 0x10;
 inline constexpr uint32_t MB_ICONQUESTION = 0x20;

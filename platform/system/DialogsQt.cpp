@@ -70,6 +70,9 @@ std::vector<TButton> ButtonsOf(uint32_t Flags, int32_t& Closed) {
   case MB_OKCANCEL:
     Closed = IDCANCEL;
     return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+  case MB_YESNOCANCEL:
+    Closed = IDCANCEL;
+    return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
   case MB_YESNO:
     Closed = IDNO;
     return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};

@@ -1,0 +1,125 @@
+// Copying a region of one grid into another at an offset: the designer's way in and
+// its way back.
+//
+// CopyGrid -> CopyCounts -> CopyLines (sizes and line styles) -> ClearTarget (the cells
+// and merged ranges the target holds where the source has none) -> CopyCells.
+// Invariants: only the cells that exist in the source are visited and created in the
+// destination, so a region of a million rows with a few cells stays cheap and an empty
+// position stays empty; a cell takes its value with its style (number format included)
+// through Assign, never the text it displays, so a formatted number comes back as the
+// same number.
+#include "grid/design/Qdgriddsgner.h"
+
+#include "grid/control/Vkgrid.h"
+#include "grid/model/GridStorage.h"
+#include "platform/rtl/ScopeGuard.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orvi {
+
+namespace {
+
+struct TCopyPlan {
+  TQdCustomGrid& Source;
+  TRect Rect; // inclusive, in the source
+  TQdCustomGrid& Dest;
+  int32_t ColOffset;
+  int32_t RowOffset;
+  TCellRange Target() const {
+    return TCellRange::FromInclusive(ColOffset, RowOffset, ColOffset + Rect.Right - Rect.Left,
+                                     RowOffset + Rect.Bottom - Rect.Top);
+  }
+};
+
+// The destination gets exactly the lines the copy needs: header lines when the copy
+// starts inside its headers, else all lines.
+void CopyCount(TQdCustomGrid& Dest, TGridAxis Axis, int32_t Needed, int32_t Offset) {
+  bool Cols = Axis == gaCol;
+  int32_t Fixed = Cols ? Dest.GetFixedColCount() : Dest.GetFixedRowCount();
+  if (Fixed > Offset) {
+    int32_t Count = Cols ? Dest.GetColCount() : Dest.GetRowCount();
+    // Header lines need a line after them.
+    if (Count <= Needed) Cols ? Dest.SetColCount(Needed + 1) : Dest.SetRowCount(Needed + 1);
+    Cols ? Dest.SetFixedColCount(Needed) : Dest.SetFixedRowCount(Needed);
+  } else {
+    Cols ? Dest.SetColCount(Needed) : Dest.SetRowCount(Needed);
+  }
+}
+
+void CopyCounts(const TCopyPlan& P) {
+  CopyCount(P.Dest, gaCol, P.Rect.Right - P.Rect.Left + 1 + P.ColOffset, P.ColOffset);
+  CopyCount(P.Dest, gaRow, P.Rect.Bottom - P.Rect.Top + 1 + P.RowOffset, P.RowOffset);
+}
+
+// A line style goes where the source line has one; a destination line style of its own
+// goes back to the default where the source line has none.
+void CopyLines(const TCopyPlan& P) {
+  for (int32_t C = P.Rect.Left; C <= P.Rect.Right; ++C) {
+    int32_t D = P.ColOffset + C - P.Rect.Left;
+    if (P.Source.GetColWidths(C) != P.Dest.GetColWidths(D))
+      P.Dest.SetColWidths(D, P.Source.GetColWidths(C));
+    if (TQdGridColumn* From = P.Source.FindCol(C))
+      P.Dest.GetCols(D)->SetStyle(From->GetStyle());
+    else if (TQdGridColumn* To = P.Dest.FindCol(D))
+      To->SetStyle(DefaultStyle());
+  }
+  for (int32_t R = P.Rect.Top; R <= P.Rect.Bottom; ++R) {
+    int32_t D = P.RowOffset + R - P.Rect.Top;
+    if (P.Source.GetRowHeights(R) != P.Dest.GetRowHeights(D))
+      P.Dest.SetRowHeights(D, P.Source.GetRowHeights(R));
+    TQdGridRow* FromRow = P.Source.Store().FindRow(R);
+    TQdGridRow* ToRow = P.Dest.Store().FindRow(D);
+    if (TQdGridStyle* Style = FromRow ? FromRow->FindStyle() : nullptr)
+      P.Dest.GetRows(D)->SetStyle(Style);
+    else if (ToRow && ToRow->FindStyle())
+      ToRow->SetStyle(DefaultStyle());
+  }
+}
+
+// What the target held before goes where the source has nothing: its merged ranges and
+// the cells at positions without a source cell.
+void ClearTarget(const TCopyPlan& P) {
+  TCellRange Target = P.Target();
+  P.Dest.Split(Target);
+  for (TQdCell* Cell : P.Dest.GetCellTable()->CellsIn(Target)) {
+    TPoint At = Cell->Coord();
+    TQdCell* Source;
+    if (!P.Source.SeekCell(At.X - P.ColOffset + P.Rect.Left, At.Y - P.RowOffset + P.Rect.Top,
+                           Source))
+      delete Cell;
+  }
+}
+
+// Value, style and font through Assign, then the merged extent.
+void CopyCells(const TCopyPlan& P) {
+  TCellRange Region = TCellRange::FromInclusive(P.Rect);
+  for (TQdCell* S : P.Source.GetCellTable()->CellsIn(Region)) {
+    TPoint At = S->Coord();
+    TQdCell* D = P.Dest.GetCells(P.ColOffset + At.X - P.Rect.Left, P.RowOffset + At.Y - P.Rect.Top);
+    D->Assign(S);
+    if (S->GetUnited()) D->SetSpan(S->GetWidth(), S->GetHeight());
+  }
+}
+
+} // namespace
+
+void TOrviGridDesigner::CopyGrid(TQdCustomGrid* Source, const TRect& Rect, TQdCustomGrid* Dest,
+                                 int32_t ColOffset, int32_t RowOffset) {
+  if (!Source || !Dest || Rect.Right < Rect.Left || Rect.Bottom < Rect.Top) return;
+  TCopyPlan Plan{*Source, Rect, *Dest, ColOffset, RowOffset};
+  Dest->BeginUpdate();
+  bool AutoRowHeight = Dest->GetAutoRowHeight();
+  Dest->SetAutoRowHeight(false);
+  TOnScopeExit Restore([&] {
+    Dest->SetAutoRowHeight(AutoRowHeight);
+    Dest->EndUpdate();
+  });
+  CopyCounts(Plan);
+  CopyLines(Plan);
+  ClearTarget(Plan);
+  CopyCells(Plan);
+}
+
+} // namespace orvi
