@@ -38,6 +38,9 @@ void BuildPrintedSheet(TOrviGrid& Grid);
 // numbers, column heads on every page) and draws its first page into
 // Folder/report-page-1.png; returns both paths.
 std::vector<std::string> WriteReport(TOrviGrid& Grid, const std::string& Folder);
+// The grid designer on the formatted sheet's header, its colour box dropped down, into
+// Folder/designer.png; returns the file.
+std::string WriteDesignerPicture(const std::string& Folder);
 // The report's look for that sheet: paper, title, running heads, title rows.
 void SetUpReport(TOrviGridPrinter& Printer, TOrviGrid& Grid);
 

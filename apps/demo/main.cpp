@@ -3,8 +3,9 @@
 // prints the printing tab's sheet to out/report.pdf (and its first page into
 // out/report-page-1.png; the preview tab shows that page in a preview panel), saves the
 // formatted sheet as out/workbook.xls (which the workbook tab reads back) with
-// LibreOffice's PDF of it beside, prints the charts tab to out/charts.pdf, and prints
-// where the files are.
+// LibreOffice's PDF of it beside, prints the charts tab to out/charts.pdf, paints the
+// grid designer with its colour box dropped down into out/designer.png, and prints where
+// the files are.
 #include "DemoSheets.h"
 #include "DemoTabs.h"
 
@@ -108,6 +109,7 @@ struct TShowcase {
       std::cout << "LibreOffice could not print the workbook (is it installed?)\n";
     else
       std::cout << std::filesystem::absolute(Pdf).string() << "\n";
+    std::cout << std::filesystem::absolute(WriteDesignerPicture(Folder.string())).string() << "\n";
     return 0;
   }
 };

@@ -2,12 +2,13 @@
 // its way back.
 //
 // CopyGrid -> CopyCounts -> CopyLines (sizes and line styles) -> ClearTarget (the cells
-// and merged ranges the target holds where the source has none) -> CopyCells.
+// and merged ranges the target holds where the source has none) -> CopyCells (each cell
+// that differs).
 // Invariants: only the cells that exist in the source are visited and created in the
 // destination, so a region of a million rows with a few cells stays cheap and an empty
-// position stays empty; a cell takes its value with its style (number format included)
-// through Assign, never the text it displays, so a formatted number comes back as the
-// same number.
+// position stays empty; a cell takes its value as the source holds it with its style
+// (number format included), never the text it displays, so a formatted number comes
+// back as the same number to the last bit.
 #include "grid/design/Qdgriddsgner.h"
 
 #include "grid/control/Vkgrid.h"
@@ -15,6 +16,8 @@
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace orvi {
@@ -92,14 +95,61 @@ void ClearTarget(const TCopyPlan& P) {
   }
 }
 
-// Value, style and font through Assign, then the merged extent.
+// One shared style block per style record of the source: a destination cell without a
+// font or merged extent of its own shows it without a style object of its own.
+class TStyleShares {
+public:
+  const TCellStyleShare& For(const TQdGridStyle* Style) {
+    TCellStyleShare& Share = FShares[&Style->Data()];
+    if (!Share.Style()) Share = TCellStyleShare(Style->Ref());
+    return Share;
+  }
+
+private:
+  std::unordered_map<const TGridStyleData*, TCellStyleShare> FShares;
+};
+
+// The destination cell shows and holds what the source cell does already: the same
+// class, value (to the last bit), style record and font, and neither anchors a range.
+bool SameCell(const TQdCell& S, const TQdCell& D) {
+  if (S.ClassType() != D.ClassType() || S.GetValueType() != D.GetValueType()) return false;
+  switch (S.GetValueType()) {
+  case zvtNumber: {
+    double A = S.GetAsFloat(), B = D.GetAsFloat();
+    if (std::memcmp(&A, &B, sizeof A) != 0) return false;
+    break;
+  }
+  case zvtString:
+    if (S.GetValueText() != D.GetValueText()) return false;
+    break;
+  case zvtFormula:
+    return false;
+  default:
+    break;
+  }
+  if (!(S.PeekStyle()->Ref() == D.PeekStyle()->Ref())) return false;
+  if (S.GetParentFont() != D.GetParentFont()) return false;
+  if (!S.GetParentFont() && !S.DisplayFont()->SameAs(*D.DisplayFont())) return false;
+  return !S.GetUnited() && !D.GetUnited();
+}
+
+// Style, font and merged extent, then the value as the source holds it. A destination
+// cell that is the same already is left alone: applying an unchanged design writes
+// nothing.
 void CopyCells(const TCopyPlan& P) {
   TCellRange Region = TCellRange::FromInclusive(P.Rect);
+  TStyleShares Shares;
   for (TQdCell* S : P.Source.GetCellTable()->CellsIn(Region)) {
     TPoint At = S->Coord();
-    TQdCell* D = P.Dest.GetCells(P.ColOffset + At.X - P.Rect.Left, P.RowOffset + At.Y - P.Rect.Top);
-    D->Assign(S);
-    if (S->GetUnited()) D->SetSpan(S->GetWidth(), S->GetHeight());
+    int32_t Col = P.ColOffset + At.X - P.Rect.Left, Row = P.RowOffset + At.Y - P.Rect.Top;
+    TQdCell* D;
+    if (P.Dest.SeekCell(Col, Row, D) && SameCell(*S, *D)) continue;
+    D = P.Dest.GetCells(Col, Row);
+    if (S->GetParentFont() && D->GetParentFont() && !S->GetUnited())
+      D->ShareStyle(Shares.For(S->PeekStyle()));
+    else
+      D->CopyStyle(S);
+    D->AssignValue(*S);
   }
 }
 

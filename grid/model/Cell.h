@@ -204,6 +204,10 @@ public:
   void Assign(TPersistent* Source) override;
   // Font, span and style of another cell.
   void CopyStyle(TQdCell* Source);
+  // Source's value as it is held (the number to the last bit, the string), where the
+  // cell keeps its own data and may be modified; otherwise through SetText of the edit
+  // text, as Assign does.
+  void AssignValue(const TQdCell& Source);
   // Name/value pairs ("Width", "Height", "Text") closed by the end-of-list marker.
   virtual void SaveProperty(TWriter& Writer);
   // Reads the pairs up to the marker, then assigns those the cell class publishes; a

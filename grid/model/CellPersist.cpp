@@ -54,6 +54,32 @@ void TQdCell::CopyStyle(TQdCell* Source) {
     SetStyle(DefaultStyle());
 }
 
+void TQdCell::AssignValue(const TQdCell& Source) {
+  TGridStore* Store = GetStore();
+  bool Direct = !Store || (!Store->GetModel() && Store->Host().CellsKeepData());
+  if (!Direct || Source.FValue.Type() == zvtFormula) {
+    SetText(Source.GetEditText());
+    return;
+  }
+  if (Store && !Source.IsEmpty()) Store->CheckWritable(FCol, GetRow());
+  if (!CanModify()) return;
+  switch (Source.FValue.Type()) {
+  case zvtNumber:
+    SetAsFloat(Source.FValue.Number());
+    break;
+  case zvtString:
+    FValue.SetText(Source.FValue.Text()); // valid UTF-8 already: it is a cell's
+    ValueChanged();
+    break;
+  default:
+    if (IsEmpty()) return;
+    DisposeValue();
+    ValueChanged();
+    break;
+  }
+  Invalidate();
+}
+
 // The value travels as the edit text, which reads back as the same value under the
 // copied format (the display text of "￥1,235 " would read back as a string).
 void TQdCell::Assign(TPersistent* Source) {

@@ -156,6 +156,13 @@ TEST(CopyGrid, NumbersInEveryFormatDatesAndChineseTextsSurviveDesigningAndApplyi
     EXPECT_EQ(Source.GetCells(1, int32_t(I) + 1)->GetValueType(), Before[I].Type);
   }
   EXPECT_EQ(Source.GetCells(1, 6)->GetAsFloat(), 1234.567);
+  // A number that its shortest text would round comes back to the last bit.
+  Source.GetCells(2, 1)->SetAsFloat(0.1 + 0.2);
+  TOrviGridDesigner Exact;
+  Exact.SetGrid(&Source, Source.GetClientRange());
+  Source.Clear();
+  Exact.RefreshToGrid();
+  EXPECT_EQ(Source.GetCells(2, 1)->GetAsFloat(), 0.1 + 0.2);
   EXPECT_EQ(Source.GetCells(1, 11)->GetAsDateTime(), 45292.0);
 }
 
