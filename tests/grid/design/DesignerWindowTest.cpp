@@ -7,6 +7,8 @@
 #include "grid/design/Qdcolorctrls.h"
 #include "grid/design/Qdgridpropertyfrm.h"
 #include "grid/model/Qdgridstyle.h"
+#include "grid/print/Qdpreviewfrm.h"
+#include "grid/print/Qdprnpages.h"
 #include "platform/controls/ActnList.h"
 #include "platform/controls/ComCtrls.h"
 #include "platform/controls/MenuBar.h"
@@ -19,6 +21,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -452,6 +455,74 @@ TEST(DesignerWindow, WithoutASourceTheApplyCommandsAreGreyAndClosingAsksNothing)
   SetDialogHook(Old);
   EXPECT_EQ(Result, mrCancel);
   EXPECT_EQ(Asked, 0);
+}
+
+} // namespace
+} // namespace orvi
+
+namespace orvi {
+namespace {
+
+TEST(DesignerWindow, TheFontBoxesSetTheSelectionAndFollowTheCurrentCell) {
+  TOrviGridDesigner D;
+  D.Show();
+  Application()->ProcessMessages();
+  TOrviGrid& G = *D.GetGrid();
+  G.GetCells(5, 5)->GetFont()->SetSize(18);
+  DragCells(G, {2, 2}, {3, 2});
+  auto* Size = qobject_cast<QComboBox*>(PeerContent(D.GetFontSizeBox()));
+  ASSERT_NE(Size, nullptr);
+  Size->lineEdit()->setFocus();
+  QTest::keyClick(Size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(Size->lineEdit(), "24");
+  EXPECT_EQ(G.GetCells(2, 2)->DisplayFont()->GetSize(), 24);
+  EXPECT_EQ(G.GetCells(3, 2)->DisplayFont()->GetSize(), 24);
+  DragCells(G, {5, 5}, {5, 5});
+  EXPECT_EQ(D.GetFontSizeBox()->GetText(), "18");
+  EXPECT_EQ(D.GetFontNameBox()->GetText(), G.GetCells(5, 5)->DisplayFont()->GetName());
+  // The size box offers 5 to 2000.
+  EXPECT_EQ(D.GetFontSizeBox()->GetItems()->Get(0), "5");
+  EXPECT_EQ(D.GetFontSizeBox()->GetItems()->Get(D.GetFontSizeBox()->GetItems()->Count() - 1),
+            "2000");
+}
+
+TEST(DesignerWindow, AFailedSaveAfterYesStopsNewAndSaysWhy) {
+  test::TTempFolder Folder;
+  std::filesystem::create_directories(Folder.Path("gone"));
+  std::string File = Folder.Path("gone/d.orvi");
+  {
+    TOrviGrid Seed;
+    Seed.SetTexts(1, 1, "原稿");
+    Seed.SaveToFile(File, false);
+  }
+  TOrviGridDesigner D;
+  D.Show();
+  D.LoadDesign(File);
+  std::filesystem::remove_all(Folder.Path("gone")); // the folder went meanwhile
+  std::string Error;
+  test::AnswerMessage(QMessageBox::Yes);
+  QTimer::singleShot(200, [&] { test::AnswerMessage(QMessageBox::Ok, &Error); });
+  D.New();
+  EXPECT_FALSE(Error.empty());
+  EXPECT_EQ(D.GetGrid()->GetTexts(1, 1), "原稿");
+  EXPECT_EQ(D.GetFileName(), File);
+}
+
+TEST(DesignerWindow, ThePreviewButtonShowsTheDesignInThePreviewWindow) {
+  TOrviGridDesigner D;
+  D.GetGrid()->SetTexts(1, 1, "预览内容");
+  D.Show();
+  Application()->ProcessMessages();
+  bool Seen = false;
+  QTimer::singleShot(30, [&] {
+    test::WaitFor([] { return dynamic_cast<TQdPreviewForm*>(Screen()->GetActiveForm()); });
+    auto* Preview = dynamic_cast<TQdPreviewForm*>(Screen()->GetActiveForm());
+    if (!Preview) return;
+    Seen = Preview->GetReport() && Preview->GetReport()->Count() > 0;
+    Click(Preview->GetCloseButton());
+  });
+  Click(D.GetButton(dcPreview));
+  EXPECT_TRUE(Seen);
 }
 
 } // namespace
