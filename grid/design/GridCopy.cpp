@@ -13,6 +13,7 @@
 
 #include "grid/control/Vkgrid.h"
 #include "grid/model/GridStorage.h"
+#include "platform/graphics/Font.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
@@ -145,10 +146,12 @@ void CopyCells(const TCopyPlan& P) {
     TQdCell* D;
     if (P.Dest.SeekCell(Col, Row, D) && SameCell(*S, *D)) continue;
     D = P.Dest.GetCells(Col, Row);
-    if (S->GetParentFont() && D->GetParentFont() && !S->GetUnited())
+    if (S->GetUnited() || (S->GetParentFont() && !D->GetParentFont())) {
+      D->CopyStyle(S); // the merged extent, or back to the grid's font
+    } else {
+      if (!S->GetParentFont()) D->SetFont(const_cast<TFont*>(S->DisplayFont()));
       D->ShareStyle(Shares.For(S->PeekStyle()));
-    else
-      D->CopyStyle(S);
+    }
     D->AssignValue(*S);
   }
 }
