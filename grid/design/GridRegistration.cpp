@@ -1,6 +1,8 @@
 // The registration of the grid and printing components and their editors.
 #include "grid/control/CellEditors.h"
 #include "grid/control/Vkgrid.h"
+#include "grid/data/Qddbgrids.h"
+#include "grid/design/Qddbgriddsgner.h"
 #include "grid/design/Qdgriddsgner.h"
 #include "grid/design/Qdprnreg.h"
 #include "grid/design/Vkgridreg.h"
@@ -68,9 +70,16 @@ void TOrviGridEditor::ExecuteVerb(int32_t Index) {
 }
 
 void RegisterGridComponents() {
-  RegisterComponents(OrviGridPage, {TOrviGrid::StaticClass(), TVkComboBox::StaticClass()});
+  RegisterComponents(OrviGridPage, {TOrviGrid::StaticClass(), TVkComboBox::StaticClass(),
+                                    TOrviDataGrid::StaticClass(), TOrviDBGrid::StaticClass()});
   RegisterComponentEditor(TOrviGrid::StaticClass(), [](TComponent* C, IDesigner* D) {
     return std::make_unique<TOrviGridEditor>(C, D);
+  });
+  RegisterComponentEditor(TOrviDataGrid::StaticClass(), [](TComponent* C, IDesigner* D) {
+    return std::make_unique<TOrviGridEditor>(C, D);
+  });
+  RegisterComponentEditor(TOrviDBGrid::StaticClass(), [](TComponent* C, IDesigner* D) {
+    return std::make_unique<TOrviDBGridEditor>(C, D);
   });
   RegisterPrinterComponents();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/rtl/DesignIntf.h"
+#include "platform/rtl/Types.h"
 
 #include <functional>
 #include <string>

@@ -5,6 +5,7 @@
 #include "platform/controls/ControlsQt.h"
 #include "platform/graphics/GraphicsQt.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -65,6 +66,9 @@ bool TOpenDialog::Run(bool Save, TWinControl* Owner) {
   if (!Ext.empty() && Ext.front() == '.') Ext.erase(0, 1);
   if (!Ext.empty()) Dialog.setDefaultSuffix(QString::fromStdString(Ext));
   QString Start = QString::fromStdString(FileName.empty() ? InitialDir : FileName);
+  // Without a start of its own the dialog opens in the working folder, not wherever the
+  // process's last dialog was (that folder may be gone).
+  if (Start.isEmpty()) Dialog.setDirectory(QDir::currentPath());
   if (!Start.isEmpty()) {
     QFileInfo Info(Start);
     if (Info.isDir()) {

@@ -11,8 +11,12 @@
 #include "tests/support/EventLoop.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -21,6 +25,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace orvi::test {
@@ -115,6 +120,20 @@ inline bool ClickMenuEntry(const QString& Caption) {
       return true;
     }
   return false;
+}
+
+// Types a file name into a file dialog and presses Enter; a completion list that comes
+// up while typing is closed with Escape first, as a user would.
+inline void EnterFileName(QFileDialog& F, const std::string& Name) {
+  auto* Edit = F.findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(Edit, nullptr);
+  Edit->setFocus();
+  QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(Edit, QString::fromStdString(Name));
+  QTest::qWait(100); // the folder's listing arrives from another thread
+  if (Edit->completer() && Edit->completer()->popup()->isVisible())
+    QTest::keyClick(Edit->completer()->popup(), Qt::Key_Escape);
+  QTest::keyClick(Edit, Qt::Key_Return);
 }
 
 } // namespace orvi::test

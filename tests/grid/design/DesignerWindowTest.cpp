@@ -253,20 +253,6 @@ TEST(DesignerWindow, ShowCopiesBackOnlyWhenClosedWithOkAndNotApplied) {
   EXPECT_EQ(Source.Copies, 1);
 }
 
-// Types a file name into a file dialog and presses Enter; a completion list that comes
-// up while typing is closed with Escape first, as a user would.
-void EnterFileName(QFileDialog& F, const std::string& Name) {
-  auto* Edit = F.findChild<QLineEdit*>("fileNameEdit");
-  ASSERT_NE(Edit, nullptr);
-  Edit->setFocus();
-  QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(Edit, QString::fromStdString(Name));
-  QTest::qWait(100); // the folder's listing arrives from another thread
-  if (Edit->completer() && Edit->completer()->popup()->isVisible())
-    QTest::keyClick(Edit->completer()->popup(), Qt::Key_Escape);
-  QTest::keyClick(Edit, Qt::Key_Return);
-}
-
 // The save question and the file dialogs, answered by clicks and keys.
 TEST(DesignerWindow, YesToTheSaveQuestionWithACancelledSaveStopsNewAndOpen) {
   test::TTempFolder Folder;
@@ -297,7 +283,7 @@ TEST(DesignerWindow, YesToTheSaveQuestionWithACancelledSaveStopsNewAndOpen) {
 
   // Yes and a name typed into the dialog (without the extension): saved, then cleared.
   test::AnswerMessage(QMessageBox::Yes);
-  test::WhenUp<QFileDialog>([&](QFileDialog& F) { EnterFileName(F, "design"); });
+  test::WhenUp<QFileDialog>([&](QFileDialog& F) { test::EnterFileName(F, "design"); });
   D.New();
   ASSERT_TRUE(std::filesystem::exists(Path));
   EXPECT_EQ(D.GetGrid()->GetTexts(1, 1), "");
@@ -305,7 +291,7 @@ TEST(DesignerWindow, YesToTheSaveQuestionWithACancelledSaveStopsNewAndOpen) {
 
   // No to the question, the file picked in the open dialog.
   test::AnswerMessage(QMessageBox::No);
-  test::WhenUp<QFileDialog>([&](QFileDialog& F) { EnterFileName(F, "design.orvi"); });
+  test::WhenUp<QFileDialog>([&](QFileDialog& F) { test::EnterFileName(F, "design.orvi"); });
   EXPECT_TRUE(D.Open());
   EXPECT_EQ(D.GetGrid()->GetTexts(1, 1), "设计");
   EXPECT_EQ(D.GetCaption(), "design.orvi - OrviGrid设计器");

@@ -46,11 +46,12 @@ TEST_F(Registry, ThePalettePageListsTheClassesAndEachIsCreatedByName) {
   EXPECT_NE(std::find(Pages.begin(), Pages.end(), "OrviGrid"), Pages.end());
   std::vector<std::string> Names;
   for (TClass C : GetPaletteClasses("OrviGrid")) Names.push_back(C->ClassName());
-  EXPECT_EQ(Names, (std::vector<std::string>{"TOrviGrid", "TVkComboBox", "TOrviGridPrinter"}));
+  EXPECT_EQ(Names, (std::vector<std::string>{"TOrviGrid", "TVkComboBox", "TOrviDataGrid",
+                                             "TOrviDBGrid", "TOrviGridPrinter"}));
   RegisterGridComponents(); // again: nothing twice
-  EXPECT_EQ(GetPaletteClasses("OrviGrid").size(), 3u);
-  for (const char* Name :
-       {"TOrviGrid", "TVkComboBox", "TOrviGridPrinter", "TOrviPreviewPanel", "TQdGridPrinter"}) {
+  EXPECT_EQ(GetPaletteClasses("OrviGrid").size(), 5u);
+  for (const char* Name : {"TOrviGrid", "TVkComboBox", "TOrviDataGrid", "TOrviDBGrid",
+                           "TOrviGridPrinter", "TOrviPreviewPanel", "TQdGridPrinter"}) {
     SCOPED_TRACE(Name);
     std::unique_ptr<TObject> Made(FindClass(Name)->Create());
     EXPECT_EQ(Made->ClassName(), Name);
