@@ -23,6 +23,7 @@ function(orvi_add_library name)
   endforeach()
   add_library(${name} SHARED ${sources})
   add_library(Orvi::${name} ALIAS ${name})
+  set_property(GLOBAL APPEND PROPERTY ORVI_LIBRARIES ${name})
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/orvi>)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvi {
+namespace orvi::xls {
 
 // ---- Fonts and XFs ----
 
@@ -239,4 +239,4 @@ bool TWorkbook::IsDateFormat(uint16_t Index) const {
   return false;
 }
 
-} // namespace orvi
+} // namespace orvi::xls

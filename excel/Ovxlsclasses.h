@@ -12,8 +12,10 @@
 #include <vector>
 
 namespace orvi {
-
 class TStream;
+}
+
+namespace orvi::xls {
 
 // A list owning its records.
 template <class T> class TRecordList {
@@ -225,4 +227,4 @@ private:
   std::unique_ptr<TWorkSheetList> FSheets;
 };
 
-} // namespace orvi
+} // namespace orvi::xls

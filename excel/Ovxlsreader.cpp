@@ -16,9 +16,7 @@
 #include <cstring>
 #include <optional>
 
-namespace orvi {
-
-using namespace xls;
+namespace orvi::xls {
 
 namespace {
 
@@ -585,4 +583,4 @@ void TWorkbook::LoadFromStream(TStream& S) {
   FSheets = std::move(Sheets);
 }
 
-} // namespace orvi
+} // namespace orvi::xls

@@ -7,9 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace orvi {
-
-using namespace xls;
+namespace orvi::xls {
 
 void CheckXlsCellAddress(int64_t Row, int64_t Col) {
   if (Row < 0 || Row >= XlsMaxRows)
@@ -636,4 +634,4 @@ std::string TPaletteRecord::SaveBody() const {
   return Body;
 }
 
-} // namespace orvi
+} // namespace orvi::xls

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace orvi {
+// The package keeps its records' and lists' names, some of which the grid uses for its
+// own classes (TCells): its own namespace keeps the two apart in a program linking both.
+namespace orvi::xls {
 
 // A workbook stream that cannot be read, or a workbook that cannot be written as BIFF8.
 class EOvXlsError : public Exception {
@@ -441,4 +443,4 @@ private:
   bool FCustom = false;
 };
 
-} // namespace orvi
+} // namespace orvi::xls

@@ -17,9 +17,7 @@
 #include <deque>
 #include <unordered_map>
 
-namespace orvi {
-
-using namespace xls;
+namespace orvi::xls {
 
 namespace {
 
@@ -356,4 +354,4 @@ void TWorkbook::SaveToStream(TStream& S) {
   S.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
 }
 
-} // namespace orvi
+} // namespace orvi::xls

@@ -13,15 +13,15 @@
 
 namespace {
 
-std::string Save(orvi::TWorkbook& Book) {
+std::string Save(orvi::xls::TWorkbook& Book) {
   orvi::TStringStream S;
   Book.SaveToStream(S);
   return S.DataString();
 }
 
-bool StillKept(orvi::TWorkbook& Book) {
+bool StillKept(orvi::xls::TWorkbook& Book) {
   if (Book.GetSheets().Count() != 1) return false;
-  const orvi::TCellRecord* Cell = Book.GetSheets().GetItem(0)->GetCells().GetCell(3, 2);
+  const orvi::xls::TCellRecord* Cell = Book.GetSheets().GetItem(0)->GetCells().GetCell(3, 2);
   return Cell && Cell->GetValue() == orvi::Variant("kept");
 }
 
@@ -37,25 +37,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       return 0;
     }
   }
-  TWorkbook Book;
-  Book.GetGlobals().GetXFs().Add(std::make_unique<TXFRecord>(0, 0, 0));
-  TWorkSheet& Sheet = *Book.GetSheets().Add(0);
+  xls::TWorkbook Book;
+  Book.GetGlobals().GetXFs().Add(std::make_unique<xls::TXFRecord>(0, 0, 0));
+  xls::TWorkSheet& Sheet = *Book.GetSheets().Add(0);
   Sheet.SetSheetName("Kept");
-  Sheet.GetCells().Add(std::make_unique<TLabelRecord>(2, 3, 0, "kept"));
+  Sheet.GetCells().Add(std::make_unique<xls::TLabelRecord>(2, 3, 0, "kept"));
   try {
     TStringStream S(Bytes);
     Book.LoadFromStream(S);
-  } catch (const EOvXlsError&) {
+  } catch (const xls::EOvXlsError&) {
     if (!StillKept(Book)) std::abort();
     return 0;
   }
   std::string Saved;
   try {
     Saved = Save(Book);
-  } catch (const EOvXlsError&) {
+  } catch (const xls::EOvXlsError&) {
     return 0; // what BIFF8 cannot hold (a cell format the file lacks ...) is refused
   }
-  TWorkbook Again;
+  xls::TWorkbook Again;
   TStringStream S(Saved);
   Again.LoadFromStream(S); // an error here escapes: our own file must load
   if (Save(Again) != Saved) std::abort();

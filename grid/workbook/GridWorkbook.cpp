@@ -46,13 +46,14 @@ void TQdCustomGrid::SaveToExcel(const std::string& FileName, const std::string& 
 }
 
 std::string WorkbookClipboardImage(TQdCustomGrid& Grid, const TRect& Range) {
-  if (Range.Right - Range.Left >= XlsMaxCols || Range.Bottom - Range.Top >= XlsMaxRows) return {};
+  if (Range.Right - Range.Left >= xls::XlsMaxCols || Range.Bottom - Range.Top >= xls::XlsMaxRows)
+    return {};
   TInterfaceRef<IOvGridExcelHelper> Helper = CreateOrviGridExcelHelper();
   TStringStream Records;
   try {
     Helper->AddSheet("OrviGrid", &Grid, Range, 0, 0, false, clNone, clNone);
     Helper->SaveToStream(Records);
-  } catch (EOvXlsError&) {
+  } catch (xls::EOvXlsError&) {
     return {}; // more formats than a workbook holds: the text alone
   }
   return WriteCompoundDocument({{"Workbook", Records.DataString()}});

@@ -6,10 +6,10 @@
 // with its events, and once the texts are written: each written cell takes the
 // scratch cell's style, font and exact value, and the scratch grid's merged ranges
 // inside the written range are merged.
+#include "excel/Ovxlsclasses.h"
 #include "grid/control/Vkgrid.h"
 #include "grid/workbook/GridWorkbook.h"
 #include "grid/workbook/Ovworkbooks.h"
-#include "grid/workbook/OvxlsPackage.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/graphics/HtmlTable.h"
 #include "platform/rtl/Streams.h"
@@ -34,7 +34,7 @@ bool ReadWorkbookImage(TClipboard& Board, TQdCustomGrid& Scratch) {
     TInterfaceRef<IOvWorkbook> Ref(new TOvWorkbook);
     TOvWorkbook& Workbook = *static_cast<TOvWorkbook*>(Ref.Get());
     Workbook.LoadFromStream(Records);
-    TWorkSheet* Sheet = Workbook.Book().GetSheets().GetItem(0);
+    xls::TWorkSheet* Sheet = Workbook.Book().GetSheets().GetItem(0);
     if (!Sheet) return false;
     ImportGridSheet(Workbook, *Sheet, Scratch);
     return true;

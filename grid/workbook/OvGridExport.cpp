@@ -7,11 +7,11 @@
 // formats than the format holds) takes the sheet out again before it passes on.
 //
 // AddXFormat: font record (shared by the font list) -> XF record (shared by the XF list).
+#include "excel/Ovxlsclasses.h"
 #include "grid/control/Vkgrid.h"
 #include "grid/model/Qdgridconsts.h"
 #include "grid/model/Unions.h"
 #include "grid/workbook/Ovworkbooks.h"
-#include "grid/workbook/OvxlsPackage.h"
 #include "platform/graphics/Font.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Rounding.h"
@@ -36,7 +36,7 @@ constexpr uint8_t PatternSolid = 1;
 
 bool IsNoFill(TColor C) { return C == clWindow || C == clNone; }
 
-uint16_t PaletteIndex(TPaletteRecord& Palette, TColor C) {
+uint16_t PaletteIndex(xls::TPaletteRecord& Palette, TColor C) {
   return Palette.GetColorIndex(uint32_t(ColorToRGB(C)) & 0xFFFFFF);
 }
 
@@ -231,8 +231,8 @@ void ExportGridSheet(TOvWorkbook& Workbook, const std::string& Name, TQdCustomGr
 
 uint16_t TOvWorkbook::AddFontRecord(const TFont& Font) {
   InitWorkbook();
-  TWorkbookGlobals& Globals = FBook->GetGlobals();
-  auto Record = std::make_unique<TFontRecord>(Font.GetName());
+  xls::TWorkbookGlobals& Globals = FBook->GetGlobals();
+  auto Record = std::make_unique<xls::TFontRecord>(Font.GetName());
   // By the point size: a height in pixels is the size rounded to the screen.
   Record->SetHeight(uint16_t(std::clamp(Font.GetSize() * 20, 20, 0x7FFF)));
   TColor Color = Font.GetColor();
@@ -241,18 +241,18 @@ uint16_t TOvWorkbook::AddFontRecord(const TFont& Font) {
                             : PaletteIndex(Globals.GetPalette(), Color));
   Record->SetCharset(Font.GetCharset());
   TFontStyles S = Font.GetStyle();
-  Record->SetStyle(uint8_t((S.Contains(fsBold) ? xfsBold : 0) |
-                           (S.Contains(fsItalic) ? xfsItalic : 0) |
-                           (S.Contains(fsStrikeOut) ? xfsStrikeOut : 0)));
-  Record->SetUnderline(S.Contains(fsUnderline) ? ulSingle : ulNone);
+  Record->SetStyle(uint8_t((S.Contains(fsBold) ? xls::xfsBold : 0) |
+                           (S.Contains(fsItalic) ? xls::xfsItalic : 0) |
+                           (S.Contains(fsStrikeOut) ? xls::xfsStrikeOut : 0)));
+  Record->SetUnderline(S.Contains(fsUnderline) ? xls::ulSingle : xls::ulNone);
   return uint16_t(Globals.GetFonts().AddIndexed(std::move(Record)));
 }
 
 uint16_t TOvWorkbook::AddXF(const TOvXFormat& Format, uint16_t FontIndex) {
   InitWorkbook();
-  TPaletteRecord& Palette = FBook->GetGlobals().GetPalette();
-  auto XF =
-      std::make_unique<TXFRecord>(FontIndex, uint8_t(Format.HorzAlign), uint8_t(Format.VertAlign));
+  xls::TPaletteRecord& Palette = FBook->GetGlobals().GetPalette();
+  auto XF = std::make_unique<xls::TXFRecord>(FontIndex, uint8_t(Format.HorzAlign),
+                                             uint8_t(Format.VertAlign));
   XF->SetIsWrapText(Format.Options.Contains(gcoWrapText));
   XF->SetFormatIndex(Format.FormatIndex);
   if (IsNoFill(Format.BgColor)) {

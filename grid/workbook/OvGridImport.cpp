@@ -9,10 +9,10 @@
 // Looks: an XF becomes one pooled style record (per value kind, as the number format
 // applies to numbers only), shown by every cell of the default look through one share;
 // a cell gets a font of its own only when the XF's font differs from what it shows.
+#include "excel/Ovxlsclasses.h"
 #include "grid/control/Vkgrid.h"
 #include "grid/model/CellFormat.h"
 #include "grid/workbook/Ovworkbooks.h"
-#include "grid/workbook/OvxlsPackage.h"
 #include "platform/graphics/Font.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -30,7 +30,7 @@ constexpr int32_t TwipsPerInch = 1440;
 // Days from 1899-12-30 to 1904-01-01: a 1904 workbook counts its dates from there.
 constexpr double Date1904Offset = 1462;
 
-TColor PaletteColor(TPaletteRecord& Palette, uint16_t Index, TColor Automatic) {
+TColor PaletteColor(xls::TPaletteRecord& Palette, uint16_t Index, TColor Automatic) {
   if (Index >= 64) return Automatic; // the window's own colours
   return TColor(Palette.GetColor(Index));
 }
@@ -66,12 +66,12 @@ bool IsDateText(const std::string& Text, bool& TimeOnly) {
 
 // The grid shows the built-in formats by the workbook's own indexes; the other date and
 // time formats (built-in or the file's own) show as the grid's first date or time.
-uint16_t GridFormatIndex(uint16_t Index, TWorkbookGlobals& Globals) {
+uint16_t GridFormatIndex(uint16_t Index, xls::TWorkbookGlobals& Globals) {
   if (Index <= 21 || Index == TextFormatIndex) return Index;
   if (Index == 22 || (Index >= 27 && Index <= 36) || (Index >= 50 && Index <= 58))
     return DateFormatIndex;
   if (Index >= 45 && Index <= 47) return TimeFormatIndex;
-  if (TFormatRecord* F = Globals.GetFormats().FindIndex(Index)) {
+  if (xls::TFormatRecord* F = Globals.GetFormats().FindIndex(Index)) {
     bool TimeOnly = false;
     if (IsDateText(F->GetText(), TimeOnly)) return TimeOnly ? TimeFormatIndex : DateFormatIndex;
     return 0;
@@ -81,7 +81,7 @@ uint16_t GridFormatIndex(uint16_t Index, TWorkbookGlobals& Globals) {
 
 class TSheetImporter {
 public:
-  TSheetImporter(TOvWorkbook& Workbook, TWorkSheet& Sheet, TQdCustomGrid& Grid)
+  TSheetImporter(TOvWorkbook& Workbook, xls::TWorkSheet& Sheet, TQdCustomGrid& Grid)
       : FWorkbook(Workbook), FGlobals(Workbook.Book().GetGlobals()), FSheet(Sheet), FGrid(Grid),
         FCol0(Grid.GetFixedColCount()), FRow0(Grid.GetFixedRowCount()) {}
   void Run();
@@ -94,8 +94,8 @@ private:
     enum { gfUnknown, gfSame, gfDiffers } GridFont = gfUnknown;
   };
   TOvWorkbook& FWorkbook;
-  TWorkbookGlobals& FGlobals;
-  TWorkSheet& FSheet;
+  xls::TWorkbookGlobals& FGlobals;
+  xls::TWorkSheet& FSheet;
   TQdCustomGrid& FGrid;
   int32_t FCol0, FRow0;
   std::vector<TLook> FLooks;
@@ -108,8 +108,8 @@ private:
   void ApplyPanes();
   void ApplyValue(TQdCell& Cell, const Variant& Value, bool DateFormatted);
   void ApplyLook(TQdCell& Cell, uint16_t XFIndex, bool Number);
-  TGridStyleData StyleData(const TXFRecord& XF, TGridStyleData D, bool Number);
-  const TFont* FontOf(TLook& Look, const TXFRecord& XF);
+  TGridStyleData StyleData(const xls::TXFRecord& XF, TGridStyleData D, bool Number);
+  const TFont* FontOf(TLook& Look, const xls::TXFRecord& XF);
 };
 
 void TSheetImporter::Run() {
@@ -133,15 +133,15 @@ void TSheetImporter::Run() {
 // Never shrinks the grid.
 void TSheetImporter::Enlarge() {
   int32_t LastRow = -1, LastCol = -1;
-  TDimensionsRecord* D = FSheet.GetDimensions();
+  xls::TDimensionsRecord* D = FSheet.GetDimensions();
   if (D && !D->GetIsEmpty()) {
-    LastRow = int32_t(std::min<uint32_t>(D->GetLastRow(), XlsMaxRows - 1));
-    LastCol = std::min<int32_t>(D->GetLastCol(), XlsMaxCols - 1);
+    LastRow = int32_t(std::min<uint32_t>(D->GetLastRow(), xls::XlsMaxRows - 1));
+    LastCol = std::min<int32_t>(D->GetLastCol(), xls::XlsMaxCols - 1);
   }
-  TRowRecordList::TIndexInfo Info = FSheet.GetRows().CalcIndexInfo();
+  xls::TRowRecordList::TIndexInfo Info = FSheet.GetRows().CalcIndexInfo();
   LastRow = std::max(LastRow, Info.LastRow);
   LastCol = std::max(LastCol, Info.LastCol);
-  TCellRangesRecord& Merged = FSheet.GetMergedCells();
+  xls::TCellRangesRecord& Merged = FSheet.GetMergedCells();
   for (int32_t I = 0; I < Merged.GetCount(); ++I) {
     LastRow = std::max<int32_t>(LastRow, Merged.GetItem(I).LastRow);
     LastCol = std::max<int32_t>(LastCol, Merged.GetItem(I).LastCol);
@@ -153,10 +153,10 @@ void TSheetImporter::Enlarge() {
 }
 
 void TSheetImporter::ApplyRows() {
-  TRowRecordList& Rows = FSheet.GetRows();
+  xls::TRowRecordList& Rows = FSheet.GetRows();
   int32_t MaxHeight = TGridStore::MaxSize(gaRow);
   for (int32_t I = 0; I < Rows.Count(); ++I) {
-    TRowRecord* Record = Rows.GetItem(uint16_t(I));
+    xls::TRowRecord* Record = Rows.GetItem(uint16_t(I));
     if (!Record || FRow0 + I >= FGrid.GetRowCount()) continue;
     if (Record->GetHeight() != 0)
       FGrid.SetRowHeights(
@@ -167,10 +167,10 @@ void TSheetImporter::ApplyRows() {
 }
 
 void TSheetImporter::ApplyColumns() {
-  TColInfoList& Infos = FSheet.GetColInfo();
+  xls::TColInfoList& Infos = FSheet.GetColInfo();
   int32_t MaxWidth = TGridStore::MaxSize(gaCol);
   for (int32_t I = 0; I < Infos.Count(); ++I) {
-    TColInfo* Info = Infos.GetItem(I);
+    xls::TColInfo* Info = Infos.GetItem(I);
     if (!Info || FCol0 + Info->Column >= FGrid.GetColCount()) continue;
     int32_t Col = FCol0 + Info->Column;
     FGrid.SetColWidths(Col,
@@ -180,9 +180,9 @@ void TSheetImporter::ApplyColumns() {
 }
 
 void TSheetImporter::ApplyMerges() {
-  TCellRangesRecord& Merged = FSheet.GetMergedCells();
+  xls::TCellRangesRecord& Merged = FSheet.GetMergedCells();
   for (int32_t I = 0; I < Merged.GetCount(); ++I) {
-    TCellRangesRecord::TCellRange R = Merged.GetItem(I);
+    xls::TCellRangesRecord::TCellRange R = Merged.GetItem(I);
     if (R.FirstRow > R.LastRow || R.FirstCol > R.LastCol) continue;
     FGrid.Merge(TCellRange::FromInclusive(FCol0 + R.FirstCol, FRow0 + R.FirstRow, FCol0 + R.LastCol,
                                           FRow0 + R.LastRow));
@@ -190,23 +190,23 @@ void TSheetImporter::ApplyMerges() {
 }
 
 void TSheetImporter::ApplyCells() {
-  TXFList& XFs = FGlobals.GetXFs();
+  xls::TXFList& XFs = FGlobals.GetXFs();
   FLooks.resize(size_t(std::max(0, XFs.Count())));
   bool Date1904 = FGlobals.GetDate1904();
-  XlsForEachCell(FSheet, [&](TCellRecord& Record) {
+  FSheet.GetCells().ForEach([&](xls::TCellRecord& Record) {
     TQdCell* Cell = FGrid.GetCells(FCol0 + Record.GetCol(), FRow0 + Record.GetRow());
-    TXFRecord* XF = XFs.GetItem(Record.GetXF());
+    xls::TXFRecord* XF = XFs.GetItem(Record.GetXF());
     bool Number;
     // The two kinds a sheet is made of, read in place; the others through their value.
-    if (Record.GetId() == XlsId::Number || Record.GetId() == XlsId::Rk) {
+    if (Record.GetId() == xls::XlsId::Number || Record.GetId() == xls::XlsId::Rk) {
       Number = true;
-      double V = static_cast<TNumberRecord&>(Record).GetNumber();
+      double V = static_cast<xls::TNumberRecord&>(Record).GetNumber();
       bool DateFormatted =
           Date1904 && XF && IsDateTimeFormat(GridFormatIndex(XF->GetFormatIndex(), FGlobals));
       Cell->SetAsFloat(V + (DateFormatted ? Date1904Offset : 0));
-    } else if (Record.GetId() == XlsId::LabelSst) {
+    } else if (Record.GetId() == xls::XlsId::LabelSst) {
       Number = false;
-      Cell->SetAsString(static_cast<TLabelRecord&>(Record).GetText());
+      Cell->SetAsString(static_cast<xls::TLabelRecord&>(Record).GetText());
     } else {
       Variant Value = Record.GetValue();
       Number = Value.IsNumeric() || Value.VarType() == varDate;
@@ -243,8 +243,8 @@ void TSheetImporter::ApplyValue(TQdCell& Cell, const Variant& Value, bool DateFo
   }
 }
 
-TGridStyleData TSheetImporter::StyleData(const TXFRecord& XF, TGridStyleData D, bool Number) {
-  TPaletteRecord& Palette = FGlobals.GetPalette();
+TGridStyleData TSheetImporter::StyleData(const xls::TXFRecord& XF, TGridStyleData D, bool Number) {
+  xls::TPaletteRecord& Palette = FGlobals.GetPalette();
   auto Use = [&D](TQdStyleUsedAttrib A) { D.UseAttributes |= uint8_t(1u << A); };
   // The fill comes from the pattern: none leaves the background alone.
   if (XF.GetCellPattern() != 0) {
@@ -274,10 +274,10 @@ TGridStyleData TSheetImporter::StyleData(const TXFRecord& XF, TGridStyleData D, 
   return D;
 }
 
-const TFont* TSheetImporter::FontOf(TLook& Look, const TXFRecord& XF) {
+const TFont* TSheetImporter::FontOf(TLook& Look, const xls::TXFRecord& XF) {
   if (Look.FontRead) return Look.Font.get();
   Look.FontRead = true;
-  TFontRecord* Record = FGlobals.GetFonts().GetItem(XF.GetFontIndex());
+  xls::TFontRecord* Record = FGlobals.GetFonts().GetItem(XF.GetFontIndex());
   if (!Record) return nullptr;
   Look.Font = std::make_unique<TFont>();
   TFont& Font = *Look.Font;
@@ -287,16 +287,16 @@ const TFont* TSheetImporter::FontOf(TLook& Look, const TXFRecord& XF) {
   Font.SetColor(Color >= 64 ? clWindowText : TColor(FGlobals.GetPalette().GetColor(Color)));
   Font.SetHeight(-MulDiv(Record->GetHeight(), Font.GetPixelsPerInch(), TwipsPerInch));
   TFontStyles Style;
-  if (Record->GetStyle() & xfsBold) Style.Include(fsBold);
-  if (Record->GetStyle() & xfsItalic) Style.Include(fsItalic);
-  if (Record->GetStyle() & xfsStrikeOut) Style.Include(fsStrikeOut);
-  if (Record->GetUnderline() != ulNone) Style.Include(fsUnderline);
+  if (Record->GetStyle() & xls::xfsBold) Style.Include(fsBold);
+  if (Record->GetStyle() & xls::xfsItalic) Style.Include(fsItalic);
+  if (Record->GetStyle() & xls::xfsStrikeOut) Style.Include(fsStrikeOut);
+  if (Record->GetUnderline() != xls::ulNone) Style.Include(fsUnderline);
   Font.SetStyle(Style);
   return Look.Font.get();
 }
 
 void TSheetImporter::ApplyLook(TQdCell& Cell, uint16_t XFIndex, bool Number) {
-  TXFRecord& XF = *FGlobals.GetXFs().GetItem(XFIndex);
+  xls::TXFRecord& XF = *FGlobals.GetXFs().GetItem(XFIndex);
   TLook& Look = FLooks[XFIndex];
   if (Cell.PeekStyle()->GetIsDefault()) {
     std::optional<TCellStyleShare>& Share = Look.Shares[Number];
@@ -320,8 +320,8 @@ void TSheetImporter::ApplyLook(TQdCell& Cell, uint16_t XFIndex, bool Number) {
 }
 
 void TSheetImporter::ApplyPanes() {
-  TWindow2Record* Window = FSheet.GetWindow2();
-  TPaneRecord* Pane = FSheet.GetPane();
+  xls::TWindow2Record* Window = FSheet.GetWindow2();
+  xls::TPaneRecord* Pane = FSheet.GetPane();
   if (!Window || !Pane || !Window->GetPanesAreFrozen()) return;
   FGrid.SetViewLockCoord({FCol0 + Pane->GetVSplit(), FRow0 + Pane->GetHSplit()});
   FGrid.SetTopLeftCoord({FCol0 + Pane->GetFirstCol(), FRow0 + Pane->GetFirstRow()});
@@ -329,7 +329,7 @@ void TSheetImporter::ApplyPanes() {
 
 } // namespace
 
-void ImportGridSheet(TOvWorkbook& Workbook, TWorkSheet& Sheet, TQdCustomGrid& Grid) {
+void ImportGridSheet(TOvWorkbook& Workbook, xls::TWorkSheet& Sheet, TQdCustomGrid& Grid) {
   TSheetImporter(Workbook, Sheet, Grid).Run();
 }
 

@@ -5,7 +5,7 @@
 // its own and takes it only when the whole file was read. Positions are checked against
 // the format's reach (256 columns, 65,536 rows) before a record is made.
 #include "grid/workbook/Ovworkbooks.h"
-#include "grid/workbook/OvxlsPackage.h"
+#include "excel/Ovxlsclasses.h"
 
 #include "grid/control/Vkgrid.h"
 #include "grid/model/Qdgridconsts.h"
@@ -117,41 +117,42 @@ void CheckPosition(int32_t Col, int32_t Row) {
 
 // --- TOvWorkbook ---
 
-TOvWorkbook::TOvWorkbook() : FBook(std::make_unique<TWorkbook>()) {}
+TOvWorkbook::TOvWorkbook() : FBook(std::make_unique<xls::TWorkbook>()) {}
 TOvWorkbook::~TOvWorkbook() = default;
 
 TInterfaceRef<IOvWorksheets> TOvWorkbook::GetWorksheets() {
   return TInterfaceRef<IOvWorksheets>(new TOvWorksheets(this));
 }
 
-TInterfaceRef<IOvWorksheet> TOvWorkbook::WrapSheet(TWorkSheet* Sheet) {
+TInterfaceRef<IOvWorksheet> TOvWorkbook::WrapSheet(xls::TWorkSheet* Sheet) {
   return TInterfaceRef<IOvWorksheet>(new TOvWorksheet(this, Sheet));
 }
 
 void TOvWorkbook::InitWorkbook() {
   if (FInitialized) return;
-  TWorkbookGlobals& Globals = FBook->GetGlobals();
+  xls::TWorkbookGlobals& Globals = FBook->GetGlobals();
   for (const TDefaultFont& F : DefaultFonts) {
-    auto Font = std::make_unique<TFontRecord>(DefaultFontName);
+    auto Font = std::make_unique<xls::TFontRecord>(DefaultFontName);
     Font->SetHeight(F.Height);
     Font->SetColorIndex(SystemTextColor);
     Font->SetCharset(GB2312Charset);
     Globals.GetFonts().Add(std::move(Font));
   }
   for (const TXFPayload& Payload : DefaultXFs()) {
-    auto XF = std::make_unique<TXFRecord>(0, 0, 0);
+    auto XF = std::make_unique<xls::TXFRecord>(0, 0, 0);
     XF->SetBody(Payload.data());
     Globals.GetXFs().Add(std::move(XF));
   }
-  for (uint32_t Body : DefaultStyles) Globals.GetStyles().Add(std::make_unique<TStyleRecord>(Body));
+  for (uint32_t Body : DefaultStyles)
+    Globals.GetStyles().Add(std::make_unique<xls::TStyleRecord>(Body));
   for (const TDefaultFormat& F : DefaultFormats)
-    Globals.GetFormats().Add(std::make_unique<TFormatRecord>(F.Index, F.Text));
+    Globals.GetFormats().Add(std::make_unique<xls::TFormatRecord>(F.Index, F.Text));
   MeasureDigitWidth();
   FInitialized = true;
 }
 
 void TOvWorkbook::MeasureDigitWidth() {
-  TFontRecord* Record = FBook->GetGlobals().GetFonts().GetItem(0);
+  xls::TFontRecord* Record = FBook->GetGlobals().GetFonts().GetItem(0);
   if (!Record) return;
   TFont Font;
   Font.SetName(Record->GetName());
@@ -173,14 +174,14 @@ void TOvWorkbook::SaveToExcel(const std::string& FileName) {
   WriteCompoundFile(FileName, {{WorkbookStream, Records.DataString()}});
 }
 
-void TOvWorkbook::TakeBook(std::unique_ptr<TWorkbook> Book) {
+void TOvWorkbook::TakeBook(std::unique_ptr<xls::TWorkbook> Book) {
   FBook = std::move(Book);
   FInitialized = true; // a file brings its own fonts and formats
   MeasureDigitWidth();
 }
 
 void TOvWorkbook::LoadFromStream(TStream& Stream) {
-  auto Book = std::make_unique<TWorkbook>();
+  auto Book = std::make_unique<xls::TWorkbook>();
   Book->LoadFromStream(Stream);
   TakeBook(std::move(Book));
 }
@@ -209,7 +210,7 @@ void TOvWorksheets::Delete(int32_t Index) {
 }
 
 TInterfaceRef<IOvWorksheet> TOvWorksheets::GetItem(int32_t Index) {
-  TWorkSheet* Sheet = FWorkbook->Book().GetSheets().GetItem(Index);
+  xls::TWorkSheet* Sheet = FWorkbook->Book().GetSheets().GetItem(Index);
   if (!Sheet || Index < 0)
     throw EOvWorkbookError(Format(GridConsts::ErrXlsSheetIndex, Index, GetCount()));
   return FWorkbook->WrapSheet(Sheet);
@@ -217,7 +218,7 @@ TInterfaceRef<IOvWorksheet> TOvWorksheets::GetItem(int32_t Index) {
 
 // --- TOvWorksheet ---
 
-TOvWorksheet::TOvWorksheet(TOvWorkbook* Workbook, TWorkSheet* Sheet)
+TOvWorksheet::TOvWorksheet(TOvWorkbook* Workbook, xls::TWorkSheet* Sheet)
     : FWorkbookRef(Workbook), FWorkbook(Workbook), FSheet(Sheet) {}
 
 TInterfaceRef<IOvCell> TOvWorksheet::GetCell(int32_t Col, int32_t Row) {
@@ -226,7 +227,7 @@ TInterfaceRef<IOvCell> TOvWorksheet::GetCell(int32_t Col, int32_t Row) {
 }
 
 int32_t TOvWorksheet::GetSheetIndex() {
-  TWorkSheetList& Sheets = FWorkbook->Book().GetSheets();
+  xls::TWorkSheetList& Sheets = FWorkbook->Book().GetSheets();
   for (int32_t I = 0; I < Sheets.Count(); ++I)
     if (Sheets.GetItem(I) == FSheet) return I;
   return -1;
@@ -237,7 +238,7 @@ void TOvWorksheet::SetSheetName(const std::string& Name) { FSheet->SetSheetName(
 
 int32_t TOvWorksheet::GetColWidths(int32_t Col) {
   CheckPosition(Col, 0);
-  TColInfo* Info = FSheet->GetColInfo().GetColumn(uint16_t(Col));
+  xls::TColInfo* Info = FSheet->GetColInfo().GetColumn(uint16_t(Col));
   if (!Info) return 85;
   return MulDiv(Info->Width, FWorkbook->GetDigitWidth(), 256);
 }
@@ -246,20 +247,20 @@ int32_t TOvWorksheet::GetColWidths(int32_t Col) {
 // read back comes back the same.
 void TOvWorksheet::SetColWidths(int32_t Col, int32_t Pixels) {
   CheckPosition(Col, 0);
-  TColInfoList& Infos = FSheet->GetColInfo();
-  TColInfo* Info = Infos.GetColumn(uint16_t(Col));
+  xls::TColInfoList& Infos = FSheet->GetColInfo();
+  xls::TColInfo* Info = Infos.GetColumn(uint16_t(Col));
   if (!Info) Info = Infos.Add(uint16_t(Col));
   Info->Width = uint16_t(std::clamp(MulDiv(Pixels, 256, FWorkbook->GetDigitWidth()), 0, 0xFFFF));
 }
 
 int32_t TOvWorksheet::GetDefaultColWidth() {
-  TDefaultColWidthRecord* Record = FSheet->GetDefaultColWidth();
+  xls::TDefaultColWidthRecord* Record = FSheet->GetDefaultColWidth();
   return (Record ? Record->GetWidth() : 8) * FWorkbook->GetDigitWidth();
 }
 
 int32_t TOvWorksheet::GetRowHeights(int32_t Row) {
   CheckPosition(0, Row);
-  TRowRecord* Record = FSheet->GetRows().GetItem(uint16_t(Row));
+  xls::TRowRecord* Record = FSheet->GetRows().GetItem(uint16_t(Row));
   return MulDiv(Record ? Record->GetHeight() : DefaultRowTwips, ScreenPixelsPerInch(),
                 TwipsPerInch);
 }
@@ -268,12 +269,12 @@ void TOvWorksheet::SetRowHeights(int32_t Row, int32_t Pixels) {
   CheckPosition(0, Row);
   uint16_t Twips = uint16_t(
       std::clamp<int32_t>(MulDiv(Pixels, TwipsPerInch, ScreenPixelsPerInch()), 0, MaxRowTwips));
-  TRowRecordList& Rows = FSheet->GetRows();
-  TRowRecord* Record = Rows.GetItem(uint16_t(Row));
+  xls::TRowRecordList& Rows = FSheet->GetRows();
+  xls::TRowRecord* Record = Rows.GetItem(uint16_t(Row));
   if (Record) {
     Record->SetHeight(Twips);
   } else {
-    Rows.Add(std::make_unique<TRowRecord>(uint16_t(Row), 0, 0, Twips, 0));
+    Rows.Add(std::make_unique<xls::TRowRecord>(uint16_t(Row), 0, 0, Twips, 0));
     Record = Rows.GetItem(uint16_t(Row));
   }
   Record->SetCustomHeight(true);
@@ -281,25 +282,25 @@ void TOvWorksheet::SetRowHeights(int32_t Row, int32_t Pixels) {
 
 void TOvWorksheet::SetColHidden(int32_t Col, bool Hidden) {
   CheckPosition(Col, 0);
-  TColInfoList& Infos = FSheet->GetColInfo();
-  TColInfo* Info = Infos.GetColumn(uint16_t(Col));
+  xls::TColInfoList& Infos = FSheet->GetColInfo();
+  xls::TColInfo* Info = Infos.GetColumn(uint16_t(Col));
   if (!Info) Info = Infos.Add(uint16_t(Col));
   Info->Hidden = Hidden;
 }
 
 void TOvWorksheet::SetRowHidden(int32_t Row, bool Hidden) {
   CheckPosition(0, Row);
-  TRowRecordList& Rows = FSheet->GetRows();
+  xls::TRowRecordList& Rows = FSheet->GetRows();
   if (!Rows.GetItem(uint16_t(Row)))
-    Rows.Add(std::make_unique<TRowRecord>(uint16_t(Row), 0, 0, DefaultRowTwips, 0));
+    Rows.Add(std::make_unique<xls::TRowRecord>(uint16_t(Row), 0, 0, DefaultRowTwips, 0));
   Rows.GetItem(uint16_t(Row))->SetHidden(Hidden);
 }
 
-TRowRecord& TOvWorksheet::RowFor(uint16_t Row, uint16_t Col) {
-  TRowRecordList& Rows = FSheet->GetRows();
-  TRowRecord* Record = Rows.GetItem(Row);
+xls::TRowRecord& TOvWorksheet::RowFor(uint16_t Row, uint16_t Col) {
+  xls::TRowRecordList& Rows = FSheet->GetRows();
+  xls::TRowRecord* Record = Rows.GetItem(Row);
   if (!Record) {
-    Rows.Add(std::make_unique<TRowRecord>(Row, Col, Col, NewRowHeight, 0));
+    Rows.Add(std::make_unique<xls::TRowRecord>(Row, Col, Col, NewRowHeight, 0));
     return *Rows.GetItem(Row);
   }
   if (Col < Record->GetMinCol()) Record->SetMinCol(Col);
@@ -307,9 +308,9 @@ TRowRecord& TOvWorksheet::RowFor(uint16_t Row, uint16_t Col) {
   return *Record;
 }
 
-void TOvWorksheet::PutCell(std::unique_ptr<TCellRecord> Record) {
+void TOvWorksheet::PutCell(std::unique_ptr<xls::TCellRecord> Record) {
   uint16_t Row = Record->GetRow(), Col = Record->GetCol();
-  XlsAddCell(*FSheet, std::move(Record));
+  FSheet->GetCells().Add(std::move(Record));
   RowFor(Row, Col);
 }
 
@@ -319,13 +320,13 @@ TInterfaceRef<IOvCell> TOvWorksheet::AddCell2(int32_t Col, int32_t Row, TOvCellT
   uint16_t C = uint16_t(Col), R = uint16_t(Row);
   switch (CellType) {
   case ctNumber:
-    PutCell(std::make_unique<TRKRecord>(R, C, StyleIndex, 0.0));
+    PutCell(std::make_unique<xls::TRKRecord>(R, C, StyleIndex, 0.0));
     break;
   case ctString:
-    PutCell(std::make_unique<TLabelRecord>(R, C, StyleIndex, std::string()));
+    PutCell(std::make_unique<xls::TLabelRecord>(R, C, StyleIndex, std::string()));
     break;
   default:
-    PutCell(std::make_unique<TBlankRecord>(R, C, StyleIndex));
+    PutCell(std::make_unique<xls::TBlankRecord>(R, C, StyleIndex));
   }
   return GetCell(Col, Row);
 }
@@ -336,23 +337,23 @@ void TOvWorksheet::AddCell(int32_t Col, int32_t Row, const Variant& Value, uint1
   switch (Value.VarType()) {
   case varEmpty:
   case varNull:
-    if (StyleIndex) PutCell(std::make_unique<TBlankRecord>(R, C, StyleIndex));
+    if (StyleIndex) PutCell(std::make_unique<xls::TBlankRecord>(R, C, StyleIndex));
     break;
   case varInteger:
   case varInt64:
   case varDouble:
   case varCurrency:
-    PutCell(std::make_unique<TNumberRecord>(R, C, StyleIndex, Value.AsDouble()));
+    PutCell(std::make_unique<xls::TNumberRecord>(R, C, StyleIndex, Value.AsDouble()));
     break;
   case varDate:
-    PutCell(std::make_unique<TRKRecord>(R, C, StyleIndex, Value.AsDouble()));
+    PutCell(std::make_unique<xls::TRKRecord>(R, C, StyleIndex, Value.AsDouble()));
     break;
   case varString: {
     std::string Text = Value.AsString();
     if (!Text.empty())
-      PutCell(std::make_unique<TLabelRecord>(R, C, StyleIndex, Text));
+      PutCell(std::make_unique<xls::TLabelRecord>(R, C, StyleIndex, Text));
     else if (StyleIndex)
-      PutCell(std::make_unique<TBlankRecord>(R, C, StyleIndex));
+      PutCell(std::make_unique<xls::TBlankRecord>(R, C, StyleIndex));
     break;
   }
   default:
@@ -381,18 +382,18 @@ TOvCell::TOvCell(TOvWorksheet* Sheet, uint16_t Col, uint16_t Row)
     : FSheetRef(Sheet), FSheet(Sheet), FCol(Col), FRow(Row) {}
 
 Variant TOvCell::GetValue() {
-  TCellRecord* Record = XlsGetCell(FSheet->Sheet(), FCol, FRow);
+  xls::TCellRecord* Record = FSheet->Sheet().GetCells().GetCell(FCol, FRow);
   return Record ? Record->GetValue() : Variant::Null();
 }
 
 void TOvCell::SetValue(const Variant& Value) {
-  if (TCellRecord* Record = XlsGetCell(FSheet->Sheet(), FCol, FRow)) {
+  if (xls::TCellRecord* Record = FSheet->Sheet().GetCells().GetCell(FCol, FRow)) {
     // A number record refuses text (and a blank any value): the value's own kind
     // takes its place, with the cell's XF.
     try {
       Record->SetValue(Value);
-    } catch (EOvXlsError&) {
-      XlsAddCell(FSheet->Sheet(), MakeCellRecord(FRow, FCol, Record->GetXF(), Value));
+    } catch (xls::EOvXlsError&) {
+      FSheet->Sheet().GetCells().Add(xls::MakeCellRecord(FRow, FCol, Record->GetXF(), Value));
     }
     FSheet->RowFor(FRow, FCol);
     return;
@@ -403,10 +404,10 @@ void TOvCell::SetValue(const Variant& Value) {
   case varDouble:
   case varCurrency:
   case varDate:
-    FSheet->PutCell(std::make_unique<TRKRecord>(FRow, FCol, 0, Value.AsDouble()));
+    FSheet->PutCell(std::make_unique<xls::TRKRecord>(FRow, FCol, 0, Value.AsDouble()));
     break;
   case varString:
-    FSheet->PutCell(std::make_unique<TLabelRecord>(FRow, FCol, 0, Value.AsString()));
+    FSheet->PutCell(std::make_unique<xls::TLabelRecord>(FRow, FCol, 0, Value.AsString()));
     break;
   default:
     break;
@@ -440,15 +441,15 @@ void TOrviGridExcelHelper::AddSheet(const std::string& Name, TQdCustomGrid* Grid
 }
 
 int32_t TOrviGridExcelHelper::FindSheet(const std::string& SheetName) {
-  TWorkSheetList& Sheets = FWorkbook->Book().GetSheets();
+  xls::TWorkSheetList& Sheets = FWorkbook->Book().GetSheets();
   for (int32_t I = 0; I < Sheets.Count(); ++I)
     if (SameText(Sheets.GetItem(I)->GetSheetName(), SheetName)) return I;
   return -1;
 }
 
 void TOrviGridExcelHelper::ReadSheet(TQdCustomGrid* Grid, int32_t SheetIndex) {
-  TWorkSheetList& Sheets = FWorkbook->Book().GetSheets();
-  TWorkSheet* Sheet = SheetIndex >= 0 ? Sheets.GetItem(SheetIndex) : nullptr;
+  xls::TWorkSheetList& Sheets = FWorkbook->Book().GetSheets();
+  xls::TWorkSheet* Sheet = SheetIndex >= 0 ? Sheets.GetItem(SheetIndex) : nullptr;
   if (!Sheet)
     throw EOvWorkbookError(Format(GridConsts::ErrXlsSheetIndex, SheetIndex, Sheets.Count()));
   ImportGridSheet(*FWorkbook, *Sheet, *Grid);

@@ -12,10 +12,12 @@
 
 namespace orvi {
 
+namespace xls {
 class TWorkbook;
 class TWorkSheet;
 class TRowRecord;
 class TCellRecord;
+} // namespace xls
 
 class TOvWorkbook : public TInterfacedObject, public IOvWorkbook {
   ORVI_CLASS(TOvWorkbook)
@@ -33,7 +35,7 @@ public:
   void LoadFromStream(TStream& Stream);
   // Fonts, XFs, styles and formats every workbook starts with; once.
   void InitWorkbook();
-  TWorkbook& Book() const { return *FBook; }
+  xls::TWorkbook& Book() const { return *FBook; }
   // The pixel width of "0" in the first font: the unit of column widths.
   int32_t GetDigitWidth() const { return FDigitWidth; }
   // The index of a font record for Font / of an XF record for Format with that font;
@@ -41,15 +43,15 @@ public:
   uint16_t AddFontRecord(const TFont& Font);
   uint16_t AddXF(const TOvXFormat& Format, uint16_t FontIndex);
   // A new sheet wrapper for the package's sheet.
-  TInterfaceRef<IOvWorksheet> WrapSheet(TWorkSheet* Sheet);
+  TInterfaceRef<IOvWorksheet> WrapSheet(xls::TWorkSheet* Sheet);
 
 private:
-  std::unique_ptr<TWorkbook> FBook;
+  std::unique_ptr<xls::TWorkbook> FBook;
   int32_t FDigitWidth = 8;
   bool FInitialized = false;
 
   void MeasureDigitWidth();
-  void TakeBook(std::unique_ptr<TWorkbook> Book);
+  void TakeBook(std::unique_ptr<xls::TWorkbook> Book);
 };
 
 class TOvWorksheets : public TInterfacedObject, public IOvWorksheets {
@@ -69,7 +71,7 @@ private:
 class TOvWorksheet : public TInterfacedObject, public IOvWorksheet {
   ORVI_CLASS(TOvWorksheet)
 public:
-  TOvWorksheet(TOvWorkbook* Workbook, TWorkSheet* Sheet);
+  TOvWorksheet(TOvWorkbook* Workbook, xls::TWorkSheet* Sheet);
 
   TInterfaceRef<IOvCell> GetCell(int32_t Col, int32_t Row) override;
   int32_t GetSheetIndex() override;
@@ -94,17 +96,17 @@ public:
 
   // The default column width in pixels.
   int32_t GetDefaultColWidth();
-  TWorkSheet& Sheet() const { return *FSheet; }
+  xls::TWorkSheet& Sheet() const { return *FSheet; }
   TOvWorkbook& Workbook() const { return *FWorkbook; }
   // Puts Record at its position (replacing what was there) and widens the row record.
-  void PutCell(std::unique_ptr<TCellRecord> Record);
+  void PutCell(std::unique_ptr<xls::TCellRecord> Record);
   // The row's record, made for a new cell or widened to include Col.
-  TRowRecord& RowFor(uint16_t Row, uint16_t Col);
+  xls::TRowRecord& RowFor(uint16_t Row, uint16_t Col);
 
 private:
   TInterfaceRef<IOvWorkbook> FWorkbookRef;
   TOvWorkbook* FWorkbook;
-  TWorkSheet* FSheet;
+  xls::TWorkSheet* FSheet;
 };
 
 class TOvCell : public TInterfacedObject, public IOvCell {
@@ -157,6 +159,6 @@ struct TOvExportOptions {
 void ExportGridSheet(TOvWorkbook& Workbook, const std::string& Name, TQdCustomGrid& Grid,
                      const TOvExportOptions& Options);
 // The sheet into the grid (OvGridImport.cpp).
-void ImportGridSheet(TOvWorkbook& Workbook, TWorkSheet& Sheet, TQdCustomGrid& Grid);
+void ImportGridSheet(TOvWorkbook& Workbook, xls::TWorkSheet& Sheet, TQdCustomGrid& Grid);
 
 } // namespace orvi

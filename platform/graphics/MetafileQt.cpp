@@ -129,7 +129,8 @@ std::optional<TSvg> WmfToSvg(const std::vector<uint8_t>& Data) {
   // draws stands in when the converter cannot say more.
   float DrawnWidth = 0, DrawnHeight = 0;
   if ((Width == 0 || Height == 0) && wmf_size(API, &DrawnWidth, &DrawnHeight) == wmf_E_None &&
-      DrawnWidth >= 1 && DrawnHeight >= 1 && DrawnWidth < INT32_MAX && DrawnHeight < INT32_MAX) {
+      DrawnWidth >= 1 && DrawnHeight >= 1 && double(DrawnWidth) < INT32_MAX &&
+      double(DrawnHeight) < INT32_MAX) {
     Width = unsigned(std::lround(DrawnWidth));
     Height = unsigned(std::lround(DrawnHeight));
   }

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace orvi {
+namespace orvi::xls {
 namespace {
 
 std::string Record(uint16_t Id, const std::string& Body) {
@@ -149,4 +149,4 @@ TEST(XlsBadInput, EveryTruncationOfOurFileRaises) {
 }
 
 } // namespace
-} // namespace orvi
+} // namespace orvi::xls

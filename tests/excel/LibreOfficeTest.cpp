@@ -12,7 +12,7 @@
 
 #include <fstream>
 
-namespace orvi {
+namespace orvi::xls {
 namespace {
 
 namespace fs = std::filesystem;
@@ -153,11 +153,14 @@ TEST_F(XlsLibreOffice, TheOfficeReadsOurFile) {
   const struct {
     int32_t Col, Row;
     const char* Expected;
-  } Cells[] = {{0, 0, "string \"Hello\""},  {1, 0, "number 1.5"},
+  } Cells[] = {{0, 0, "string \"Hello\""},
+               {1, 0, "number 1.5"},
                {3, 0, "number 1"}, // a Boolean: the office keeps it as 1          {0, 1, "string
                                    // \"中文文本\""},
-               {1, 1, "number -123456"},    {1, 2, "string \"cached\""},
-               {0, 3, "string \"merged\""}, {255, 4, "string \"last column\""}};
+               {1, 1, "number -123456"},
+               {1, 2, "string \"cached\""},
+               {0, 3, "string \"merged\""},
+               {255, 4, "string \"last column\""}};
   for (const auto& Cell : Cells)
     EXPECT_EQ(test::Describe(Sheet.At(Cell.Col, Cell.Row)), Cell.Expected)
         << Cell.Col << "," << Cell.Row;
@@ -170,4 +173,4 @@ TEST_F(XlsLibreOffice, TheOfficeReadsOurFile) {
 }
 
 } // namespace
-} // namespace orvi
+} // namespace orvi::xls

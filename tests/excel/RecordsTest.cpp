@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-namespace orvi {
+namespace orvi::xls {
 namespace {
 
 std::string Hex(const std::string& Bytes) {
@@ -53,9 +53,9 @@ TEST(XlsRecords, XFFieldsLandInTheirBits) {
 }
 
 } // namespace
-} // namespace orvi
+} // namespace orvi::xls
 
-namespace orvi {
+namespace orvi::xls {
 namespace {
 
 TEST(XlsRecords, BodiesHaveBIFF8sLayout) {
@@ -168,4 +168,4 @@ TEST(XlsRecords, PaletteTakesFreeSlotsThenTheNearest) {
 }
 
 } // namespace
-} // namespace orvi
+} // namespace orvi::xls

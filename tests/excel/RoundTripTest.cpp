@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvi {
+namespace orvi::xls {
 namespace {
 
 TEST(XlsRoundTrip, TheRichWorkbookComesBackEqual) {
@@ -132,4 +132,4 @@ TEST(XlsRoundTrip, LongRecordsSplitAndComeBackWhole) {
 }
 
 } // namespace
-} // namespace orvi
+} // namespace orvi::xls

@@ -14,7 +14,7 @@
 #include <set>
 #include <sstream>
 
-namespace orvi {
+namespace orvi::xls {
 namespace {
 
 // xlrd's facts about File, one a line.
@@ -83,4 +83,4 @@ TEST_F(XlsXlrd, ReadsOurFormattedSheetCellByCell) {
 }
 
 } // namespace
-} // namespace orvi
+} // namespace orvi::xls

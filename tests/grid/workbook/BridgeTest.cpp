@@ -1,9 +1,9 @@
 // The bridge's mapping between grids and the package's workbook, in memory: the default
 // content, what an exported grid range becomes, what an imported sheet becomes, and a
 // rich grid round trip.
+#include "excel/Ovxlsclasses.h"
 #include "grid/control/Vkgrid.h"
 #include "grid/workbook/Ovworkbooks.h"
-#include "grid/workbook/OvxlsPackage.h"
 #include "platform/rtl/Streams.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,12 +21,12 @@ namespace {
 struct TBridge {
   TInterfaceRef<IOvGridExcelHelper> Helper = CreateOrviGridExcelHelper();
   TOrviGridExcelHelper& H() const { return *static_cast<TOrviGridExcelHelper*>(Helper.Get()); }
-  TWorkbook& Book() const { return H().Workbook().Book(); }
-  TWorkSheet& Sheet(int Index = 0) const { return *Book().GetSheets().GetItem(Index); }
-  TCellRecord* Cell(int Col, int Row, int Sheet = 0) const {
-    return XlsGetCell(this->Sheet(Sheet), uint16_t(Col), uint16_t(Row));
+  xls::TWorkbook& Book() const { return H().Workbook().Book(); }
+  xls::TWorkSheet& Sheet(int Index = 0) const { return *Book().GetSheets().GetItem(Index); }
+  xls::TCellRecord* Cell(int Col, int Row, int Sheet = 0) const {
+    return this->Sheet(Sheet).GetCells().GetCell(uint16_t(Col), uint16_t(Row));
   }
-  TXFRecord& XFOf(int Col, int Row) const {
+  xls::TXFRecord& XFOf(int Col, int Row) const {
     return *Book().GetGlobals().GetXFs().GetItem(Cell(Col, Row)->GetXF());
   }
   TInterfaceRef<IOvWorksheet> NewSheet(const std::string& Name) const {
@@ -60,11 +60,11 @@ TEST(BridgeDefaultContent, AWorkbookWithoutSheetsHoldsThePartsFontsXFsStylesAndF
   TBridge B;
   B.H().Workbook().InitWorkbook();
   B.H().Workbook().InitWorkbook(); // once only
-  TWorkbookGlobals& G = B.Book().GetGlobals();
+  xls::TWorkbookGlobals& G = B.Book().GetGlobals();
   ASSERT_EQ(G.GetFonts().Count(), 6);
   const int FontIndexes[] = {0, 1, 2, 3, 5, 6}; // the format has no font 4
   for (int I = 0; I < 6; ++I) {
-    TFontRecord* F = G.GetFonts().GetItem(FontIndexes[I]);
+    xls::TFontRecord* F = G.GetFonts().GetItem(FontIndexes[I]);
     ASSERT_NE(F, nullptr) << I;
     EXPECT_EQ(F->GetName(), "宋体");
     EXPECT_EQ(F->GetHeight(), I < 5 ? 240 : 180);
@@ -129,8 +129,8 @@ TEST(BridgeDefaultContent, AWorkbookSavedWithoutSheetsReadsBackWithTheSameRecord
   TBridge Read;
   Stream.Seek(0, TSeekOrigin::soBeginning);
   Read.Helper->LoadFromStream(Stream);
-  TWorkbookGlobals& A = Saved.Book().GetGlobals();
-  TWorkbookGlobals& G = Read.Book().GetGlobals();
+  xls::TWorkbookGlobals& A = Saved.Book().GetGlobals();
+  xls::TWorkbookGlobals& G = Read.Book().GetGlobals();
   ASSERT_EQ(G.GetXFs().Count(), 21);
   for (int I = 0; I < 21; ++I)
     EXPECT_EQ(Hex(G.GetXFs().GetItem(I)->GetBody()), Hex(A.GetXFs().GetItem(I)->GetBody())) << I;
@@ -167,13 +167,13 @@ TEST(BridgeExport, FixedColoursFillFixedCellsAndTheFixedRowsColourWins) {
   G->GetCells(1, 1)->SetColor(clYellow);
   TBridge B;
   B.Helper->AddSheet("S", G.get(), TRect(0, 0, 2, 2), 0, 0, false, clRed, clBlue);
-  TPaletteRecord& P = B.Book().GetGlobals().GetPalette();
+  xls::TPaletteRecord& P = B.Book().GetGlobals().GetPalette();
   struct {
     int Col, Row;
     TColor Want;
   } Cases[] = {{0, 0, clBlue}, {1, 0, clBlue}, {0, 1, clRed}, {1, 1, clYellow}};
   for (auto& C : Cases) {
-    TXFRecord& XF = B.XFOf(C.Col, C.Row);
+    xls::TXFRecord& XF = B.XFOf(C.Col, C.Row);
     EXPECT_EQ(XF.GetCellPattern(), 1) << C.Col << "," << C.Row;
     EXPECT_EQ(P.GetColor(XF.GetCellFgColorIndex()), uint32_t(C.Want)) << C.Col << "," << C.Row;
   }
@@ -209,9 +209,9 @@ TEST(BridgeExport, AMergedRangeIsWrittenOnceFromItsAnchorAndCutToTheRange) {
   G->Merge(3, 3, 4, 4);
   TBridge B;
   B.Helper->AddSheet("S", G.get(), TRect(1, 1, 3, 3), 0, 0, false, clNone, clNone);
-  TCellRangesRecord& M = B.Sheet().GetMergedCells();
+  xls::TCellRangesRecord& M = B.Sheet().GetMergedCells();
   ASSERT_EQ(M.GetCount(), 1); // the second range reaches past the range: cut to one cell
-  EXPECT_EQ(M.GetItem(0), (TCellRangesRecord::TCellRange{0, 1, 0, 1}));
+  EXPECT_EQ(M.GetItem(0), (xls::TCellRangesRecord::TCellRange{0, 1, 0, 1}));
   EXPECT_EQ(B.Cell(0, 0)->GetValue().AsString(), "a");
   EXPECT_NE(B.Cell(1, 1), nullptr); // a covered cell is a cell of its own
   EXPECT_EQ(B.Cell(2, 2)->GetValue().AsString(), "b");
@@ -265,12 +265,12 @@ TEST(BridgeExport, FontsFillsAndNumberFormatsGoIntoTheXF) {
   Date->SetAsDateTime(45000.5);
   TBridge B;
   B.Helper->AddSheet("S", G.get(), false);
-  TWorkbookGlobals& WG = B.Book().GetGlobals();
-  TXFRecord& XF = B.XFOf(0, 0);
-  TFontRecord* Font = WG.GetFonts().GetItem(XF.GetFontIndex());
+  xls::TWorkbookGlobals& WG = B.Book().GetGlobals();
+  xls::TXFRecord& XF = B.XFOf(0, 0);
+  xls::TFontRecord* Font = WG.GetFonts().GetItem(XF.GetFontIndex());
   ASSERT_NE(Font, nullptr);
-  EXPECT_EQ(Font->GetStyle(), xfsBold | xfsItalic);
-  EXPECT_EQ(Font->GetUnderline(), ulSingle);
+  EXPECT_EQ(Font->GetStyle(), xls::xfsBold | xls::xfsItalic);
+  EXPECT_EQ(Font->GetUnderline(), xls::ulSingle);
   EXPECT_EQ(Font->GetHeight(), 280);
   EXPECT_EQ(WG.GetPalette().GetColor(Font->GetColorIndex()), uint32_t(clRed));
   // A black fill is a fill, not "none".
@@ -301,11 +301,11 @@ TEST(BridgeImport, SheetCellsLandBelowTheFixedRowsAndRightOfTheFixedColumns) {
 TEST(BridgeImport, AnXFsFontIndexNamesTheFontItself) {
   TBridge B;
   TInterfaceRef<IOvWorksheet> S = B.NewSheet("S");
-  TXFList& XFs = B.Book().GetGlobals().GetXFs();
+  xls::TXFList& XFs = B.Book().GetGlobals().GetXFs();
   // Font 6 is the default content's 9-point font (the sixth record: the format has no
   // font 4); index 1 is one of its 12-point ones.
-  uint16_t Small = uint16_t(XFs.AddIndexed(std::make_unique<TXFRecord>(6, 0, 0)));
-  uint16_t Large = uint16_t(XFs.AddIndexed(std::make_unique<TXFRecord>(1, 0, 0)));
+  uint16_t Small = uint16_t(XFs.AddIndexed(std::make_unique<xls::TXFRecord>(6, 0, 0)));
+  uint16_t Large = uint16_t(XFs.AddIndexed(std::make_unique<xls::TXFRecord>(1, 0, 0)));
   S->AddCell(0, 0, Variant(1.0), Small);
   S->AddCell(1, 0, Variant(1.0), Large);
   TOrviGrid G;
@@ -323,9 +323,9 @@ TEST(BridgeImport, WidthsHiddenLinesAndFillsComeBackAsStored) {
   S->SetColHidden(2, true);
   S->SetRowHeights(1, 40);
   S->SetRowHidden(2, true);
-  TXFList& XFs = B.Book().GetGlobals().GetXFs();
+  xls::TXFList& XFs = B.Book().GetGlobals().GetXFs();
   auto Fill = [&](uint8_t Pattern, uint16_t Fg) {
-    auto XF = std::make_unique<TXFRecord>(0, 0, 0);
+    auto XF = std::make_unique<xls::TXFRecord>(0, 0, 0);
     XF->SetCellPattern(Pattern);
     XF->SetCellFgColorIndex(Fg);
     return uint16_t(XFs.AddIndexed(std::move(XF)));
@@ -360,11 +360,11 @@ TEST(BridgeImport, NumberFormatsBecomeTheGridsOwnIndexes) {
                {169, "mmm d, yyyy", 14}};
   TBridge B;
   TInterfaceRef<IOvWorksheet> S = B.NewSheet("S");
-  TWorkbookGlobals& WG = B.Book().GetGlobals();
+  xls::TWorkbookGlobals& WG = B.Book().GetGlobals();
   int Row = 0;
   for (auto& C : Cases) {
-    if (C.Text) WG.GetFormats().Add(std::make_unique<TFormatRecord>(C.Index, C.Text));
-    auto XF = std::make_unique<TXFRecord>(0, 0, 0);
+    if (C.Text) WG.GetFormats().Add(std::make_unique<xls::TFormatRecord>(C.Index, C.Text));
+    auto XF = std::make_unique<xls::TXFRecord>(0, 0, 0);
     XF->SetFormatIndex(C.Index);
     S->AddCell(0, Row++, Variant(45000.25), uint16_t(WG.GetXFs().AddIndexed(std::move(XF))));
   }
@@ -378,7 +378,7 @@ TEST(BridgeImport, A1904WorkbooksDatesMoveToTheGridsEpoch) {
   TBridge B;
   TInterfaceRef<IOvWorksheet> S = B.NewSheet("S");
   B.Book().GetGlobals().SetDate1904(true);
-  auto XF = std::make_unique<TXFRecord>(0, 0, 0);
+  auto XF = std::make_unique<xls::TXFRecord>(0, 0, 0);
   XF->SetFormatIndex(14);
   S->AddCell(0, 0, Variant(0.0),
              uint16_t(B.Book().GetGlobals().GetXFs().AddIndexed(std::move(XF))));
