@@ -25,13 +25,11 @@ namespace orvi {
 
 namespace {
 
-constexpr int32_t TwipsPerInch = 1440;
 constexpr int32_t MaxSheetCols = 256;
 constexpr int32_t MaxSheetRows = 65536;
-// The palette's entries for the window's text and background colours.
+// The palette's entries for the window's text colour and a pattern's automatic one.
 constexpr uint16_t SystemTextColor = 0x7FFF;
 constexpr uint16_t PatternFgDefault = 64;
-constexpr uint16_t PatternBgDefault = 65;
 constexpr uint8_t PatternSolid = 1;
 
 bool IsNoFill(TColor C) { return C == clWindow || C == clNone; }
