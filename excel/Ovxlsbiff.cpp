@@ -46,11 +46,68 @@ void PutString(std::string& Out, std::string_view Utf8, int LengthBytes, const c
 }
 
 std::string DecodeUnits(const uint8_t* Bytes, uint32_t Units, bool Wide) {
-  std::u16string Text(Units, u'\0');
-  for (uint32_t I = 0; I < Units; ++I)
-    Text[I] = Wide ? static_cast<char16_t>(Bytes[2 * I] | (Bytes[2 * I + 1] << 8))
-                   : static_cast<char16_t>(Bytes[I]);
-  return UTF16ToUTF8(Text);
+  std::string Text;
+  TUtf8Appender Out(Text);
+  Out.Append(Bytes, Units, Wide);
+  Out.Finish();
+  return Text;
+}
+
+void TUtf8Appender::Put(char32_t C) {
+  if (C < 0x80) {
+    FOut.push_back(static_cast<char>(C));
+  } else if (C < 0x800) {
+    FOut.push_back(static_cast<char>(0xC0 | (C >> 6)));
+    FOut.push_back(static_cast<char>(0x80 | (C & 0x3F)));
+  } else if (C < 0x10000) {
+    FOut.push_back(static_cast<char>(0xE0 | (C >> 12)));
+    FOut.push_back(static_cast<char>(0x80 | ((C >> 6) & 0x3F)));
+    FOut.push_back(static_cast<char>(0x80 | (C & 0x3F)));
+  } else {
+    FOut.push_back(static_cast<char>(0xF0 | (C >> 18)));
+    FOut.push_back(static_cast<char>(0x80 | ((C >> 12) & 0x3F)));
+    FOut.push_back(static_cast<char>(0x80 | ((C >> 6) & 0x3F)));
+    FOut.push_back(static_cast<char>(0x80 | (C & 0x3F)));
+  }
+}
+
+void TUtf8Appender::Append(const uint8_t* Bytes, size_t Units, bool Wide) {
+  if (Units == 0) return;
+  if (!Wide) {
+    Finish();
+    FOut.reserve(FOut.size() + Units * 2);
+    size_t I = 0;
+    while (I < Units) { // runs of ASCII go in at once
+      size_t Run = I;
+      while (Run < Units && Bytes[Run] < 0x80) ++Run;
+      FOut.append(reinterpret_cast<const char*>(Bytes + I), Run - I);
+      if (Run < Units) Put(Bytes[Run++]);
+      I = Run;
+    }
+    return;
+  }
+  FOut.reserve(FOut.size() + Units * 3);
+  for (size_t I = 0; I < Units; ++I) {
+    const char16_t U = static_cast<char16_t>(Bytes[2 * I] | (Bytes[2 * I + 1] << 8));
+    if (FHigh) {
+      if (U >= 0xDC00 && U <= 0xDFFF) {
+        Put(0x10000 + ((char32_t(FHigh) - 0xD800) << 10) + (U - 0xDC00));
+        FHigh = 0;
+        continue;
+      }
+      Put(0xFFFD);
+      FHigh = 0;
+    }
+    if (U >= 0xD800 && U <= 0xDBFF)
+      FHigh = U;
+    else
+      Put(U >= 0xDC00 && U <= 0xDFFF ? char32_t(0xFFFD) : char32_t(U));
+  }
+}
+
+void TUtf8Appender::Finish() {
+  if (FHigh) Put(0xFFFD);
+  FHigh = 0;
 }
 
 std::string RecordName(uint16_t Id) {

@@ -36,6 +36,22 @@ void PutString(std::string& Out, std::string_view Utf8, int LengthBytes, const c
 // Units of compressed or UTF-16LE bytes back to UTF-8.
 std::string DecodeUnits(const uint8_t* Bytes, uint32_t Units, bool Wide);
 
+// Appends BIFF8 characters to UTF-8 text piece by piece, without a UTF-16 copy: a string
+// that goes on in a CONTINUE record may change form there, and may even split a
+// surrogate pair. A lone surrogate becomes U+FFFD, as in UTF16ToUTF8.
+class TUtf8Appender {
+public:
+  explicit TUtf8Appender(std::string& Out) : FOut(Out) {}
+  void Append(const uint8_t* Bytes, size_t Units, bool Wide);
+  // Call once the string's last unit is in.
+  void Finish();
+
+private:
+  std::string& FOut;
+  char16_t FHigh = 0; // a high surrogate waiting for its pair
+  void Put(char32_t C);
+};
+
 // Reads a body; every read past its end raises EOvXlsError naming the record.
 class TBiffCursor {
 public:

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -126,6 +127,11 @@ public:
   int64_t Count() const { return FCount; }
   // Every cell, row by row and left to right.
   void ForEach(const std::function<void(TCellRecord&)>& Visit) const;
+  // The same, inlined for the loops over every cell of a sheet.
+  template <class TVisit> void Visit(TVisit&& Each) const {
+    for (const TRow& Cells : FRows)
+      for (const auto& Cell : Cells) Each(*Cell);
+  }
 
 private:
   std::vector<TRow> FRows;
@@ -216,9 +222,13 @@ public:
   // then each worksheet at its BOUNDSHEET offset. On EOvXlsError the workbook is as it
   // was before the call.
   void LoadFromStream(TStream& S);
+  // The same from the stream's bytes in memory (read without a copy).
+  void LoadFromBytes(std::string_view Data);
   // Writes the workbook stream. Everything that BIFF8 cannot hold (a column past 255,
   // too many XFs, a sheet name too long) raises EOvXlsError before a byte is written.
   void SaveToStream(TStream& S);
+  // The same, the stream's bytes returned.
+  std::string SaveToBytes();
   // Whether format index Index of this workbook shows a date or a time.
   bool IsDateFormat(uint16_t Index) const;
 

@@ -44,14 +44,14 @@ public:
   void Seek(size_t Offset) { FPos = Offset; }
   bool AtEnd() const { return FPos >= FData.size(); }
 
-  TRecord Next() {
-    TRecord Record;
+  // Fills Record in place: its parts keep their room from one record to the next.
+  void Next(TRecord& Record) {
+    Record.Parts.clear();
     Record.Offset = FPos;
     Record.Parts.push_back(Take(Record.Id));
     uint16_t Id;
     while (FPos + 4 <= FData.size() && PeekId() == XlsId::Continue)
       Record.Parts.push_back(Take(Id));
-    return Record;
   }
 
 private:
@@ -105,9 +105,8 @@ public:
     uint8_t Flags = U8();
     const uint16_t Runs = (Flags & 0x08) ? U16() : 0;
     const uint32_t Phonetic = (Flags & 0x04) ? U32() : 0;
-    std::u16string Text;
-    Text.reserve(std::min<uint32_t>(Units, 65536));
-    std::string Chunk;
+    std::string Text;
+    TUtf8Appender Out(Text);
     uint32_t Left = Units;
     while (Left > 0) {
       if (FPos >= Part().size()) {
@@ -123,18 +122,14 @@ public:
         continue;
       }
       const uint32_t Take = static_cast<uint32_t>(std::min<size_t>(Available, Left));
-      const auto* Bytes = reinterpret_cast<const uint8_t*>(Part().data() + FPos);
-      for (uint32_t I = 0; I < Take; ++I)
-        Text.push_back(Wide ? static_cast<char16_t>(Bytes[2 * I] | (Bytes[2 * I + 1] << 8))
-                            : static_cast<char16_t>(Bytes[I]));
+      Out.Append(reinterpret_cast<const uint8_t*>(Part().data() + FPos), Take, Wide);
       FPos += Take * (Wide ? 2 : 1);
       Left -= Take;
     }
+    Out.Finish();
     Skip(uint64_t{Runs} * 4);
     Skip(Phonetic);
-    std::string Utf8;
-    UTF16ToUTF8(Text, Utf8);
-    return Utf8;
+    return Text;
   }
 
 private:
@@ -185,9 +180,12 @@ private:
   std::vector<TSheetEntry> FEntries;
   std::vector<std::string> FStrings;
 
-  TRecord NextOrEnd(const char* Where) {
+  TRecord FRecord; // the record being read, its room reused
+
+  const TRecord& NextOrEnd(const char* Where) {
     if (FScanner.AtEnd()) Damaged(std::string(Where) + " ends without its EOF record");
-    return FScanner.Next();
+    FScanner.Next(FRecord);
+    return FRecord;
   }
 
   // A BOF of a BIFF8 substream of the given kind.
@@ -208,9 +206,10 @@ private:
 
   void ReadGlobals() {
     if (FScanner.AtEnd()) throw EOvXlsError("The workbook stream is empty.");
-    CheckBof(FScanner.Next(), 0x0005, "the stream");
+    FScanner.Next(FRecord);
+    CheckBof(FRecord, 0x0005, "the stream");
     for (;;) {
-      const TRecord Record = NextOrEnd("the workbook's globals");
+      const TRecord& Record = NextOrEnd("the workbook's globals");
       if (Record.Id == XlsId::Eof) break;
       ReadGlobal(Record);
     }
@@ -333,14 +332,15 @@ private:
 
   void ReadSheet(TWorkSheet& Sheet, const TSheetEntry& Entry) {
     FScanner.Seek(Entry.Offset);
-    CheckBof(FScanner.Next(), 0x0010, ("the sheet \"" + Entry.Name + "\"").c_str());
+    FScanner.Next(FRecord);
+    CheckBof(FRecord, 0x0010, ("the sheet \"" + Entry.Name + "\"").c_str());
     const std::string Where = "the sheet \"" + Entry.Name + "\"";
     // A formula whose text comes in the STRING record after it, found by its position
     // (a later record may have replaced it).
     std::optional<std::pair<uint16_t, uint16_t>> PendingString;
     int Nested = 0; // substreams inside the sheet (charts)
     for (;;) {
-      const TRecord Record = NextOrEnd(Where.c_str());
+      const TRecord& Record = NextOrEnd(Where.c_str());
       if (Record.Id == XlsId::Bof) {
         ++Nested;
         continue;
@@ -576,6 +576,10 @@ private:
 void TWorkbook::LoadFromStream(TStream& S) {
   std::string Data(static_cast<size_t>(std::max<int64_t>(0, S.Remaining())), '\0');
   S.ReadBuffer(Data.data(), static_cast<int64_t>(Data.size()));
+  LoadFromBytes(Data);
+}
+
+void TWorkbook::LoadFromBytes(std::string_view Data) {
   auto Globals = std::make_unique<TWorkbookGlobals>();
   auto Sheets = std::make_unique<TWorkSheetList>();
   TWorkbookReader(Data, *Globals, *Sheets).Read();

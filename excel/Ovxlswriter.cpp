@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <unordered_map>
+#include <functional>
 
 namespace orvi::xls {
 
@@ -57,17 +57,45 @@ std::string BofBody(uint16_t Kind) {
   return Body;
 }
 
-// The shared strings: each distinct text once, in the order the cells reach it.
+// The shared strings: each distinct text once, in the order the cells reach it. One
+// open-addressed table of string numbers finds them; each string's hash is kept, so
+// that a probe compares texts only when the hashes agree and growing never rehashes a
+// text.
 struct TStringTable {
   std::vector<const std::string*> Strings;
-  std::unordered_map<std::string_view, uint32_t> Index;
+  std::vector<uint32_t> Hashes; // of each string
+  std::vector<uint32_t> Slots;  // string number + 1; 0 is free
   uint32_t References = 0;
 
   uint32_t Add(const std::string& Text) {
     ++References;
-    auto [It, Added] = Index.try_emplace(Text, static_cast<uint32_t>(Strings.size()));
-    if (Added) Strings.push_back(&Text);
-    return It->second;
+    if ((Strings.size() + 1) * 2 > Slots.size()) Grow();
+    const size_t Full = std::hash<std::string_view>()(Text);
+    const auto Hash = static_cast<uint32_t>(Full ^ (Full >> 32));
+    const size_t Mask = Slots.size() - 1;
+    for (size_t I = Hash & Mask;; I = (I + 1) & Mask) {
+      const uint32_t Slot = Slots[I];
+      if (Slot == 0) {
+        Strings.push_back(&Text);
+        Hashes.push_back(Hash);
+        Slots[I] = static_cast<uint32_t>(Strings.size());
+        return static_cast<uint32_t>(Strings.size() - 1);
+      }
+      if (Hashes[Slot - 1] == Hash && *Strings[Slot - 1] == Text) return Slot - 1;
+    }
+  }
+
+private:
+  void Grow() {
+    std::vector<uint32_t> Old = std::move(Slots);
+    Slots.assign(std::max<size_t>(1024, Old.size() * 2), 0);
+    const size_t Mask = Slots.size() - 1;
+    for (const uint32_t Slot : Old) {
+      if (Slot == 0) continue;
+      size_t I = Hashes[Slot - 1] & Mask;
+      while (Slots[I] != 0) I = (I + 1) & Mask;
+      Slots[I] = Slot;
+    }
   }
 };
 
@@ -86,6 +114,7 @@ public:
   std::string Write() {
     CheckWorkbook();
     CollectStrings();
+    ReserveOutput();
     std::vector<size_t> OffsetFields = WriteGlobals();
     for (int I = 0; I < FSheets.Count(); ++I) {
       FOut.PatchU32(OffsetFields[static_cast<size_t>(I)], static_cast<uint32_t>(FOut.Out.size()));
@@ -100,6 +129,16 @@ private:
   TBiffWriter FOut;
   TStringTable FStrings;
   std::vector<std::vector<uint32_t>> FSheetLabels; // per sheet, the SST index of each label
+
+  // Room for the whole stream at once, rather than growing it by copies: a cell record
+  // is at most 18 bytes, a string its characters and 3.
+  void ReserveOutput() {
+    size_t Size = 1 << 16;
+    for (int I = 0; I < FSheets.Count(); ++I)
+      Size += static_cast<size_t>(FSheets.GetItem(I)->GetCells().Count()) * 18;
+    for (const std::string* Text : FStrings.Strings) Size += Text->size() + 3;
+    FOut.Out.reserve(Size);
+  }
 
   [[noreturn]] static void Refuse(const std::string& Why) { throw EOvXlsError(Why); }
 
@@ -134,7 +173,7 @@ private:
     auto CheckCol = [&](uint32_t Col) {
       if (Col >= XlsMaxCols) CheckXlsCellAddress(0, Col);
     };
-    Sheet.GetCells().ForEach([&](TCellRecord& Cell) {
+    Sheet.GetCells().Visit([&](TCellRecord& Cell) {
       CheckCol(Cell.GetCol());
       if (Cell.GetXF() >= XFCount)
         Refuse("A cell of sheet \"" + Sheet.GetSheetName() + "\" uses cell format " +
@@ -165,7 +204,7 @@ private:
   void CollectStrings() {
     for (int I = 0; I < FSheets.Count(); ++I) {
       std::vector<uint32_t>& Labels = FSheetLabels.emplace_back();
-      FSheets.GetItem(I)->GetCells().ForEach([&](TCellRecord& Cell) {
+      FSheets.GetItem(I)->GetCells().Visit([&](TCellRecord& Cell) {
         if (Cell.GetId() == XlsId::LabelSst) {
           Labels.push_back(FStrings.Add(static_cast<TLabelRecord&>(Cell).GetText()));
         } else if (Cell.GetId() == XlsId::Formula && Cell.GetValue().VarType() == varString) {
@@ -350,8 +389,10 @@ private:
 } // namespace
 
 void TWorkbook::SaveToStream(TStream& S) {
-  const std::string Bytes = TWorkbookWriter(*FGlobals, *FSheets).Write();
+  const std::string Bytes = SaveToBytes();
   S.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
 }
+
+std::string TWorkbook::SaveToBytes() { return TWorkbookWriter(*FGlobals, *FSheets).Write(); }
 
 } // namespace orvi::xls

@@ -193,7 +193,7 @@ void TSheetImporter::ApplyCells() {
   xls::TXFList& XFs = FGlobals.GetXFs();
   FLooks.resize(size_t(std::max(0, XFs.Count())));
   bool Date1904 = FGlobals.GetDate1904();
-  FSheet.GetCells().ForEach([&](xls::TCellRecord& Record) {
+  FSheet.GetCells().Visit([&](xls::TCellRecord& Record) {
     TQdCell* Cell = FGrid.GetCells(FCol0 + Record.GetCol(), FRow0 + Record.GetRow());
     xls::TXFRecord* XF = XFs.GetItem(Record.GetXF());
     bool Number;

@@ -169,9 +169,10 @@ void TOvWorkbook::SaveToStream(TStream& Stream) {
 }
 
 void TOvWorkbook::SaveToExcel(const std::string& FileName) {
-  TStringStream Records;
-  SaveToStream(Records);
-  WriteCompoundFile(FileName, {{WorkbookStream, Records.DataString()}});
+  InitWorkbook();
+  std::vector<std::pair<std::string, std::string>> Streams;
+  Streams.emplace_back(WorkbookStream, FBook->SaveToBytes());
+  WriteCompoundFile(FileName, Streams);
 }
 
 void TOvWorkbook::TakeBook(std::unique_ptr<xls::TWorkbook> Book) {
@@ -187,8 +188,10 @@ void TOvWorkbook::LoadFromStream(TStream& Stream) {
 }
 
 void TOvWorkbook::LoadFromExcel(const std::string& FileName) {
-  TStringStream Records(ReadCompoundStream(FileName, WorkbookStream));
-  LoadFromStream(Records);
+  const std::string Records = ReadCompoundStream(FileName, WorkbookStream);
+  auto Book = std::make_unique<xls::TWorkbook>();
+  Book->LoadFromBytes(Records);
+  TakeBook(std::move(Book));
 }
 
 // --- TOvWorksheets ---

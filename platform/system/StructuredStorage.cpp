@@ -1,6 +1,6 @@
 // Compound documents through libgsf: the document is opened (file or memory), the
 // stream is found by name among the root's children and read whole; writing builds
-// the document in memory and, for a file, saves it through the safe save.
+// the document in memory, or for a file straight into the safe save's temporary.
 #include "platform/system/StructuredStorage.h"
 
 #include "platform/rtl/SafeSave.h"
@@ -83,10 +83,12 @@ std::string ReadCompoundStreamFromMemory(std::string_view Document, const std::s
   return ReadStream(Input.get(), "The document in memory", StreamName);
 }
 
-std::string WriteCompoundDocument(const std::vector<std::pair<std::string, std::string>>& Streams) {
-  InitGsf();
-  TGsfPtr<GsfOutput> Memory(gsf_output_memory_new());
-  TGsfPtr<GsfOutfile> Document(gsf_outfile_msole_new(Memory.get()));
+namespace {
+
+// Writes the streams into a new compound document over Sink and completes it.
+void WriteDocument(GsfOutput* Sink,
+                   const std::vector<std::pair<std::string, std::string>>& Streams) {
+  TGsfPtr<GsfOutfile> Document(gsf_outfile_msole_new(Sink));
   if (!Document) throw EStructuredStorage("A compound document cannot be created.");
   for (const auto& [Name, Bytes] : Streams) {
     TGsfPtr<GsfOutput> Stream(gsf_outfile_new_child(Document.get(), Name.c_str(), FALSE));
@@ -100,19 +102,37 @@ std::string WriteCompoundDocument(const std::vector<std::pair<std::string, std::
   }
   if (!gsf_output_close(GSF_OUTPUT(Document.get())))
     throw EStructuredStorage("The compound document cannot be completed.");
-  const auto* Data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(Memory.get()));
-  std::string Result(reinterpret_cast<const char*>(Data),
-                     static_cast<size_t>(gsf_output_size(Memory.get())));
-  return Result;
 }
 
+} // namespace
+
+std::string WriteCompoundDocument(const std::vector<std::pair<std::string, std::string>>& Streams) {
+  InitGsf();
+  TGsfPtr<GsfOutput> Memory(gsf_output_memory_new());
+  WriteDocument(Memory.get(), Streams);
+  const auto* Data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(Memory.get()));
+  return std::string(reinterpret_cast<const char*>(Data),
+                     static_cast<size_t>(gsf_output_size(Memory.get())));
+}
+
+// gsf writes the document straight into the temporary beside the file (no copy of it in
+// memory), which replaces the file only once complete.
 void WriteCompoundFile(const std::string& FileName,
                        const std::vector<std::pair<std::string, std::string>>& Streams) {
-  const std::string Document = WriteCompoundDocument(Streams);
+  InitGsf();
   try {
-    SaveFileSafely(FileName, [&](TStream& S) {
-      S.WriteBuffer(Document.data(), static_cast<int64_t>(Document.size()));
-    });
+    TSafeReplace Replace(FileName);
+    GError* Error = nullptr;
+    TGsfPtr<GsfOutput> File(gsf_output_stdio_new(Replace.TemporaryName().c_str(), &Error));
+    if (!File)
+      throw EStructuredStorage("The compound document \"" + FileName +
+                               "\" cannot be written: " + TakeMessage(Error) + ".");
+    WriteDocument(File.get(), Streams);
+    if (!gsf_output_is_closed(File.get()) && !gsf_output_close(File.get()))
+      throw EStructuredStorage("The compound document \"" + FileName +
+                               "\" cannot be written completely.");
+    File.reset();
+    Replace.Commit();
   } catch (const EStreamError& E) {
     throw EStructuredStorage("The compound document \"" + FileName +
                              "\" cannot be written: " + E.Message());

@@ -1,5 +1,6 @@
-// A damaged workbook stream ends in EOvXlsError with a message that says what is
-// wrong, and the workbook it was read into stays as it was.
+// Hand-made workbook streams: a damaged one ends in EOvXlsError with a message that says
+// what is wrong, and the workbook it was read into stays as it was; strings split over
+// CONTINUE records read whole.
 #include "tests/excel/XlsFixtures.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,42 @@ TEST(XlsBadInput, TheHandMadeStreamReads) {
   ASSERT_EQ(Book.GetSheets().Count(), 1);
   EXPECT_EQ(Book.GetSheets().GetItem(0)->GetSheetName(), "S");
   EXPECT_EQ(Book.GetSheets().GetItem(0)->GetCells().GetCell(0, 0)->GetValue(), Variant("two"));
+}
+
+// A string that goes on in a CONTINUE record may change its form there (compressed or
+// UTF-16) and may split a surrogate pair; it is decoded straight to UTF-8 either way.
+TEST(XlsStrings, SplitStringsDecodeAcrossTheirParts) {
+  auto Wide = [](std::initializer_list<uint16_t> Units) {
+    std::string Bytes;
+    for (uint16_t U : Units) Bytes += U16(U);
+    return Bytes;
+  };
+  const std::string Compressed(1, '\0'), Utf16(1, '\1');
+  const struct {
+    const char* Name;
+    uint16_t Units;
+    std::string First, Rest; // each part's flag byte and characters
+    std::string Expected;
+  } Cases[] = {
+      {"UTF-16 going on compressed", 4, Utf16 + Wide({0x4E2D, 0x6587}), Compressed + "ab",
+       "\u4E2D\u6587ab"},
+      {"compressed going on as UTF-16", 3, Compressed + "\xE9", Utf16 + Wide({0x4E2D, 0x0041}),
+       "\u00E9\u4E2DA"},
+      {"a surrogate pair split between the parts", 2, Utf16 + Wide({0xD83D}),
+       Utf16 + Wide({0xDE00}), "\U0001F600"},
+      {"a high surrogate whose pair never comes", 2, Utf16 + Wide({0xD83D}), Compressed + "a",
+       "\uFFFDa"},
+      {"a low surrogate alone", 2, Utf16 + Wide({0xDE00}), Compressed + "z", "\uFFFDz"},
+  };
+  for (const auto& Case : Cases) {
+    const std::string Sst = Record(XlsId::Sst, U32(1) + U32(1) + U16(Case.Units) + Case.First) +
+                            Record(XlsId::Continue, Case.Rest);
+    TWorkbook Book;
+    test::LoadBytes(Book, Stream(Sst, Record(XlsId::LabelSst, Cell(0, 0) + U32(0))));
+    const TCellRecord* Label = Book.GetSheets().GetItem(0)->GetCells().GetCell(0, 0);
+    ASSERT_NE(Label, nullptr) << Case.Name;
+    EXPECT_EQ(Label->GetValue().AsString(), Case.Expected) << Case.Name;
+  }
 }
 
 TEST(XlsBadInput, DamagedStreamsRaiseAndLeaveTheWorkbookAsItWas) {
