@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Strings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -16,18 +17,21 @@ void PutDouble(std::string& Out, double V) {
 
 TBiffText EncodeText(std::string_view Utf8) {
   TBiffText Text;
-  const std::u16string Units = UTF8ToUTF16(Utf8);
-  Text.Units = static_cast<uint32_t>(Units.size());
-  for (char16_t U : Units)
-    if (U >= 0x100) Text.Wide = true;
-  Text.Bytes.reserve(Units.size() * (Text.Wide ? 2 : 1));
-  for (char16_t U : Units) {
-    if (Text.Wide)
-      PutU16(Text.Bytes, U);
-    else
-      PutU8(Text.Bytes, static_cast<uint8_t>(U));
-  }
+  std::u16string Units;
+  EncodeText(Utf8, Text, Units);
   return Text;
+}
+
+void EncodeText(std::string_view Utf8, TBiffText& Text, std::u16string& Units) {
+  UTF8ToUTF16(Utf8, Units);
+  Text.Units = static_cast<uint32_t>(Units.size());
+  Text.Wide = std::any_of(Units.begin(), Units.end(), [](char16_t U) { return U >= 0x100; });
+  Text.Bytes.resize(Units.size() * (Text.Wide ? 2 : 1));
+  char* P = Text.Bytes.data();
+  for (char16_t U : Units) {
+    *P++ = static_cast<char>(U & 0xFF);
+    if (Text.Wide) *P++ = static_cast<char>(U >> 8);
+  }
 }
 
 void PutString(std::string& Out, std::string_view Utf8, int LengthBytes, const char* What) {
@@ -46,68 +50,11 @@ void PutString(std::string& Out, std::string_view Utf8, int LengthBytes, const c
 }
 
 std::string DecodeUnits(const uint8_t* Bytes, uint32_t Units, bool Wide) {
-  std::string Text;
-  TUtf8Appender Out(Text);
-  Out.Append(Bytes, Units, Wide);
-  Out.Finish();
-  return Text;
-}
-
-void TUtf8Appender::Put(char32_t C) {
-  if (C < 0x80) {
-    FOut.push_back(static_cast<char>(C));
-  } else if (C < 0x800) {
-    FOut.push_back(static_cast<char>(0xC0 | (C >> 6)));
-    FOut.push_back(static_cast<char>(0x80 | (C & 0x3F)));
-  } else if (C < 0x10000) {
-    FOut.push_back(static_cast<char>(0xE0 | (C >> 12)));
-    FOut.push_back(static_cast<char>(0x80 | ((C >> 6) & 0x3F)));
-    FOut.push_back(static_cast<char>(0x80 | (C & 0x3F)));
-  } else {
-    FOut.push_back(static_cast<char>(0xF0 | (C >> 18)));
-    FOut.push_back(static_cast<char>(0x80 | ((C >> 12) & 0x3F)));
-    FOut.push_back(static_cast<char>(0x80 | ((C >> 6) & 0x3F)));
-    FOut.push_back(static_cast<char>(0x80 | (C & 0x3F)));
-  }
-}
-
-void TUtf8Appender::Append(const uint8_t* Bytes, size_t Units, bool Wide) {
-  if (Units == 0) return;
-  if (!Wide) {
-    Finish();
-    FOut.reserve(FOut.size() + Units * 2);
-    size_t I = 0;
-    while (I < Units) { // runs of ASCII go in at once
-      size_t Run = I;
-      while (Run < Units && Bytes[Run] < 0x80) ++Run;
-      FOut.append(reinterpret_cast<const char*>(Bytes + I), Run - I);
-      if (Run < Units) Put(Bytes[Run++]);
-      I = Run;
-    }
-    return;
-  }
-  FOut.reserve(FOut.size() + Units * 3);
-  for (size_t I = 0; I < Units; ++I) {
-    const char16_t U = static_cast<char16_t>(Bytes[2 * I] | (Bytes[2 * I + 1] << 8));
-    if (FHigh) {
-      if (U >= 0xDC00 && U <= 0xDFFF) {
-        Put(0x10000 + ((char32_t(FHigh) - 0xD800) << 10) + (U - 0xDC00));
-        FHigh = 0;
-        continue;
-      }
-      Put(0xFFFD);
-      FHigh = 0;
-    }
-    if (U >= 0xD800 && U <= 0xDBFF)
-      FHigh = U;
-    else
-      Put(U >= 0xDC00 && U <= 0xDFFF ? char32_t(0xFFFD) : char32_t(U));
-  }
-}
-
-void TUtf8Appender::Finish() {
-  if (FHigh) Put(0xFFFD);
-  FHigh = 0;
+  std::u16string Text(Units, u'\0');
+  for (uint32_t I = 0; I < Units; ++I)
+    Text[I] = Wide ? static_cast<char16_t>(Bytes[2 * I] | (Bytes[2 * I + 1] << 8))
+                   : static_cast<char16_t>(Bytes[I]);
+  return UTF16ToUTF8(Text);
 }
 
 std::string RecordName(uint16_t Id) {

@@ -30,27 +30,13 @@ struct TBiffText {
   bool Wide = false;
 };
 TBiffText EncodeText(std::string_view Utf8);
+// The same into Text, its room reused; Units is room for the UTF-16 form, reused too.
+void EncodeText(std::string_view Utf8, TBiffText& Text, std::u16string& Units);
 // A length of LengthBytes (1 or 2) bytes, the flag byte and the characters; EOvXlsError
 // (naming What) when the text has more units than the length can count.
 void PutString(std::string& Out, std::string_view Utf8, int LengthBytes, const char* What);
 // Units of compressed or UTF-16LE bytes back to UTF-8.
 std::string DecodeUnits(const uint8_t* Bytes, uint32_t Units, bool Wide);
-
-// Appends BIFF8 characters to UTF-8 text piece by piece, without a UTF-16 copy: a string
-// that goes on in a CONTINUE record may change form there, and may even split a
-// surrogate pair. A lone surrogate becomes U+FFFD, as in UTF16ToUTF8.
-class TUtf8Appender {
-public:
-  explicit TUtf8Appender(std::string& Out) : FOut(Out) {}
-  void Append(const uint8_t* Bytes, size_t Units, bool Wide);
-  // Call once the string's last unit is in.
-  void Finish();
-
-private:
-  std::string& FOut;
-  char16_t FHigh = 0; // a high surrogate waiting for its pair
-  void Put(char32_t C);
-};
 
 // Reads a body; every read past its end raises EOvXlsError naming the record.
 class TBiffCursor {

@@ -121,6 +121,9 @@ void TCells::Add(std::unique_ptr<TCellRecord> Record) {
   const uint16_t Row = Record->GetRow(), Col = Record->GetCol();
   if (Row >= FRows.size()) FRows.resize(size_t{Row} + 1);
   TRow& Cells = FRows[Row];
+  // Rows tend to hold as many cells as the one above: a new row takes that room at once
+  // rather than growing into it.
+  if (Cells.empty() && Row > 0) Cells.reserve(FRows[Row - 1].size());
   // Files and exports come in column order: appending is the common case.
   if (Cells.empty() || Cells.back()->GetCol() < Col) {
     Cells.push_back(std::move(Record));

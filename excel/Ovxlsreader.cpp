@@ -100,13 +100,13 @@ public:
     }
   }
   // A string: a length of LengthBytes, flags, rich-text and phonetic sizes, characters.
+  // Its UTF-16 units gather in room the reader reuses from one string to the next.
   std::string String(int LengthBytes) {
     const uint32_t Units = LengthBytes == 1 ? U8() : U16();
     uint8_t Flags = U8();
     const uint16_t Runs = (Flags & 0x08) ? U16() : 0;
     const uint32_t Phonetic = (Flags & 0x04) ? U32() : 0;
-    std::string Text;
-    TUtf8Appender Out(Text);
+    FUnits.clear();
     uint32_t Left = Units;
     while (Left > 0) {
       if (FPos >= Part().size()) {
@@ -122,19 +122,26 @@ public:
         continue;
       }
       const uint32_t Take = static_cast<uint32_t>(std::min<size_t>(Available, Left));
-      Out.Append(reinterpret_cast<const uint8_t*>(Part().data() + FPos), Take, Wide);
+      const auto* Bytes = reinterpret_cast<const uint8_t*>(Part().data() + FPos);
+      if (Wide)
+        for (uint32_t I = 0; I < Take; ++I)
+          FUnits.push_back(static_cast<char16_t>(Bytes[2 * I] | (Bytes[2 * I + 1] << 8)));
+      else
+        FUnits.append(Bytes, Bytes + Take);
       FPos += Take * (Wide ? 2 : 1);
       Left -= Take;
     }
-    Out.Finish();
     Skip(uint64_t{Runs} * 4);
     Skip(Phonetic);
+    std::string Text;
+    UTF16ToUTF8(FUnits, Text);
     return Text;
   }
 
 private:
   const TRecord& FRecord;
   size_t FPart = 0, FPos = 0;
+  std::u16string FUnits;
 
   std::string_view Part() const { return FRecord.Parts[FPart]; }
   void NextPart(const std::string& What) {

@@ -1,6 +1,7 @@
 #include "excel/Ovxlsrecords.h"
 
 #include "excel/Ovxlsbiff.h"
+#include "platform/rtl/PoolMemory.h"
 #include "platform/rtl/Strings.h"
 
 #include <charconv>
@@ -66,6 +67,24 @@ double NumberOf(const Variant& Value, const char* Kind) {
 }
 
 } // namespace
+
+void* TCellRecord::operator new(size_t Size) {
+  if (Size == sizeof(TBlankRecord)) return PooledNew<TBlankRecord>(Size);
+  if (Size == sizeof(TNumberRecord)) return PooledNew<TNumberRecord>(Size);
+  if (Size == sizeof(TLabelRecord)) return PooledNew<TLabelRecord>(Size);
+  return ::operator new(Size);
+}
+
+void TCellRecord::operator delete(void* P, size_t Size) {
+  if (Size == sizeof(TBlankRecord))
+    PooledDelete<TBlankRecord>(P, Size);
+  else if (Size == sizeof(TNumberRecord))
+    PooledDelete<TNumberRecord>(P, Size);
+  else if (Size == sizeof(TLabelRecord))
+    PooledDelete<TLabelRecord>(P, Size);
+  else
+    ::operator delete(P);
+}
 
 std::unique_ptr<TCellRecord> MakeCellRecord(uint16_t Row, uint16_t Col, uint16_t XF,
                                             const Variant& Value) {
@@ -172,6 +191,8 @@ std::string TRKRecord::SaveBody() const {
 
 TLabelRecord::TLabelRecord(uint16_t Row, uint16_t Col, uint16_t XF, const std::string& Text)
     : TCellRecord(XlsId::LabelSst, Row, Col, XF), FText(Text) {}
+TLabelRecord::TLabelRecord(uint16_t Row, uint16_t Col, uint16_t XF, std::string&& Text)
+    : TCellRecord(XlsId::LabelSst, Row, Col, XF), FText(std::move(Text)) {}
 
 void TLabelRecord::SetValue(const Variant& Value) {
   switch (Value.VarType()) {

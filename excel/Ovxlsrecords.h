@@ -84,6 +84,10 @@ class TCellRecord : public TBaseRowColRecord {
 public:
   virtual Variant GetValue() const = 0;
   virtual void SetValue(const Variant& Value) = 0;
+  // A sheet holds its cells by the million: the records of the common sizes come from
+  // the platform's block pools rather than one heap block each.
+  static void* operator new(size_t Size);
+  static void operator delete(void* P, size_t Size);
 
 protected:
   using TBaseRowColRecord::TBaseRowColRecord;
@@ -134,6 +138,7 @@ double DecodeRK(uint32_t RK);
 class TLabelRecord : public TCellRecord {
 public:
   TLabelRecord(uint16_t Row, uint16_t Col, uint16_t XF, const std::string& Text);
+  TLabelRecord(uint16_t Row, uint16_t Col, uint16_t XF, std::string&& Text);
   Variant GetValue() const override { return Variant(FText); }
   void SetValue(const Variant& Value) override;
   const std::string& GetText() const { return FText; }

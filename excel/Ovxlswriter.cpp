@@ -58,13 +58,12 @@ std::string BofBody(uint16_t Kind) {
 }
 
 // The shared strings: each distinct text once, in the order the cells reach it. One
-// open-addressed table of string numbers finds them; each string's hash is kept, so
-// that a probe compares texts only when the hashes agree and growing never rehashes a
-// text.
+// open-addressed table finds them; a slot keeps the string's hash beside its number, so
+// that a probe touches one slot and compares texts only when the hashes agree, and
+// growing never hashes a text again.
 struct TStringTable {
   std::vector<const std::string*> Strings;
-  std::vector<uint32_t> Hashes; // of each string
-  std::vector<uint32_t> Slots;  // string number + 1; 0 is free
+  std::vector<uint64_t> Slots; // hash << 32 | string number + 1; 0 is free
   uint32_t References = 0;
 
   uint32_t Add(const std::string& Text) {
@@ -74,25 +73,25 @@ struct TStringTable {
     const auto Hash = static_cast<uint32_t>(Full ^ (Full >> 32));
     const size_t Mask = Slots.size() - 1;
     for (size_t I = Hash & Mask;; I = (I + 1) & Mask) {
-      const uint32_t Slot = Slots[I];
+      const uint64_t Slot = Slots[I];
       if (Slot == 0) {
         Strings.push_back(&Text);
-        Hashes.push_back(Hash);
-        Slots[I] = static_cast<uint32_t>(Strings.size());
+        Slots[I] = uint64_t{Hash} << 32 | Strings.size();
         return static_cast<uint32_t>(Strings.size() - 1);
       }
-      if (Hashes[Slot - 1] == Hash && *Strings[Slot - 1] == Text) return Slot - 1;
+      const auto Number = static_cast<uint32_t>(Slot) - 1;
+      if (Slot >> 32 == Hash && *Strings[Number] == Text) return Number;
     }
   }
 
 private:
   void Grow() {
-    std::vector<uint32_t> Old = std::move(Slots);
+    std::vector<uint64_t> Old = std::move(Slots);
     Slots.assign(std::max<size_t>(1024, Old.size() * 2), 0);
     const size_t Mask = Slots.size() - 1;
-    for (const uint32_t Slot : Old) {
+    for (const uint64_t Slot : Old) {
       if (Slot == 0) continue;
-      size_t I = Hashes[Slot - 1] & Mask;
+      size_t I = (Slot >> 32) & Mask;
       while (Slots[I] != 0) I = (I + 1) & Mask;
       Slots[I] = Slot;
     }
@@ -269,8 +268,10 @@ private:
       Id = XlsId::Continue;
       RecordStart = FOut.Out.size();
     };
+    TBiffText Text;
+    std::u16string Units;
     for (size_t I = 0; I < Count; ++I) {
-      const TBiffText Text = EncodeText(*FStrings.Strings[I]);
+      EncodeText(*FStrings.Strings[I], Text, Units);
       if (Text.Units > 32767)
         Refuse("A cell's text is longer than the 32,767 characters an xls file allows.");
       const size_t UnitSize = Text.Wide ? 2 : 1;

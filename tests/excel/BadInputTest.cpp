@@ -63,7 +63,7 @@ TEST(XlsBadInput, TheHandMadeStreamReads) {
 }
 
 // A string that goes on in a CONTINUE record may change its form there (compressed or
-// UTF-16) and may split a surrogate pair; it is decoded straight to UTF-8 either way.
+// UTF-16) and may split a surrogate pair; it reads whole either way.
 TEST(XlsStrings, SplitStringsDecodeAcrossTheirParts) {
   auto Wide = [](std::initializer_list<uint16_t> Units) {
     std::string Bytes;

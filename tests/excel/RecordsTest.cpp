@@ -1,5 +1,7 @@
 // Record bodies byte for byte, for the layouts BIFF8 fixes.
+#include "excel/Ovxlsbiff.h"
 #include "excel/Ovxlsrecords.h"
+#include "platform/rtl/Strings.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,41 @@ TEST(XlsRecords, XFFieldsLandInTheirBits) {
   EXPECT_TRUE(Misc.Locked);
   EXPECT_TRUE(Misc.WrapText);
   EXPECT_FALSE(Misc.Hidden);
+}
+
+// Text takes BIFF8's compressed form when every unit fits a byte (Latin-1 included),
+// else UTF-16LE with surrogate pairs; a malformed sequence becomes U+FFFD. Room reused
+// from a long text to a short one keeps nothing of the long one.
+TEST(XlsRecords, TextEncodesCompressedOrWide) {
+  const struct {
+    const char* Name;
+    std::string Utf8;
+    bool Wide;
+    uint32_t Units;
+    const char* Bytes;
+  } Cases[] = {
+      {"ASCII", "Ab1", false, 3, "41 62 31"},
+      {"Latin-1", "\u00E9\u00FF", false, 2, "e9 ff"},
+      {"Chinese", "\u6587a", true, 2, "87 65 61 00"},
+      {"beyond the basic plane", "\U0001F600", true, 2, "3d d8 00 de"},
+      {"a stray byte", "a\xFF", true, 2, "61 00 fd ff"},
+      {"a cut sequence", "\xE6\x96", true, 1, "fd ff"},
+      {"an encoded surrogate", "\xED\xA0\x80", true, 1, "fd ff"},
+      {"empty", "", false, 0, ""},
+  };
+  TBiffText Text;
+  std::u16string Units;
+  EncodeText(std::string(300, 'x') + "\u6587", Text, Units);
+  for (const auto& Case : Cases) {
+    EncodeText(Case.Utf8, Text, Units);
+    EXPECT_EQ(Text.Wide, Case.Wide) << Case.Name;
+    EXPECT_EQ(Text.Units, Case.Units) << Case.Name;
+    EXPECT_EQ(Hex(Text.Bytes), Case.Bytes) << Case.Name;
+    if (IsValidUTF8(Case.Utf8)) {
+      const auto* Bytes = reinterpret_cast<const uint8_t*>(Text.Bytes.data());
+      EXPECT_EQ(DecodeUnits(Bytes, Text.Units, Text.Wide), Case.Utf8) << Case.Name;
+    }
+  }
 }
 
 } // namespace
