@@ -86,6 +86,7 @@ const std::string& WorkbookFile() {
 
 void SaveOrvi(benchmark::State& State) {
   std::string File = TempFile("save.xls");
+  SourceGrid(); // built once, outside the timing, as the peer's cells are not built either
   for (auto _ : State) SaveGrid(File);
   State.counters["bytes"] = static_cast<double>(std::filesystem::file_size(File));
   std::filesystem::remove(File);
