@@ -123,25 +123,30 @@ public:
       }
       const uint32_t Take = static_cast<uint32_t>(std::min<size_t>(Available, Left));
       const auto* Bytes = reinterpret_cast<const uint8_t*>(Part().data() + FPos);
+      const size_t At = FUnits.size();
+      FUnits.resize(At + Take);
+      char16_t* Out = FUnits.data() + At;
       if (Wide)
         for (uint32_t I = 0; I < Take; ++I)
-          FUnits.push_back(static_cast<char16_t>(Bytes[2 * I] | (Bytes[2 * I + 1] << 8)));
+          Out[I] = static_cast<char16_t>(Bytes[2 * I] | (Bytes[2 * I + 1] << 8));
       else
-        FUnits.append(Bytes, Bytes + Take);
+        std::copy(Bytes, Bytes + Take, Out);
       FPos += Take * (Wide ? 2 : 1);
       Left -= Take;
     }
     Skip(uint64_t{Runs} * 4);
     Skip(Phonetic);
-    std::string Text;
-    UTF16ToUTF8(FUnits, Text);
-    return Text;
+    // Converted in reused room too: the string returned is made at its size (most cell
+    // texts then fit in the string itself, with no heap block).
+    UTF16ToUTF8(FUnits, FUtf8);
+    return FUtf8;
   }
 
 private:
   const TRecord& FRecord;
   size_t FPart = 0, FPos = 0;
   std::u16string FUnits;
+  std::string FUtf8;
 
   std::string_view Part() const { return FRecord.Parts[FPart]; }
   void NextPart(const std::string& What) {
