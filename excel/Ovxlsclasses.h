@@ -164,6 +164,10 @@ public:
   // shows FirstRow and FirstCol first.
   void FreezePanes(uint16_t VSplit, uint16_t HSplit, uint16_t FirstRow, uint16_t FirstCol);
   TCellRangesRecord& GetMergedCells() { return FMerged; }
+  // The sheet's protection (its PROTECT record): only then do the XFs' locked and hidden
+  // flags take effect, as every XF of a sheet is locked unless told otherwise.
+  bool GetProtected() const { return FProtected; }
+  void SetProtected(bool V) { FProtected = V; }
 
 private:
   std::string FName;
@@ -175,6 +179,7 @@ private:
   std::unique_ptr<TWindow2Record> FWindow2;
   std::unique_ptr<TPaneRecord> FPane;
   TCellRangesRecord FMerged;
+  bool FProtected = false;
 };
 
 class TWorkSheetList {

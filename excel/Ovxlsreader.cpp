@@ -3,7 +3,7 @@
 // LoadFromStream: the stream's bytes -> TRecordScanner (each record with the CONTINUE
 // records after it) -> ReadGlobals (BOF, fonts, formats, XFs, styles, palette, date
 // mode, BOUNDSHEETs, SST) -> ReadSheet at each worksheet's offset (cells, rows,
-// columns, view, merges, until its EOF) -> the new globals and sheets replace the
+// columns, view, merges, protection, until its EOF) -> the new globals and sheets replace the
 // workbook's own. Everything is read into a fresh workbook first, so a damaged stream
 // (EOvXlsError) leaves the workbook as it was.
 #include "excel/Ovxlsbiff.h"
@@ -468,6 +468,9 @@ private:
     }
     case XlsId::MergedCells:
       ReadMerged(Sheet, C, Record);
+      break;
+    case XlsId::Protect:
+      Sheet.SetProtected(C.U16() != 0);
       break;
     default:
       break;

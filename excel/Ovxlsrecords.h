@@ -45,7 +45,7 @@ inline constexpr uint16_t Formula = 0x0006, Eof = 0x000A, CalcCount = 0x000C, Da
                           LabelSst = 0x00FD, ExtSst = 0x00FF, Dimensions = 0x0200, Blank = 0x0201,
                           Number = 0x0203, Label = 0x0204, BoolErr = 0x0205, String = 0x0207,
                           Row = 0x0208, Window2 = 0x023E, Rk = 0x027E, Style = 0x0293,
-                          Format = 0x041E, Bof = 0x0809;
+                          Format = 0x041E, Bof = 0x0809, Protect = 0x0012;
 } // namespace XlsId
 
 class TBiffRecord {

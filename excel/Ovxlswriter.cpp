@@ -300,6 +300,11 @@ private:
 
   void WriteSheet(TWorkSheet& Sheet, int Index) {
     FOut.Record(XlsId::Bof, BofBody(0x0010));
+    if (Sheet.GetProtected()) { // the protection block comes before the sheet's columns
+      std::string Body;
+      PutU16(Body, 1);
+      FOut.Record(XlsId::Protect, Body);
+    }
     FOut.Record(Sheet.GetDefaultColWidth() ? *Sheet.GetDefaultColWidth()
                                            : TDefaultColWidthRecord());
     WriteColumns(Sheet.GetColInfo());

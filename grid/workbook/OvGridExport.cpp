@@ -3,8 +3,14 @@
 // ExportGridSheet: check the destination fits the format (256 columns, 65,536 rows) ->
 // default content -> a new sheet -> cells row by row (value + the XF of the cell's
 // look, equal looks sharing one XF) -> merged ranges anchored in the range -> column
-// widths, row heights, hidden lines -> frozen panes and grid lines. A failure (more
-// formats than the format holds) takes the sheet out again before it passes on.
+// widths, row heights, hidden lines -> frozen panes and grid lines -> protection. A
+// failure (more formats than the format holds) takes the sheet out again before it
+// passes on.
+//
+// A grid's locked cell refuses edits on its own; an office honours an XF's locked and
+// hidden flags only on a protected sheet. So a sheet with a locked or hidden cell is
+// written protected (without a password), its other cells unlocked, and the office keeps
+// exactly the grid's locked cells from edits. A sheet without one is left unprotected.
 //
 // AddXFormat: font record (shared by the font list) -> XF record (shared by the XF list).
 #include "excel/Ovxlsclasses.h"
@@ -81,6 +87,7 @@ private:
   int32_t FGridFontIndex = -1;
   std::map<std::tuple<std::string, int32_t, TColor, uint8_t, uint64_t>, uint16_t> FFonts;
   std::unordered_map<TLookKey, uint16_t, TLookHash> FLooks;
+  bool FProtects = false; // a look of the sheet is locked or hidden
 
   TPoint Dest(int32_t Col, int32_t Row) const {
     return {FOptions.FirstCol + Col - FOptions.Range.Left,
@@ -108,6 +115,7 @@ void TGridExporter::Run(const std::string& Name) {
     WriteMerges();
     WriteSizes();
     WritePanes();
+    FSheet->Sheet().SetProtected(FProtects);
   } catch (...) {
     Sheets->Delete(Index);
     throw;
@@ -149,6 +157,7 @@ uint16_t TGridExporter::XFOf(const TQdCell& Cell, int32_t Col, int32_t Row) {
   XF.VertAlign = TOvVertAlign(Alignment->GetVertAlign());
   XF.Options = Alignment->GetOptions() * TQdCellOptions{gcoWrapText, gcoShrinkToFit};
   XF.Options = XF.Options + (Options->GetOptions() * TQdCellOptions{gcoLocked, gcoHidden});
+  if (XF.Options.Contains(gcoLocked) || XF.Options.Contains(gcoHidden)) FProtects = true;
   XF.FormatIndex = Format->GetFormatIndex();
   for (int Side = 0; Side < OvBorderSideCount; ++Side) {
     TQdGridBorderStyle Style = Border->GetBorderStyle(TQdGridBorderSide(Side));

@@ -6,6 +6,10 @@
 // (value, then the look of its XF) -> frozen panes.
 // Sheet position (c, r) lands at (FixedColCount + c, FixedRowCount + r).
 //
+// Protection: an XF's locked and hidden flags become gcoLocked and gcoHidden only on a
+// protected sheet; elsewhere they mean nothing (an office marks every cell locked), and
+// a locked grid cell would refuse every edit.
+//
 // Looks: an XF becomes one pooled style record (per value kind, as the number format
 // applies to numbers only), shown by every cell of the default look through one share;
 // a cell gets a font of its own only when the XF's font differs from what it shows.
@@ -270,6 +274,11 @@ TGridStyleData TSheetImporter::StyleData(const xls::TXFRecord& XF, TGridStyleDat
   TQdCellOptions Options = TQdCellOptions::FromBits(D.Options);
   if (Misc.WrapText) Options.Include(gcoWrapText);
   if (Misc.ShrinkToFit) Options.Include(gcoShrinkToFit);
+  if (FSheet.GetProtected()) {
+    for (auto [Option, On] : {std::pair{gcoLocked, Misc.Locked}, std::pair{gcoHidden, Misc.Hidden}})
+      On ? Options.Include(Option) : Options.Exclude(Option);
+    Use(uaOptions);
+  }
   D.Options = uint8_t(Options.Bits());
   return D;
 }

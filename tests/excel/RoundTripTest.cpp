@@ -131,5 +131,25 @@ TEST(XlsRoundTrip, LongRecordsSplitAndComeBackWhole) {
   }
 }
 
+// A protected sheet writes PROTECT right after its BOF and reads back protected; an
+// unprotected one writes none.
+TEST(XlsRoundTrip, SheetProtectionComesBack) {
+  TWorkbook Book;
+  test::AddMinimalGlobals(Book);
+  for (const char* Name : {"Open", "Kept"})
+    Book.GetSheets().Add(Book.GetSheets().Count())->SetSheetName(Name);
+  Book.GetSheets().GetItem(1)->SetProtected(true);
+  const std::string Bytes = test::SaveBytes(Book);
+  const std::string Protect("\x12\x00\x02\x00\x01\x00", 6);
+  const size_t At = Bytes.find(Protect);
+  ASSERT_NE(At, std::string::npos);
+  EXPECT_EQ(Bytes.find(Protect, At + 1), std::string::npos); // the open sheet has none
+  EXPECT_EQ(Bytes.substr(At - 20, 4), std::string("\x09\x08\x10\x00", 4)); // the sheet's BOF
+  TWorkbook Back;
+  test::LoadBytes(Back, Bytes);
+  EXPECT_FALSE(Back.GetSheets().GetItem(0)->GetProtected());
+  EXPECT_TRUE(Back.GetSheets().GetItem(1)->GetProtected());
+}
+
 } // namespace
 } // namespace orvi::xls

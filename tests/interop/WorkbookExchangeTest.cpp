@@ -7,8 +7,11 @@
 //   and looks.
 // - the office's HTML export of that sheet, on the clipboard as text/html, pastes into a
 //   grid with its looks and merge.
-// The suite's set-up starts the office four times for the whole binary (csv, PDF, xls,
-// HTML).
+// - protection both ways: a protected sheet the office writes gives the grid its locked
+//   and hidden cells (an unprotected one none), and a grid with a locked cell saves a
+//   protected sheet the office reads with exactly that cell locked.
+// The suite's set-up starts the office five times for the whole binary (csv, PDF, xls,
+// HTML, flat ODS).
 #include "tests/support/Poppler.h"
 #include "tests/support/Soffice.h"
 
@@ -25,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,6 +75,30 @@ const char* FlatOds = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:spreadsheet></office:body></office:document>
 )";
 
+// A protected sheet (every cell locked unless its style says otherwise) and an
+// unprotected one.
+const char* ProtectedOds = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:automatic-styles>
+ <style:style style:name="open" style:family="table-cell"><style:table-cell-properties style:cell-protect="none"/></style:style>
+ <style:style style:name="hid" style:family="table-cell"><style:table-cell-properties style:cell-protect="protected formula-hidden"/></style:style>
+</office:automatic-styles>
+<office:body><office:spreadsheet>
+<table:table table:name="Guarded" table:protected="true">
+<table:table-row>
+ <table:table-cell office:value-type="float" office:value="1"><text:p>1</text:p></table:table-cell>
+ <table:table-cell table:style-name="open" office:value-type="float" office:value="2"><text:p>2</text:p></table:table-cell>
+ <table:table-cell table:style-name="hid" office:value-type="float" office:value="3"><text:p>3</text:p></table:table-cell>
+</table:table-row>
+</table:table>
+<table:table table:name="Free"><table:table-row><table:table-cell office:value-type="float" office:value="4"><text:p>4</text:p></table:table-cell></table:table-row></table:table>
+</office:spreadsheet></office:body></office:document>
+)";
+
 std::string ReadFile(const fs::path& File) {
   std::ifstream In(File, std::ios::binary);
   std::ostringstream S;
@@ -108,6 +136,8 @@ protected:
   static fs::path Pdf;
   static fs::path OfficeXls;
   static fs::path OfficeHtml;
+  static fs::path OfficeProtectedXls;
+  static fs::path LockedOds; // the office's flat ODS of the grid's file with a locked cell
   static std::string ClipText;
   static bool ClipMime;
 
@@ -128,9 +158,21 @@ protected:
     ClipMime =
         Data && Data->hasFormat("application/x-openoffice-biff-8;windows_formatname=\"Biff8\"");
     std::ofstream(Dir / "office.fods") << FlatOds;
+    std::ofstream(Dir / "protected.fods") << ProtectedOds;
+    TOrviGrid Locked;
+    Locked.SetColCount(3);
+    Locked.SetRowCount(2);
+    Locked.SetTexts(1, 1, "kept");
+    Locked.SetTexts(2, 1, "open");
+    Locked.GetCells(1, 1)->GetStyle()->SetOptions({gcoLocked});
+    Locked.SaveToExcel((Dir / "locked.xls").string(), "Lock");
     Csv = Office->Convert({Dir / "saved.xls", Dir / "clip.xls"}, CsvExport, "", OfficeLimit);
     Pdf = Office->Convert({Dir / "saved.xls"}, "pdf", "", OfficeLimit).at(0);
-    OfficeXls = Office->Convert({Dir / "office.fods"}, "xls", "", OfficeLimit).at(0);
+    std::vector<fs::path> Xls =
+        Office->Convert({Dir / "office.fods", Dir / "protected.fods"}, "xls", "", OfficeLimit);
+    OfficeXls = Xls.at(0);
+    OfficeProtectedXls = Xls.at(1);
+    LockedOds = Office->Convert({Dir / "locked.xls"}, "fods", "", OfficeLimit).at(0);
     OfficeHtml = Office->Convert({Dir / "office.fods"}, "html", "", OfficeLimit).at(0);
   }
   static void TearDownTestSuite() { Office.reset(); }
@@ -141,6 +183,8 @@ std::vector<fs::path> WorkbookExchange::Csv;
 fs::path WorkbookExchange::Pdf;
 fs::path WorkbookExchange::OfficeXls;
 fs::path WorkbookExchange::OfficeHtml;
+fs::path WorkbookExchange::OfficeProtectedXls;
+fs::path WorkbookExchange::LockedOds;
 std::string WorkbookExchange::ClipText;
 bool WorkbookExchange::ClipMime = false;
 
@@ -214,6 +258,59 @@ TEST_F(WorkbookExchange, TheOfficesHtmlPastesWithItsLooksAndMerge) {
   EXPECT_EQ(G.GetMergedCellRanges(0), TRect(1, 2, 2, 2));
   EXPECT_EQ(G.GetTexts(1, 2), "合并");
   EXPECT_EQ(G.GetTexts(3, 2), "after");
+}
+
+bool HasOption(TOrviGrid& G, int Col, int Row, TQdCellOption Option) {
+  return G.GetCells(Col, Row)->GetRealStyle(uaOptions)->GetOptions().Contains(Option);
+}
+
+TEST_F(WorkbookExchange, TheOfficesProtectedSheetGivesItsLockedAndHiddenCells) {
+  TOrviGrid Guarded;
+  Guarded.LoadFromExcel(OfficeProtectedXls.string(), std::string("Guarded"));
+  EXPECT_EQ(Guarded.GetCells(1, 1)->GetAsFloat(), 1.0);
+  EXPECT_TRUE(HasOption(Guarded, 1, 1, gcoLocked));
+  EXPECT_FALSE(HasOption(Guarded, 1, 1, gcoHidden));
+  EXPECT_FALSE(HasOption(Guarded, 2, 1, gcoLocked));
+  EXPECT_TRUE(HasOption(Guarded, 3, 1, gcoLocked));
+  EXPECT_TRUE(HasOption(Guarded, 3, 1, gcoHidden));
+  EXPECT_FALSE(Guarded.GetCells(1, 1)->CanEdit());
+  EXPECT_TRUE(Guarded.GetCells(2, 1)->CanEdit());
+  // The office marks the unprotected sheet's cells locked too: they stay editable.
+  TOrviGrid Free;
+  Free.LoadFromExcel(OfficeProtectedXls.string(), std::string("Free"));
+  EXPECT_EQ(Free.GetCells(1, 1)->GetAsFloat(), 4.0);
+  EXPECT_FALSE(HasOption(Free, 1, 1, gcoLocked));
+  EXPECT_TRUE(Free.GetCells(1, 1)->CanEdit());
+}
+
+TEST_F(WorkbookExchange, TheOfficeReadsTheGridsLockedCellOnAProtectedSheet) {
+  const std::string Ods = ReadFile(LockedOds);
+  std::smatch Table;
+  ASSERT_TRUE(
+      std::regex_search(Ods, Table, std::regex("<table:table [^>]*table:name=\"Lock\"[^>]*>")))
+      << Ods;
+  EXPECT_NE(Table.str().find("table:protected=\"true\""), std::string::npos) << Table.str();
+  // The cells' styles: the unlocked one says so, the locked one does not.
+  auto StyleOf = [&](const std::string& Text) {
+    std::smatch Cell;
+    std::regex Pattern("<table:table-cell table:style-name=\"([^\"]+)\"[^>]*>\\s*(<[^>]*>\\s*)*" +
+                       Text + "<");
+    return std::regex_search(Ods, Cell, Pattern) ? Cell[1].str() : std::string();
+  };
+  auto Protection = [&](const std::string& Style) {
+    const size_t Start = Ods.find("<style:style style:name=\"" + Style + "\"");
+    if (Start == std::string::npos) return std::string("no style");
+    const std::string Element = Ods.substr(Start, Ods.find("</style:style>", Start) - Start);
+    std::smatch Props;
+    return std::regex_search(Element, Props, std::regex("style:cell-protect=\"([^\"]+)\""))
+               ? Props[1].str()
+               : std::string("protected"); // the default
+  };
+  const std::string Open = StyleOf("open"), Kept = StyleOf("kept");
+  ASSERT_FALSE(Open.empty()) << Ods;
+  ASSERT_FALSE(Kept.empty()) << Ods;
+  EXPECT_EQ(Protection(Open), "none");
+  EXPECT_EQ(Protection(Kept), "protected");
 }
 
 } // namespace

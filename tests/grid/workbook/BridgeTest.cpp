@@ -402,7 +402,75 @@ TEST(BridgeImport, SheetsAreFoundByNameWithoutRegardToCase) {
   EXPECT_THROW(B.Helper->ReadSheet(&G, 2), EOvWorkbookError);
 }
 
+// The XF's locked and hidden flags mean something only on a protected sheet: an office
+// marks every cell locked, and a locked grid cell refuses edits.
+TEST(BridgeImport, LockedAndHiddenComeInOnlyFromAProtectedSheet) {
+  for (bool Protected : {false, true}) {
+    TBridge B;
+    TInterfaceRef<IOvWorksheet> S = B.NewSheet("S");
+    xls::TXFList& XFs = B.Book().GetGlobals().GetXFs();
+    auto Locked = std::make_unique<xls::TXFRecord>(0, 0, 0); // locked, as a new XF is
+    auto Hidden = std::make_unique<xls::TXFRecord>(0, 0, 0);
+    Hidden->SetIsHidden(true);
+    Hidden->SetIsLocked(false);
+    auto Open = std::make_unique<xls::TXFRecord>(0, 0, 0);
+    Open->SetIsLocked(false);
+    S->AddCell(0, 0, Variant(1.0), uint16_t(XFs.AddIndexed(std::move(Locked))));
+    S->AddCell(1, 0, Variant(std::string("h")), uint16_t(XFs.AddIndexed(std::move(Hidden))));
+    S->AddCell(2, 0, Variant(3.0), uint16_t(XFs.AddIndexed(std::move(Open))));
+    B.Sheet().SetProtected(Protected);
+    TOrviGrid G;
+    B.Helper->ReadSheet(&G, 0);
+    auto Options = [&](int Col) {
+      return G.GetCells(Col, 1)->GetRealStyle(uaOptions)->GetOptions();
+    };
+    EXPECT_EQ(Options(1).Contains(gcoLocked), Protected) << Protected;
+    EXPECT_FALSE(Options(1).Contains(gcoHidden)) << Protected;
+    EXPECT_EQ(Options(2).Contains(gcoHidden), Protected) << Protected;
+    EXPECT_FALSE(Options(2).Contains(gcoLocked)) << Protected;
+    EXPECT_FALSE(Options(3).Contains(gcoLocked)) << Protected;
+    // Only the locked cell refuses editing.
+    EXPECT_EQ(G.GetCells(1, 1)->CanEdit(), !Protected) << Protected;
+    EXPECT_TRUE(G.GetCells(3, 1)->CanEdit()) << Protected;
+  }
+}
+
 // --- both ways ---
+
+// A grid's locked or hidden cell makes its sheet protected, every other cell unlocked;
+// a grid without one gives an unprotected sheet. Either way the grid comes back so.
+TEST(BridgeRoundTrip, LockedCellsProtectTheirSheetAndComeBack) {
+  for (bool AnyLocked : {false, true}) {
+    TOrviGrid A;
+    A.SetColCount(4);
+    A.SetRowCount(2);
+    for (int Col = 1; Col <= 3; ++Col) A.GetCells(Col, 1)->SetAsFloat(Col);
+    if (AnyLocked) {
+      A.GetCells(1, 1)->GetStyle()->SetOptions({gcoLocked});
+      A.GetCells(2, 1)->GetStyle()->SetOptions({gcoHidden});
+    }
+    TBridge Saved;
+    Saved.Helper->AddSheet("S", &A, TRect(1, 1, 3, 1), 0, 0, false, clNone, clNone);
+    EXPECT_EQ(Saved.Sheet().GetProtected(), AnyLocked);
+    EXPECT_EQ(Saved.XFOf(0, 0).ReadMisc().Locked, AnyLocked);
+    EXPECT_FALSE(Saved.XFOf(2, 0).ReadMisc().Locked);
+    TStringStream Stream;
+    Saved.Helper->SaveToStream(Stream);
+    Stream.Seek(0, TSeekOrigin::soBeginning);
+    TBridge Read;
+    Read.Helper->LoadFromStream(Stream);
+    EXPECT_EQ(Read.Sheet().GetProtected(), AnyLocked);
+    TOrviGrid G;
+    Read.Helper->ReadSheet(&G, 0);
+    auto Options = [&](int Col) {
+      return G.GetCells(Col, 1)->GetRealStyle(uaOptions)->GetOptions();
+    };
+    EXPECT_EQ(Options(1).Contains(gcoLocked), AnyLocked);
+    EXPECT_EQ(Options(2).Contains(gcoHidden), AnyLocked);
+    EXPECT_FALSE(Options(2).Contains(gcoLocked));
+    EXPECT_FALSE(Options(3).Contains(gcoLocked));
+  }
+}
 
 // Everything the bridge maps, set on a grid, written as a sheet and read back.
 TEST(BridgeRoundTrip, ARichGridComesBackEqual) {
