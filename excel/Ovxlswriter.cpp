@@ -9,6 +9,7 @@
 #include "excel/Ovxlsbiff.h"
 #include "excel/Ovxlsclasses.h"
 
+#include "platform/rtl/PoolMemory.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 
@@ -137,6 +138,7 @@ private:
       Size += static_cast<size_t>(FSheets.GetItem(I)->GetCells().Count()) * 18;
     for (const std::string* Text : FStrings.Strings) Size += Text->size() + 3;
     FOut.Out.reserve(Size);
+    MakePresent(FOut.Out.data(), Size); // its pages at once, not one fault each
   }
 
   [[noreturn]] static void Refuse(const std::string& Why) { throw EOvXlsError(Why); }

@@ -20,17 +20,24 @@ TChunkList& Chunks() {
 }
 } // namespace
 
+void MakePresent(void* Memory, size_t Bytes) {
+#ifdef MADV_POPULATE_WRITE
+  // Advice only: a kernel without it leaves the pages to fault in one by one.
+  constexpr uintptr_t PageBytes = 4096;
+  auto First = (reinterpret_cast<uintptr_t>(Memory) + PageBytes - 1) & ~(PageBytes - 1);
+  auto Last = (reinterpret_cast<uintptr_t>(Memory) + Bytes) & ~(PageBytes - 1);
+  if (Last > First) madvise(reinterpret_cast<void*>(First), Last - First, MADV_POPULATE_WRITE);
+#else
+  (void)Memory;
+  (void)Bytes;
+#endif
+}
+
 void* AllocatePresentChunk(size_t Bytes) {
   // From the heap, which may hand back memory freed earlier (present already); the
   // pages that are not yet present are made so in one call.
   void* Chunk = ::operator new(Bytes);
-#ifdef MADV_POPULATE_WRITE
-  // Advice only: a kernel without it leaves the pages to fault in one by one.
-  constexpr uintptr_t PageBytes = 4096;
-  auto First = (reinterpret_cast<uintptr_t>(Chunk) + PageBytes - 1) & ~(PageBytes - 1);
-  auto Last = (reinterpret_cast<uintptr_t>(Chunk) + Bytes) & ~(PageBytes - 1);
-  if (Last > First) madvise(reinterpret_cast<void*>(First), Last - First, MADV_POPULATE_WRITE);
-#endif
+  MakePresent(Chunk, Bytes);
   return Chunk;
 }
 

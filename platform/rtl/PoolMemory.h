@@ -18,6 +18,9 @@ namespace orvi {
 
 // Bytes with their pages present, from the heap; std::bad_alloc when there is none.
 void* AllocatePresentChunk(size_t Bytes);
+// Makes the pages of memory the caller owns present in one call (a large buffer about
+// to be filled).
+void MakePresent(void* Memory, size_t Bytes);
 
 // Chunks of ChunkBytes that go back to a process-wide list when given back, for stores
 // that are built and dropped again and again (a file loaded once more). The list keeps

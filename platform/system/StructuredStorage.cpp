@@ -3,6 +3,7 @@
 // the document in memory, or for a file straight into the safe save's temporary.
 #include "platform/system/StructuredStorage.h"
 
+#include "platform/rtl/PoolMemory.h"
 #include "platform/rtl/SafeSave.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
@@ -52,7 +53,10 @@ std::string ReadStream(GsfInput* Input, const std::string& Where, const std::str
   }
   if (!Stream) throw EStructuredStorage(Where + " has no stream \"" + Name + "\".");
   const gsf_off_t Size = gsf_input_size(Stream.get());
-  std::string Bytes(static_cast<size_t>(Size), '\0');
+  std::string Bytes;
+  Bytes.reserve(static_cast<size_t>(Size));
+  MakePresent(Bytes.data(), static_cast<size_t>(Size)); // not one fault per page
+  Bytes.resize(static_cast<size_t>(Size));
   gsf_off_t Done = 0;
   while (Done < Size) {
     const size_t Chunk = static_cast<size_t>(std::min<gsf_off_t>(Size - Done, 1 << 20));
