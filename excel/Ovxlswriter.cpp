@@ -61,17 +61,41 @@ std::string BofBody(uint16_t Kind) {
 // The shared strings: each distinct text once, in the order the cells reach it. One
 // open-addressed table finds them; a slot keeps the string's hash beside its number, so
 // that a probe touches one slot and compares texts only when the hashes agree, and
-// growing never hashes a text again.
+// growing never hashes a text again. A sheet's texts go in as a batch whose slots are
+// fetched ahead: a table of a million strings misses the cache on nearly every probe.
 struct TStringTable {
   std::vector<const std::string*> Strings;
   std::vector<uint64_t> Slots; // hash << 32 | string number + 1; 0 is free
   uint32_t References = 0;
 
-  uint32_t Add(const std::string& Text) {
-    ++References;
-    if ((Strings.size() + 1) * 2 > Slots.size()) Grow();
+  static uint32_t Hash(const std::string& Text) {
     const size_t Full = std::hash<std::string_view>()(Text);
-    const auto Hash = static_cast<uint32_t>(Full ^ (Full >> 32));
+    return static_cast<uint32_t>(Full ^ (Full >> 32));
+  }
+
+  // The string numbers of Texts, added in their order.
+  void AddAll(const std::vector<const std::string*>& Texts, std::vector<uint32_t>& Numbers) {
+    Reserve(Strings.size() + Texts.size());
+    constexpr size_t Ahead = 16;
+    std::vector<uint32_t> Hashes(std::min(Texts.size(), Ahead));
+    auto Fetch = [&](size_t I) {
+      const uint32_t H = Hash(*Texts[I]);
+      Hashes[I % Ahead] = H;
+      __builtin_prefetch(&Slots[H & (Slots.size() - 1)]);
+    };
+    for (size_t I = 0; I < std::min(Texts.size(), Ahead); ++I) Fetch(I);
+    Numbers.reserve(Numbers.size() + Texts.size());
+    for (size_t I = 0; I < Texts.size(); ++I) {
+      const uint32_t H = Hashes[I % Ahead];
+      if (I + Ahead < Texts.size()) Fetch(I + Ahead);
+      Numbers.push_back(Add(*Texts[I], H));
+    }
+  }
+
+private:
+  uint32_t Add(const std::string& Text, uint32_t Hash) {
+    ++References;
+    if ((Strings.size() + 1) * 2 > Slots.size()) Grow(Slots.size() * 2);
     const size_t Mask = Slots.size() - 1;
     for (size_t I = Hash & Mask;; I = (I + 1) & Mask) {
       const uint64_t Slot = Slots[I];
@@ -84,11 +108,15 @@ struct TStringTable {
       if (Slot >> 32 == Hash && *Strings[Number] == Text) return Number;
     }
   }
-
-private:
-  void Grow() {
+  // Room for Count strings without growing (at most half the slots in use).
+  void Reserve(size_t Count) {
+    size_t Size = 1024;
+    while (Size < Count * 2) Size *= 2;
+    if (Size > Slots.size()) Grow(Size);
+  }
+  void Grow(size_t Size) {
     std::vector<uint64_t> Old = std::move(Slots);
-    Slots.assign(std::max<size_t>(1024, Old.size() * 2), 0);
+    Slots.assign(std::max<size_t>(1024, Size), 0);
     const size_t Mask = Slots.size() - 1;
     for (const uint64_t Slot : Old) {
       if (Slot == 0) continue;
@@ -203,15 +231,16 @@ private:
   // Every text cell (a label, or a formula whose result is text) in the order the
   // sheets write them, with its SST index.
   void CollectStrings() {
+    std::vector<const std::string*> Texts;
     for (int I = 0; I < FSheets.Count(); ++I) {
-      std::vector<uint32_t>& Labels = FSheetLabels.emplace_back();
+      Texts.clear();
       FSheets.GetItem(I)->GetCells().Visit([&](TCellRecord& Cell) {
-        if (Cell.GetId() == XlsId::LabelSst) {
-          Labels.push_back(FStrings.Add(static_cast<TLabelRecord&>(Cell).GetText()));
-        } else if (Cell.GetId() == XlsId::Formula && Cell.GetValue().VarType() == varString) {
-          Labels.push_back(FStrings.Add(FFormulaTexts.emplace_back(Cell.GetValue().AsString())));
-        }
+        if (Cell.GetId() == XlsId::LabelSst)
+          Texts.push_back(&static_cast<TLabelRecord&>(Cell).GetText());
+        else if (Cell.GetId() == XlsId::Formula && Cell.GetValue().VarType() == varString)
+          Texts.push_back(&FFormulaTexts.emplace_back(Cell.GetValue().AsString()));
       });
+      FStrings.AddAll(Texts, FSheetLabels.emplace_back());
     }
   }
   std::deque<std::string> FFormulaTexts; // the table points into it

@@ -131,6 +131,41 @@ TEST(XlsRoundTrip, LongRecordsSplitAndComeBackWhole) {
   }
 }
 
+// The shared string table holds each text once across sheets, counting every use: a
+// batch of many texts (past the table's first size) with repeats within and across
+// sheets comes back cell for cell.
+TEST(XlsRoundTrip, EqualTextsShareOneStringAcrossSheets) {
+  TWorkbook Book;
+  test::AddMinimalGlobals(Book);
+  TWorkSheet& A = *Book.GetSheets().Add(0);
+  TWorkSheet& B = *Book.GetSheets().Add(1);
+  A.SetSheetName("A");
+  B.SetSheetName("B");
+  auto Text = [](int I) { return "t" + std::to_string(I % 1500); };
+  for (uint16_t Row = 0; Row < 3000; ++Row) {
+    A.GetCells().Add(std::make_unique<TLabelRecord>(Row, 0, 15, Text(Row)));
+    B.GetCells().Add(std::make_unique<TLabelRecord>(Row, 1, 15, Text(Row + 700)));
+  }
+  const std::string Bytes = test::SaveBytes(Book);
+  auto U16At = [&](size_t At) {
+    return uint32_t(static_cast<uint8_t>(Bytes[At]) | static_cast<uint8_t>(Bytes[At + 1]) << 8);
+  };
+  auto U32At = [&](size_t At) { return U16At(At) | U16At(At + 2) << 16; };
+  size_t Sst = 0; // the SST record, found record by record
+  while (Sst + 4 <= Bytes.size() && U16At(Sst) != XlsId::Sst) Sst += 4 + U16At(Sst + 2);
+  ASSERT_LT(Sst + 12, Bytes.size());
+  EXPECT_EQ(U32At(Sst + 4), 6000u); // uses
+  EXPECT_EQ(U32At(Sst + 8), 1500u); // distinct texts
+  TWorkbook Back;
+  test::LoadBytes(Back, Bytes);
+  for (uint16_t Row = 0; Row < 3000; ++Row) {
+    ASSERT_EQ(Back.GetSheets().GetItem(0)->GetCells().GetCell(0, Row)->GetValue(),
+              Variant(Text(Row)));
+    ASSERT_EQ(Back.GetSheets().GetItem(1)->GetCells().GetCell(1, Row)->GetValue(),
+              Variant(Text(Row + 700)));
+  }
+}
+
 // A protected sheet writes PROTECT right after its BOF and reads back protected; an
 // unprotected one writes none.
 TEST(XlsRoundTrip, SheetProtectionComesBack) {
