@@ -67,23 +67,10 @@ void TBiffCursor::Fail(const std::string& Why) const {
   throw EOvXlsError("The workbook stream is damaged: " + RecordName(FId) + " " + Why + ".");
 }
 
-const uint8_t* TBiffCursor::Bytes(size_t Count) {
-  if (Count > Remaining())
-    Fail("ends after " + std::to_string(FBody.size()) + " bytes, before the data it announces");
-  const auto* P = reinterpret_cast<const uint8_t*>(FBody.data()) + FPos;
-  FPos += Count;
-  return P;
+void TBiffCursor::FailPastEnd() const {
+  Fail("ends after " + std::to_string(FBody.size()) + " bytes, before the data it announces");
 }
 
-uint8_t TBiffCursor::U8() { return *Bytes(1); }
-uint16_t TBiffCursor::U16() {
-  const uint8_t* P = Bytes(2);
-  return static_cast<uint16_t>(P[0] | (P[1] << 8));
-}
-uint32_t TBiffCursor::U32() {
-  const uint8_t* P = Bytes(4);
-  return P[0] | (P[1] << 8) | (P[2] << 16) | (static_cast<uint32_t>(P[3]) << 24);
-}
 double TBiffCursor::Double() {
   const uint8_t* P = Bytes(8);
   double V;

@@ -38,15 +38,27 @@ void PutString(std::string& Out, std::string_view Utf8, int LengthBytes, const c
 // Units of compressed or UTF-16LE bytes back to UTF-8.
 std::string DecodeUnits(const uint8_t* Bytes, uint32_t Units, bool Wide);
 
-// Reads a body; every read past its end raises EOvXlsError naming the record.
+// Reads a body; every read past its end raises EOvXlsError naming the record. The reads
+// are inline: a sheet's cells take several each.
 class TBiffCursor {
 public:
   TBiffCursor(std::string_view Body, uint16_t Id) : FBody(Body), FId(Id) {}
-  uint8_t U8();
-  uint16_t U16();
-  uint32_t U32();
+  uint8_t U8() { return *Bytes(1); }
+  uint16_t U16() {
+    const uint8_t* P = Bytes(2);
+    return static_cast<uint16_t>(P[0] | (P[1] << 8));
+  }
+  uint32_t U32() {
+    const uint8_t* P = Bytes(4);
+    return P[0] | (P[1] << 8) | (P[2] << 16) | (static_cast<uint32_t>(P[3]) << 24);
+  }
   double Double();
-  const uint8_t* Bytes(size_t Count);
+  const uint8_t* Bytes(size_t Count) {
+    if (Count > Remaining()) FailPastEnd();
+    const auto* P = reinterpret_cast<const uint8_t*>(FBody.data()) + FPos;
+    FPos += Count;
+    return P;
+  }
   void Skip(size_t Count) { Bytes(Count); }
   // A string with a LengthBytes length and a flag byte, whole inside this body (rich
   // text runs and phonetic data are skipped).
@@ -56,6 +68,7 @@ public:
   [[noreturn]] void Fail(const std::string& Why) const;
 
 private:
+  [[noreturn]] void FailPastEnd() const;
   std::string_view FBody;
   size_t FPos = 0;
   uint16_t FId;

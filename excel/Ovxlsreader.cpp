@@ -89,8 +89,21 @@ public:
     while (FPos >= Part().size()) NextPart("");
     return static_cast<uint8_t>(Part()[FPos++]);
   }
-  uint16_t U16() { return static_cast<uint16_t>(U8() | (U8() << 8)); }
-  uint32_t U32() { return U16() | (static_cast<uint32_t>(U16()) << 16); }
+  // The bytes in order (the operands of | have none of their own); inside one part at
+  // once, else byte by byte across the parts.
+  uint16_t U16() {
+    if (FPos + 2 <= Part().size()) {
+      const auto* P = reinterpret_cast<const uint8_t*>(Part().data() + FPos);
+      FPos += 2;
+      return static_cast<uint16_t>(P[0] | (P[1] << 8));
+    }
+    const uint8_t Low = U8();
+    return static_cast<uint16_t>(Low | (U8() << 8));
+  }
+  uint32_t U32() {
+    const uint16_t Low = U16();
+    return Low | (static_cast<uint32_t>(U16()) << 16);
+  }
   void Skip(uint64_t Count) {
     while (Count > 0) {
       while (FPos >= Part().size()) NextPart("");

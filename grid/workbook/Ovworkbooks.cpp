@@ -354,7 +354,7 @@ void TOvWorksheet::AddCell(int32_t Col, int32_t Row, const Variant& Value, uint1
   case varString: {
     std::string Text = Value.AsString();
     if (!Text.empty())
-      PutCell(std::make_unique<xls::TLabelRecord>(R, C, StyleIndex, Text));
+      PutCell(std::make_unique<xls::TLabelRecord>(R, C, StyleIndex, std::move(Text)));
     else if (StyleIndex)
       PutCell(std::make_unique<xls::TBlankRecord>(R, C, StyleIndex));
     break;
