@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -85,7 +86,20 @@ private:
   const TOvExportOptions& FOptions;
   TOvWorksheet* FSheet = nullptr;
   int32_t FGridFontIndex = -1;
-  std::map<std::tuple<std::string, int32_t, TColor, uint8_t, uint64_t>, uint16_t> FFonts;
+  // Looked up by a key viewing the font's name: a cell with a font of its own costs no
+  // copy of the name.
+  template <class TName> using TFontKey = std::tuple<TName, int32_t, TColor, uint8_t, uint64_t>;
+  struct TFontLess {
+    using is_transparent = void;
+    template <class A, class B> bool operator()(const A& X, const B& Y) const {
+      return View(X) < View(Y);
+    }
+    template <class K> static TFontKey<std::string_view> View(const K& Key) {
+      return {std::get<0>(Key), std::get<1>(Key), std::get<2>(Key), std::get<3>(Key),
+              std::get<4>(Key)};
+    }
+  };
+  std::map<TFontKey<std::string>, uint16_t, TFontLess> FFonts;
   std::unordered_map<TLookKey, uint16_t, TLookHash> FLooks;
   bool FProtects = false; // a look of the sheet is locked or hidden
 
@@ -133,10 +147,18 @@ TColor TGridExporter::BgColorOf(const TQdCell& Cell, int32_t Col, int32_t Row) c
 
 uint16_t TGridExporter::FontIndexOf(const TFont& Font) {
   if (&Font == FGrid.GetFont() && FGridFontIndex >= 0) return uint16_t(FGridFontIndex);
-  auto Key = std::make_tuple(Font.GetName(), Font.GetHeight(), Font.GetColor(), Font.GetCharset(),
-                             Font.GetStyle().Bits());
+  const TFontKey<std::string_view> Key{Font.GetName(), Font.GetHeight(), Font.GetColor(),
+                                       Font.GetCharset(), Font.GetStyle().Bits()};
   auto It = FFonts.find(Key);
-  uint16_t Index = It != FFonts.end() ? It->second : FFonts[Key] = FWorkbook.AddFontRecord(Font);
+  uint16_t Index;
+  if (It != FFonts.end()) {
+    Index = It->second;
+  } else {
+    Index = FWorkbook.AddFontRecord(Font);
+    FFonts.emplace(TFontKey<std::string>(Font.GetName(), Font.GetHeight(), Font.GetColor(),
+                                         Font.GetCharset(), Font.GetStyle().Bits()),
+                   Index);
+  }
   if (&Font == FGrid.GetFont()) FGridFontIndex = Index;
   return Index;
 }
