@@ -30,6 +30,9 @@ demo: setup
 
 # libFuzzer builds of the fuzz targets (clang); run one with e.g.
 #   build/fuzz/fuzz/fuzz_sparse_list fuzz/corpus/sparse_list
+# The xls target goes through libgsf, built without frame pointers: its known leak
+# (cmake/lsan.supp) is only recognised with the slow unwinder, so run it with
+#   ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=cmake/lsan.supp:fast_unwind_on_malloc=0
 fuzz: setup
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DORVI_LIBFUZZER=ON
