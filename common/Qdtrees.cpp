@@ -57,6 +57,20 @@ void TQdTreeListenerManager::TreeChanged(TQdTree* Sender, TQdTreeNotify Notify, 
   if (First) std::rethrow_exception(First);
 }
 
+void TQdTreeListenerManager::TreeDestroying(TQdTree* Sender) {
+  ++FNotifying;
+  for (size_t I = 0; I < FListeners.size(); ++I) {
+    IQdTreeListener* L = FListeners[I].Get();
+    if (!L) continue;
+    try {
+      L->OnTreeDestroying(Sender);
+    } catch (...) {
+      // The tree is going either way.
+    }
+  }
+  if (--FNotifying == 0) Compact();
+}
+
 // ---- node: navigation
 
 namespace {
@@ -127,11 +141,19 @@ TQdTreeNode* TQdTreeNode::GetLastSibling() const {
   return P ? P->GetLastChild() : nullptr;
 }
 
+// Siblings stand in major order, so an attached node is found by its major index; a
+// detached one, or one met half-way through an edit, by a walk.
 int32_t TQdTreeNode::GetMinorIndex() const {
   TQdTreeNode* P = SafeParent();
   if (!P) return -1;
-  auto It = std::find(P->FChildren.begin(), P->FChildren.end(), this);
-  return It == P->FChildren.end() ? -1 : static_cast<int32_t>(It - P->FChildren.begin());
+  const auto& C = P->FChildren;
+  if (FMajorIndex >= 0) {
+    auto It = std::lower_bound(C.begin(), C.end(), FMajorIndex,
+                               [](const TQdTreeNode* N, int32_t M) { return N->FMajorIndex < M; });
+    if (It != C.end() && *It == this) return static_cast<int32_t>(It - C.begin());
+  }
+  auto It = std::find(C.begin(), C.end(), this);
+  return It == C.end() ? -1 : static_cast<int32_t>(It - C.begin());
 }
 
 TQdTreeNode* TQdTreeNode::GetPrevSibling() const {
@@ -240,6 +262,58 @@ void TQdTreeNode::HidePosterity() {
   Runs.Flush();
 }
 
+void TQdTreeNode::BlockRange(int32_t& First, int32_t& Last) const {
+  bool IsRoot = this == FTree->GetRoot();
+  First = IsRoot ? 0 : FMajorIndex;
+  Last = IsRoot ? FTree->GetCount() - 1 : GetLastPosterityMajorIndex();
+}
+
+void TQdTreeNode::FullExpand() {
+  if (!FTree || (FMajorIndex < 0 && this != FTree->GetRoot())) return;
+  TQdTree::TEdit Edit(*FTree);
+  if (this != FTree->GetRoot()) {
+    for (TQdTreeNode* A = FParent; A && !A->GetExpanded(); A = A->FParent) A->SetExpanded(true);
+    if (!FVisible) SetVisible(true);
+  }
+  int32_t First, Last;
+  BlockRange(First, Last);
+  TVisibleRuns Runs(*FTree);
+  for (int32_t K = First; K <= Last; ++K) {
+    TQdTreeNode* N = FTree->FMajorList.At(K);
+    if (!N->FChildren.empty()) N->FExpanded = true;
+    if (!N->FVisible) {
+      N->FVisible = true;
+      Runs.Add(K);
+    }
+  }
+  if (!FChildren.empty()) FExpanded = true;
+  Runs.Flush();
+  if (Last >= First) FTree->ItemNotify(tnExpand, First, Last - First + 1, 0);
+  Edit.Commit();
+}
+
+void TQdTreeNode::FullCollapse() {
+  if (!FTree || (FMajorIndex < 0 && this != FTree->GetRoot())) return;
+  bool IsRoot = this == FTree->GetRoot();
+  TQdTree::TEdit Edit(*FTree);
+  int32_t First, Last;
+  BlockRange(First, Last);
+  TVisibleRuns Runs(*FTree);
+  for (int32_t K = First; K <= Last; ++K) {
+    TQdTreeNode* N = FTree->FMajorList.At(K);
+    if (!N->FChildren.empty()) N->FExpanded = false;
+    // The block's own nodes stay as they were: the root's children, or this node.
+    bool Head = IsRoot ? N->FParent == nullptr : K == First;
+    if (!Head && N->FVisible) {
+      N->FVisible = false;
+      Runs.Add(K);
+    }
+  }
+  Runs.Flush();
+  if (Last >= First) FTree->ItemNotify(tnExpand, First, Last - First + 1, 0);
+  Edit.Commit();
+}
+
 bool TQdTreeNode::Expand() {
   bool Was = GetExpanded();
   SetExpanded(true);
@@ -286,8 +360,8 @@ void TQdTreeNode::Assign(TPersistent* Source) {
 // ---- node: structure
 
 void TQdTreeNode::DetachChild(TQdTreeNode* Child) {
-  auto It = std::find(FChildren.begin(), FChildren.end(), Child);
-  if (It != FChildren.end()) FChildren.erase(It);
+  int32_t I = Child->SafeParent() == this ? Child->GetMinorIndex() : -1;
+  if (I >= 0) FChildren.erase(FChildren.begin() + I);
 }
 
 void TQdTreeNode::InsertChildAt(int32_t Index, TQdTreeNode* Child) {

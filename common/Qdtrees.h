@@ -69,6 +69,10 @@ class IQdTreeListener : public virtual IInterface {
 public:
   virtual void OnTreeChanged(TQdTree* Sender, TQdTreeNotify Notify, int32_t Index, int32_t Count,
                              int32_t Step) = 0;
+  // The tree is being freed: a listener that keeps a pointer to it lets go here. Its
+  // nodes are still in place; no change notification follows for this listener once it
+  // has left the listeners.
+  virtual void OnTreeDestroying(TQdTree* Sender) {}
 };
 
 // An application object attached to a node.
@@ -89,6 +93,8 @@ public:
   // the others from hearing; the first exception leaves after the last call.
   void TreeChanged(TQdTree* Sender, TQdTreeNotify Notify, int32_t Index, int32_t Count,
                    int32_t Step);
+  // Tells every listener that Sender is going; a listener may leave meanwhile.
+  void TreeDestroying(TQdTree* Sender);
   IQdTreeListener* GetExcluded() const { return FExcluded; }
   void SetExcluded(IQdTreeListener* Value) { FExcluded = Value; }
 
@@ -141,6 +147,11 @@ public:
   virtual void SetExpanded(bool Value);
   bool Expand();   // true when the node did not read as expanded before
   bool Collapse(); // true when it read as expanded before
+  // The node and every descendant with children expanded (collapsed), in one pass over
+  // the block: one tnVisible per run of rows and one tnExpand over the whole block. On
+  // the root they act on the whole tree.
+  void FullExpand();
+  void FullCollapse();
   bool GetVisible() const { return FVisible; }
   virtual void SetVisible(bool Value);
   int32_t GetData() const { return FData; }
@@ -198,6 +209,8 @@ private:
   void InsertChildAt(int32_t Index, TQdTreeNode* Child);
   void ShowPosterity();
   void HidePosterity();
+  // The first and last major index of the node's block (the whole list for the root).
+  void BlockRange(int32_t& First, int32_t& Last) const;
 };
 
 class TQdTree : public TInterfacedPersistent, public IQdTreeListener {

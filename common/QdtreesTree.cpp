@@ -67,7 +67,10 @@ TQdTree::TQdTree(TClass ItemClass)
   FRoot->FExpanded = FRoot->FVisible = true;
 }
 
-TQdTree::~TQdTree() { ClearQuietly(); }
+TQdTree::~TQdTree() {
+  FListeners.TreeDestroying(this);
+  ClearQuietly();
+}
 
 void TQdTree::ClearQuietly() {
   ++FEditDepth;

@@ -718,6 +718,25 @@ void TCanvas::InvertRgn(const TRegion& Rgn) {
   FImpl->DrawnNow();
 }
 
+void TCanvas::DrawFocusRect(const TRect& R) {
+  RequireDevice();
+  QPainter* P = FImpl->BeginPainter();
+  if (!P || R.IsEmpty()) return;
+  FImpl->Compose(*P, QPainter::RasterOp_NotDestination);
+  auto Dot = [&](int32_t X, int32_t Y) {
+    if (((X - R.Left) + (Y - R.Top)) % 2 == 0) P->fillRect(QRect(X, Y, 1, 1), Qt::black);
+  };
+  for (int32_t X = R.Left; X < R.Right; ++X) {
+    Dot(X, R.Top);
+    if (R.Bottom - 1 > R.Top) Dot(X, R.Bottom - 1);
+  }
+  for (int32_t Y = R.Top + 1; Y < R.Bottom - 1; ++Y) {
+    Dot(R.Left, Y);
+    if (R.Right - 1 > R.Left) Dot(R.Right - 1, Y);
+  }
+  FImpl->DrawnNow();
+}
+
 void TCanvas::PatBlt(const TRect& R, TCopyMode Mode) {
   RequireDevice();
   QPainter* P = FImpl->BeginPainter();

@@ -121,6 +121,9 @@ public:
   void FrameRect(const TRect& R);
   void FillRgn(const TRegion& Rgn); // logical coordinates
   void InvertRect(const TRect& R);
+  // The focus frame: every second pixel of the one-pixel frame just inside R inverted,
+  // so that drawing it twice restores what was there.
+  void DrawFocusRect(const TRect& R);
   void InvertRgn(const TRegion& Rgn); // logical coordinates
   // Combines R with the brush colour (cmPatCopy, cmPatAnd, cmPatOr, cmPatInvert,
   // cmDstInvert, cmBlackness, cmWhiteness).

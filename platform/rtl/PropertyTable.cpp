@@ -156,6 +156,7 @@ const TIdentMap& ColorIdents() {
                                            {clBtnText, "clBtnText"},
                                            {clCaptionText, "clCaptionText"},
                                            {clDefault, "clDefault"},
+                                           {clHotLight, "clHotLight"},
                                            {clGradientActiveCaption, "clGradientActiveCaption"},
                                            {clGradientInactiveCaption, "clGradientInactiveCaption"},
                                            {clGrayText, "clGrayText"},

@@ -31,7 +31,8 @@ struct TRect {
   int32_t Bottom = 0;
 
   constexpr TRect() = default;
-  constexpr TRect(int32_t L, int32_t T, int32_t R, int32_t B) : Left(L), Top(T), Right(R), Bottom(B) {}
+  constexpr TRect(int32_t L, int32_t T, int32_t R, int32_t B)
+      : Left(L), Top(T), Right(R), Bottom(B) {}
   constexpr TRect(TPoint TopLeft, TPoint BottomRight)
       : Left(TopLeft.X), Top(TopLeft.Y), Right(BottomRight.X), Bottom(BottomRight.Y) {}
 
@@ -98,6 +99,7 @@ constexpr TColor cl3DDkShadow = clSystemColor | 21;
 constexpr TColor cl3DLight = clSystemColor | 22;
 constexpr TColor clInfoText = clSystemColor | 23;
 constexpr TColor clInfoBk = clSystemColor | 24;
+constexpr TColor clHotLight = clSystemColor | 26;
 constexpr TColor clGradientActiveCaption = clSystemColor | 27;
 constexpr TColor clGradientInactiveCaption = clSystemColor | 28;
 constexpr int32_t SystemColorCount = 29;
