@@ -132,6 +132,9 @@ public:
 
 protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  // Ctrl+Insert arrives as the copy command; the character of a key that opened or
+  // closed a branch is dropped.
+  void WndProc(TMessage& Message) override;
   // The class the tree column's cells get; the tree view sets its own.
   TClass FTreeCellClass = nullptr;
   TClass TreeCellClass() const;
@@ -174,6 +177,9 @@ private:
   // exchanges.
   void RotateRows(int32_t First, int32_t Middle, int32_t Last);
   bool TreeCommandKey(uint16_t Key);
+  // True when the tree took the key (done or refused).
+  bool TreeKey(uint16_t Key, TShiftState Shift);
+  bool FSwallowChar = false;
   void SortSiblings(TQdTreeNode* Parent, int32_t Col1, int32_t Col2, bool Ascending);
 };
 

@@ -411,23 +411,37 @@ void TQdCustomTreeGrid::SortSiblings(TQdTreeNode* Parent, int32_t Col1, int32_t 
 // --- keys ---
 
 void TQdCustomTreeGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
-  if (!Shift.Contains(ssCtrl)) {
-    TQdTreeNode* Node = GetCurNode();
-    if (Node && (Key == VK_MULTIPLY || Key == VK_SUBTRACT)) {
-      if (Key == VK_MULTIPLY)
-        FullExpand(Node);
-      else
-        FullCollapse(Node);
-      Key = 0;
-      return;
-    }
-    return TOrviDataGrid::KeyDown(Key, Shift);
-  }
-  if (!GetAllowEdit()) return;
-  if (TreeCommandKey(Key))
+  if (TreeKey(Key, Shift))
     Key = 0;
   else
     TOrviDataGrid::KeyDown(Key, Shift);
+}
+
+bool TQdCustomTreeGrid::TreeKey(uint16_t Key, TShiftState Shift) {
+  if (!Shift.Contains(ssCtrl)) {
+    TQdTreeNode* Node = GetCurNode();
+    if (!Node || (Key != VK_MULTIPLY && Key != VK_SUBTRACT)) return false;
+    if (Key == VK_MULTIPLY)
+      FullExpand(Node);
+    else
+      FullCollapse(Node);
+    FSwallowChar = true;
+    return true;
+  }
+  // Without AllowEdit no Ctrl key does anything, the grid's own included.
+  return !GetAllowEdit() || TreeCommandKey(Key);
+}
+
+void TQdCustomTreeGrid::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_KEYDOWN) FSwallowChar = false;
+  if (Message.Msg == WM_CHAR && FSwallowChar) {
+    FSwallowChar = false;
+    return;
+  }
+  if (Message.Msg == WM_COPY && Message.Shift.Contains(ssCtrl) &&
+      !Message.Shift.Contains(ssShift) && TreeKey(VK_INSERT, Message.Shift))
+    return;
+  TOrviDataGrid::WndProc(Message);
 }
 
 // True when the key is one of the tree's commands (done or not).
