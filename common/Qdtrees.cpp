@@ -3,6 +3,7 @@
 // row before it leaves, from the block's last row to its first.
 #include "common/Qdtrees.h"
 
+#include "platform/rtl/PoolMemory.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
@@ -73,31 +74,8 @@ void TQdTreeListenerManager::TreeDestroying(TQdTree* Sender) {
 
 // ---- node: navigation
 
-namespace {
-// Sends tnVisible once per run of consecutive rows instead of once per row.
-class TVisibleRuns {
-public:
-  explicit TVisibleRuns(TQdTree& Tree) : FTree(Tree) {}
-  void Add(int32_t Index) {
-    if (FCount > 0 && Index == FStart + FCount) {
-      ++FCount;
-      return;
-    }
-    Flush();
-    FStart = Index;
-    FCount = 1;
-  }
-  void Flush() {
-    if (FCount > 0) FTree.ItemNotify(tnVisible, FStart, FCount, 0);
-    FCount = 0;
-  }
-
-private:
-  TQdTree& FTree;
-  int32_t FStart = 0;
-  int32_t FCount = 0;
-};
-} // namespace
+void* TQdTreeNode::operator new(size_t Size) { return PooledNew<TQdTreeNode>(Size); }
+void TQdTreeNode::operator delete(void* P, size_t Size) { PooledDelete<TQdTreeNode>(P, Size); }
 
 TQdTreeNode::TQdTreeNode(TQdTree* Tree) {
   if (Tree) BindTree(Tree);
@@ -233,13 +211,38 @@ void TQdTreeNode::SetExpanded(bool Value) {
   Edit.Commit();
 }
 
+namespace {
+// Announces the changed rows of a walk, one tnVisible per run of consecutive rows.
+class TVisibleRuns {
+public:
+  explicit TVisibleRuns(TQdTree& Tree) : FTree(Tree) {}
+  void Add(int32_t Index) {
+    if (Index != FEnd) {
+      Flush();
+      FStart = Index;
+    }
+    FEnd = Index + 1;
+  }
+  void Flush() {
+    if (FEnd > FStart) FTree.ItemNotify(tnVisible, FStart, FEnd - FStart, 0);
+    FStart = FEnd = -1;
+  }
+
+private:
+  TQdTree& FTree;
+  int32_t FStart = -1;
+  int32_t FEnd = -1;
+};
+} // namespace
+
 // Children become visible, and so on below every child whose own flag is set; the walk
-// skips the blocks of collapsed children.
+// skips the blocks of collapsed children. Both walks read the major list directly.
 void TQdTreeNode::ShowPosterity() {
   TVisibleRuns Runs(*FTree);
+  TQdTreeNode* const* Items = FTree->FMajorList.Data();
   int32_t Last = GetLastPosterityMajorIndex();
   for (int32_t K = FMajorIndex + 1; K <= Last;) {
-    TQdTreeNode* N = FTree->FMajorList.At(K);
+    TQdTreeNode* N = Items[K];
     if (!N->FVisible) {
       N->FVisible = true;
       Runs.Add(K);
@@ -251,9 +254,10 @@ void TQdTreeNode::ShowPosterity() {
 
 void TQdTreeNode::HidePosterity() {
   TVisibleRuns Runs(*FTree);
+  TQdTreeNode* const* Items = FTree->FMajorList.Data();
   int32_t Last = GetLastPosterityMajorIndex();
   for (int32_t K = FMajorIndex + 1; K <= Last; ++K) {
-    TQdTreeNode* N = FTree->FMajorList.At(K);
+    TQdTreeNode* N = Items[K];
     if (N->FVisible) {
       N->FVisible = false;
       Runs.Add(K);
@@ -268,6 +272,7 @@ void TQdTreeNode::BlockRange(int32_t& First, int32_t& Last) const {
   Last = IsRoot ? FTree->GetCount() - 1 : GetLastPosterityMajorIndex();
 }
 
+// Both announce the whole block as one run: its rows re-read their visibility.
 void TQdTreeNode::FullExpand() {
   if (!FTree || (FMajorIndex < 0 && this != FTree->GetRoot())) return;
   TQdTree::TEdit Edit(*FTree);
@@ -277,18 +282,17 @@ void TQdTreeNode::FullExpand() {
   }
   int32_t First, Last;
   BlockRange(First, Last);
-  TVisibleRuns Runs(*FTree);
+  TQdTreeNode* const* Items = FTree->FMajorList.Data();
   for (int32_t K = First; K <= Last; ++K) {
-    TQdTreeNode* N = FTree->FMajorList.At(K);
+    TQdTreeNode* N = Items[K];
     if (!N->FChildren.empty()) N->FExpanded = true;
-    if (!N->FVisible) {
-      N->FVisible = true;
-      Runs.Add(K);
-    }
+    N->FVisible = true;
   }
   if (!FChildren.empty()) FExpanded = true;
-  Runs.Flush();
-  if (Last >= First) FTree->ItemNotify(tnExpand, First, Last - First + 1, 0);
+  if (Last >= First) {
+    FTree->ItemNotify(tnVisible, First, Last - First + 1, 0);
+    FTree->ItemNotify(tnExpand, First, Last - First + 1, 0);
+  }
   Edit.Commit();
 }
 
@@ -298,19 +302,17 @@ void TQdTreeNode::FullCollapse() {
   TQdTree::TEdit Edit(*FTree);
   int32_t First, Last;
   BlockRange(First, Last);
-  TVisibleRuns Runs(*FTree);
+  TQdTreeNode* const* Items = FTree->FMajorList.Data();
   for (int32_t K = First; K <= Last; ++K) {
-    TQdTreeNode* N = FTree->FMajorList.At(K);
+    TQdTreeNode* N = Items[K];
     if (!N->FChildren.empty()) N->FExpanded = false;
-    // The block's own nodes stay as they were: the root's children, or this node.
-    bool Head = IsRoot ? N->FParent == nullptr : K == First;
-    if (!Head && N->FVisible) {
-      N->FVisible = false;
-      Runs.Add(K);
-    }
+    // The block's own heads stay as they were: the root's children, or this node.
+    if (IsRoot ? N->FParent != nullptr : K != First) N->FVisible = false;
   }
-  Runs.Flush();
-  if (Last >= First) FTree->ItemNotify(tnExpand, First, Last - First + 1, 0);
+  if (Last >= First) {
+    FTree->ItemNotify(tnVisible, First, Last - First + 1, 0);
+    FTree->ItemNotify(tnExpand, First, Last - First + 1, 0);
+  }
   Edit.Commit();
 }
 
@@ -326,9 +328,33 @@ bool TQdTreeNode::Collapse() {
   return Was;
 }
 
+struct TQdTreeNode::TExtras {
+  std::string Caption;
+  TInterfaceRef<IQdTreeNodeAdapter> Adapter;
+};
+
+TQdTreeNode::TExtras& TQdTreeNode::Extras() {
+  if (!FExtras) FExtras = std::make_unique<TExtras>();
+  return *FExtras;
+}
+
+const std::string& TQdTreeNode::GetCaption() const {
+  static const std::string None;
+  return FExtras ? FExtras->Caption : None;
+}
+
+void TQdTreeNode::SetCaption(const std::string& Value) {
+  if (!Value.empty() || FExtras) Extras().Caption = Value;
+}
+
+IQdTreeNodeAdapter* TQdTreeNode::GetNodeAdapter() const {
+  return FExtras ? FExtras->Adapter.Get() : nullptr;
+}
+
 void TQdTreeNode::SetNodeAdapter(IQdTreeNodeAdapter* Adapter) {
-  if (FNodeAdapter) FNodeAdapter->DetachNode();
-  FNodeAdapter = Adapter;
+  if (IQdTreeNodeAdapter* Old = GetNodeAdapter()) Old->DetachNode();
+  if (!Adapter && !FExtras) return;
+  Extras().Adapter = Adapter;
   if (Adapter) Adapter->AttachNode(this);
 }
 
@@ -351,7 +377,7 @@ void TQdTreeNode::SetID(int32_t Value) { throw Exception(QdTreeConsts::SNotImple
 void TQdTreeNode::Assign(TPersistent* Source) {
   if (auto* Node = dynamic_cast<TQdTreeNode*>(Source)) {
     FData = Node->FData;
-    FCaption = Node->FCaption;
+    SetCaption(Node->GetCaption());
     return;
   }
   TPersistent::Assign(Source);

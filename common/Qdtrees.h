@@ -89,6 +89,7 @@ public:
   void Add(IQdTreeListener* Listener);
   void Remove(IQdTreeListener* Listener);
   int32_t Count() const;
+  bool Empty() const { return FListeners.empty(); }
   // Calls every listener but the excluded one. A listener that throws does not keep
   // the others from hearing; the first exception leaves after the last call.
   void TreeChanged(TQdTree* Sender, TQdTreeNotify Notify, int32_t Index, int32_t Count,
@@ -114,6 +115,10 @@ public:
   ~TQdTreeNode() override;
   TQdTreeNode(const TQdTreeNode&) = delete;
   TQdTreeNode& operator=(const TQdTreeNode&) = delete;
+  // Plain nodes come from a pool of equal blocks: a large tree is built without a heap
+  // call per node and its nodes lie close together for walks over the major list.
+  static void* operator new(size_t Size);
+  static void operator delete(void* P, size_t Size);
 
   // ---- navigation (no side effects)
   TQdTree* GetTree() const { return FTree; }
@@ -148,17 +153,17 @@ public:
   bool Expand();   // true when the node did not read as expanded before
   bool Collapse(); // true when it read as expanded before
   // The node and every descendant with children expanded (collapsed), in one pass over
-  // the block: one tnVisible per run of rows and one tnExpand over the whole block. On
-  // the root they act on the whole tree.
+  // the block: one tnVisible and one tnExpand over the whole block. On the root they act
+  // on the whole tree.
   void FullExpand();
   void FullCollapse();
   bool GetVisible() const { return FVisible; }
   virtual void SetVisible(bool Value);
   int32_t GetData() const { return FData; }
   void SetData(int32_t Value) { FData = Value; }
-  const std::string& GetCaption() const { return FCaption; }
-  void SetCaption(const std::string& Value) { FCaption = Value; }
-  IQdTreeNodeAdapter* GetNodeAdapter() const { return FNodeAdapter.Get(); }
+  const std::string& GetCaption() const;
+  void SetCaption(const std::string& Value);
+  IQdTreeNodeAdapter* GetNodeAdapter() const;
   void SetNodeAdapter(IQdTreeNodeAdapter* Adapter);
 
   // Named values; the plain node has none (see ShowNotFindValueError).
@@ -183,7 +188,7 @@ public:
   virtual bool UpMove();
   virtual bool DownMove();
 
-  // Copies FData and FCaption from another node.
+  // Copies FData and the caption from another node.
   void Assign(TPersistent* Source) override;
 
 protected:
@@ -201,8 +206,11 @@ private:
   bool FExpanded = true;
   bool FVisible = true;
   int32_t FData = 0;
-  std::string FCaption;
-  TInterfaceRef<IQdTreeNodeAdapter> FNodeAdapter;
+  // The caption and the adapter, apart from the node: most nodes of large trees have
+  // neither, and a small node keeps walks over the major list fast.
+  struct TExtras;
+  std::unique_ptr<TExtras> FExtras;
+  TExtras& Extras();
 
   void BindTree(TQdTree* Tree);
   void DetachChild(TQdTreeNode* Child);
@@ -313,6 +321,11 @@ private:
     void CloseGap();
     // Moves positions [Middle, Last) in front of [First, Middle).
     void Rotate(int32_t First, int32_t Middle, int32_t Last);
+    // The nodes in order, the gap closed first.
+    TQdTreeNode* const* Data() {
+      CloseGap();
+      return FItems.data();
+    }
 
   private:
     std::vector<TQdTreeNode*> FItems;

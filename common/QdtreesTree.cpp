@@ -95,6 +95,8 @@ bool TQdTree::FindItem(int32_t Index, TQdTreeNode*& Node) const {
 }
 
 TQdTreeNode* TQdTree::CreateItem() {
+  // The plain node class needs no factory or cast: building large trees is mostly this.
+  if (FItemClass == TQdTreeNode::StaticClass()) return new TQdTreeNode(this);
   std::unique_ptr<TObject> Obj(FItemClass->Create());
   auto* Node = dynamic_cast<TQdTreeNode*>(Obj.get());
   if (!Node) RaiseInvalidCast();
@@ -178,6 +180,10 @@ void TQdTree::Renumber(int32_t From, int32_t To) {
 }
 
 void TQdTree::ItemNotify(TQdTreeNotify Notify, int32_t Index, int32_t Count, int32_t Step) {
+  if (FListeners.Empty()) {
+    if (!GetIsUpdating()) FModified = true;
+    return;
+  }
   std::exception_ptr Error;
   try {
     FListeners.TreeChanged(this, Notify, Index, Count, Step);

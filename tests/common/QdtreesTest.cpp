@@ -456,3 +456,99 @@ TEST(QdTree, NodeAdaptersAreAttachedAndDetached) {
   EXPECT_EQ(Log, (std::vector<std::string>{"attach A", "detach", "attach A", "detach"}));
   EXPECT_EQ(F["A"]->GetNodeAdapter(), nullptr);
 }
+
+TEST(QdTree, FullExpandAndCollapseWalkTheBlockOnceAndAnnounceItOnce) {
+  Fixture F("A(B(C,D),E(G)),H(I)");
+  F["E"]->Collapse();
+  F["H"]->Collapse();
+  F.Rec->Take();
+  F["A"]->FullCollapse();
+  EXPECT_EQ(Shape(F.Tree), "A(B(C,D),E(G)),H(I)");
+  EXPECT_EQ(F.Rec->Take(), (std::vector<Note>{{tnVisible, 0, 6, 0}, {tnExpand, 0, 6, 0}}));
+  for (const char* N : {"B", "C", "D", "E", "G"}) EXPECT_FALSE(F[N]->GetVisible()) << N;
+  EXPECT_TRUE(F["A"]->GetVisible());
+  for (const char* N : {"A", "B", "E"}) EXPECT_FALSE(F[N]->GetExpanded()) << N;
+  // Expanding A's branch opens every level below it, H's stays closed.
+  F["A"]->FullExpand();
+  for (const char* N : {"B", "C", "D", "E", "G"}) EXPECT_TRUE(F[N]->GetVisible()) << N;
+  EXPECT_FALSE(F["I"]->GetVisible());
+  // On the root: the whole tree, top-level nodes staying shown.
+  F.Rec->Take();
+  F.Tree.GetRoot()->FullCollapse();
+  EXPECT_EQ(F.Rec->Take(), (std::vector<Note>{{tnVisible, 0, 8, 0}, {tnExpand, 0, 8, 0}}));
+  for (int32_t K = 0; K < F.Tree.GetCount(); ++K)
+    EXPECT_EQ(F.Tree.GetItem(K)->GetVisible(), F.Tree.GetItem(K)->GetParent() == nullptr) << K;
+  F.Tree.GetRoot()->FullExpand();
+  for (int32_t K = 0; K < F.Tree.GetCount(); ++K) EXPECT_TRUE(F.Tree.GetItem(K)->GetExpanded());
+  // A hidden node's full expansion opens its ancestors first.
+  F.Tree.GetRoot()->FullCollapse();
+  F["C"]->FullExpand();
+  EXPECT_TRUE(F["C"]->GetVisible());
+  EXPECT_TRUE(F["B"]->GetExpanded());
+  EXPECT_TRUE(F["A"]->GetExpanded());
+  F.Tree.CheckConsistency();
+}
+
+TEST(QdTree, MinorIndexesHoldThroughEveryKindOfEdit) {
+  Fixture F("A(B,C(D,E),F),G,H");
+  auto CheckMinors = [&] {
+    for (int32_t K = 0; K < F.Tree.GetCount(); ++K) {
+      TQdTreeNode* N = F.Tree.GetItem(K);
+      const auto& Siblings = N->SafeParent()->ChildList();
+      ASSERT_EQ(Siblings[static_cast<size_t>(N->GetMinorIndex())], N) << N->GetCaption();
+    }
+  };
+  CheckMinors();
+  EXPECT_TRUE(F["C"]->DownMove());
+  CheckMinors();
+  EXPECT_TRUE(F["H"]->UpMove());
+  CheckMinors();
+  EXPECT_TRUE(F["F"]->UpLevel());
+  CheckMinors();
+  EXPECT_TRUE(F["G"]->DownLevel());
+  CheckMinors();
+  F["D"]->Delete(true);
+  CheckMinors();
+  // A detached block still knows its places.
+  TQdTreeNode* C = F["C"];
+  C->Delete(false);
+  EXPECT_EQ(C->GetChild(0)->GetMinorIndex(), 0);
+  EXPECT_EQ(C->GetMinorIndex(), -1);
+  delete C;
+  CheckMinors();
+}
+
+TEST(QdTree, ListenersHearTheTreeGoBeforeItsNodesLeave) {
+  std::vector<std::string> Log;
+  struct Watcher : TInterfacedObject, IQdTreeListener {
+    std::vector<std::string>* Log;
+    TQdTree* Tree = nullptr;
+    void OnTreeChanged(TQdTree*, TQdTreeNotify N, int32_t, int32_t, int32_t) override {
+      if (N == tnDelete) Log->push_back("delete");
+    }
+    void OnTreeDestroying(TQdTree* Sender) override {
+      Log->push_back("going with " + std::to_string(Sender->GetCount()));
+      Sender->Listeners().Remove(this); // leaving meanwhile is allowed
+    }
+  };
+  TInterfaceRef<Watcher> W(new Watcher);
+  W->Log = &Log;
+  {
+    TQdTree Tree;
+    Build(Tree, "A(B),C");
+    Tree.Listeners().Add(W.Get());
+  }
+  EXPECT_EQ(Log, (std::vector<std::string>{"going with 3"}));
+}
+
+TEST(QdTree, CaptionsAndAdaptersLiveApartFromSmallNodes) {
+  Fixture F("A,B");
+  EXPECT_EQ(F["A"]->GetCaption(), "A");
+  F["A"]->SetCaption("");
+  EXPECT_EQ(F.Tree.GetItem(0)->GetCaption(), "");
+  F.Tree.GetItem(0)->SetCaption("Z");
+  EXPECT_EQ(F.Tree.GetItem(0)->GetCaption(), "Z");
+  TQdTree Copy;
+  Copy.Assign(&F.Tree);
+  EXPECT_EQ(Shape(Copy), "Z,B");
+}
