@@ -64,6 +64,10 @@ std::string ConvertWithOffice(const std::string& File, const std::string& Folder
 // The bundled sample of orders, copied to Folder/orders.sqlite, in a database grid of
 // Parent's with two computed columns and a footer of totals.
 TControl* AddDatabaseGrid(TWinControl& Parent, const std::string& Folder);
+// A project plan in a tree grid beside a tree view with icons, on a page of Parent's.
+TControl* AddTreePage(TWinControl& Parent);
+// The mouse comes to rest over the tree view's row of node Node (0 the first).
+void HoverTreePage(TControl* Page, int32_t Node);
 
 // A heading at HeadingRow and a row below it for every border style: on a cell's bottom
 // edge, and on all four edges of the cell beside it.

@@ -41,6 +41,7 @@ struct TShowcase {
   TOrviGrid* Printed = nullptr;    // the sheet the showcase prints
   TOrviDataGrid* Charts = nullptr; // the charts sheet, printed too
   std::string WorkbookFile;        // the saved workbook the workbook tab reads
+  TControl* TreePage = nullptr;
 
   explicit TShowcase(const std::filesystem::path& Out) {
     Form.SetCaption("OrviGrid showcase");
@@ -53,6 +54,8 @@ struct TShowcase {
     AddGrid("Editing 编辑", "editing", BuildEditingSheet);
     AddGrid("Rows and series 排序与填充", "rows-and-series", BuildRowCommandsSheet);
     AddGrid("Cell kinds 单元格类型", "cell-kinds", BuildCellKindsSheet);
+    TreePage = AddTreePage(Form);
+    AddPage("Tree 树", "tree", TreePage);
     Printed = AddGrid("Printing 打印", "printing", BuildPrintedSheet);
     AddPage("Preview 预览", "preview", AddPreviewPanel(Form, *Printed));
     Charts = AddChartsSheet(Form);
@@ -94,6 +97,10 @@ struct TShowcase {
     for (int32_t I = 0; I < Tabs->TabCount(); ++I) {
       Tabs->SetTabIndex(I);
       Application()->ProcessMessages();
+      if (Files[static_cast<size_t>(I)] == "tree") {
+        HoverTreePage(TreePage, 6);
+        Application()->ProcessMessages();
+      }
       Form.PaintTo(Picture.GetCanvas(), 0, 0);
       std::filesystem::path File = Folder / (Files[static_cast<size_t>(I)] + ".png");
       Picture.SaveToFile(File.string());

@@ -224,9 +224,9 @@ void ScrollStepFlatOrvi(benchmark::State& State) { ScrollOrvi(State, false); }
 void ScrollStepFlatQt(benchmark::State& State) { ScrollQt(State, false); }
 } // namespace
 
-// The peer's whole-tree calls take seconds: a few iterations each.
+// The peer's whole-tree calls take seconds (minutes on a loaded machine): one each.
 BENCHMARK(ExpandAllOrvi)->Name("ExpandAll1M/Orvi")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ExpandAllQt)->Name("ExpandAll1M/QTreeView")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ExpandAllQt)->Name("ExpandAll1M/QTreeView")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(CollapseAllOrvi)
     ->Name("CollapseAll1M/Orvi")
     ->Unit(benchmark::kMillisecond)
@@ -234,9 +234,9 @@ BENCHMARK(CollapseAllOrvi)
 BENCHMARK(CollapseAllQt)
     ->Name("CollapseAll1M/QTreeView")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);
 BENCHMARK(BranchOrvi)->Name("Branch1M/Orvi")->Unit(benchmark::kMillisecond);
-BENCHMARK(BranchQt)->Name("Branch1M/QTreeView")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BranchQt)->Name("Branch1M/QTreeView")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(JumpToLastOrvi)->Name("JumpToLast1M/Orvi")->Unit(benchmark::kMillisecond);
 BENCHMARK(JumpToLastQt)->Name("JumpToLast1M/QTreeView")->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollStepOrvi)->Name("ScrollStep1M/Orvi")->Unit(benchmark::kMillisecond);

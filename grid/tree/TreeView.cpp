@@ -63,7 +63,7 @@ TOrviTreeView::TOrviTreeView(TComponent* AOwner) : TOrviTreeGrid(AOwner) {
   GetCellClassManager()->SetClassForCol(GetTreeColumn(), FTreeCellClass);
   SetDefaultFixedColWidth(0);
   // A tree control has no header row either.
-  if (GetFixedRowCount() > 0) SetRowVisible(0, false);
+  SetFixedRowCount(0);
   SetShowGridLine(false);
   GetSelection()->SetVisible(false);
   GetSelection()->SetDisableDrag(true);
