@@ -1,6 +1,7 @@
 // What the tree column and the tree view draw, read back from a bitmap at positions
 // computed from the grid's layout: dotted lines, boxes, indents, the current node's
 // highlight and focus frame, the hot row, and icons from PNG files.
+#include "grid/control/VkEditor.h"
 #include "grid/tree/Qdtreeviews.h"
 
 #include "platform/graphics/Bitmap.h"
@@ -184,6 +185,10 @@ TEST_F(TreeViewDrawing, CaptionsShowAsTextAndTypingChangesTheCaption) {
   Grid->GetSelection()->SetCurrent({1, Row});
   F.Key(Qt::Key_X, Qt::NoModifier, "x");
   ASSERT_TRUE(Grid->GetEditing());
+  // The editor starts right of the indentation (b is on level 1: two steps).
+  TWinControl* Editor = Grid->GetDefaultEditor();
+  EXPECT_TRUE(dynamic_cast<TQdTreeViewEdit*>(Editor));
+  EXPECT_GE(Grid->GetEditorHost()->GetLeft(), Grid->CalcLeft(1) + 40);
   F.Key(Qt::Key_Return);
   EXPECT_EQ(Find(Tree, "x"), Tree.GetItem(1));
   Grid->SetUseNodeCaption(false);

@@ -285,5 +285,24 @@ TEST_F(TreeRows, AGridFreesItsOwnTreeAfterLeavingIt) {
   EXPECT_EQ(Deletions, 5);
 }
 
+TEST_F(TreeRows, TheTreeColumnMovesWithItsCellKindAndNodeCellsStay) {
+  BuildSample();
+  for (const char* Name : {"TQdTreeCell", "TQdTreeGrid", "TOrviTreeGrid"})
+    EXPECT_NE(GetClass(Name), nullptr) << Name;
+  EXPECT_EQ(Grid.GetTreeColumn(), Grid.GetFixedColCount());
+  EXPECT_EQ(Grid.GetCellClassManager()->GetItem(1, Fixed()), TQdTreeCell::StaticClass());
+  Grid.SetTreeColumn(2);
+  EXPECT_EQ(Grid.GetCellClassManager()->GetItem(2, Fixed()), TQdTreeCell::StaticClass());
+  EXPECT_EQ(Grid.GetCellClassManager()->GetItem(1, Fixed()),
+            Grid.GetCellClassManager()->GetDefaultCellClass());
+  // A tree cell on a node's row is kept even when empty; on an extra row it may go.
+  auto* OnNode = dynamic_cast<TQdTreeCell*>(Grid.GetCells(2, Fixed()));
+  auto* Extra = dynamic_cast<TQdTreeCell*>(Grid.GetCells(2, Fixed() + Tree()->GetCount()));
+  ASSERT_TRUE(OnNode && Extra);
+  OnNode->SetText("");
+  EXPECT_FALSE(OnNode->CanFree());
+  EXPECT_TRUE(Extra->CanFree());
+}
+
 } // namespace
 } // namespace orvi
