@@ -5,6 +5,8 @@
 //   ExpandAll / CollapseAll  the whole tree in one call (the other call untimed between)
 //   Branch                   collapsing and re-expanding top-level node 500 of the
 //                            expanded tree
+//   MoveBlock                top-level node 500 (1,000 rows) moved below node 501 and
+//                            back (the peer takes the row out and puts it in again)
 //   JumpToLast               from the first row to the last (back to the first untimed)
 //   ScrollStep               one row down or up in the middle of the expanded tree
 //   ScrollStepFlat           the same over 1,000,000 top-level nodes: drawing asks every
@@ -163,6 +165,36 @@ void BranchQt(benchmark::State& State) {
   }
 }
 
+void MoveBlockOrvi(benchmark::State& State) {
+  OrviView& V = Orvi(true);
+  V.Grid->FullExpand();
+  TQdTreeNode* Node = V.Tree->GetRootItem(Tops / 2);
+  V.Grid->SetTopRow(V.Grid->GetFixedRowCount() + Node->GetMajorIndex());
+  V.Settle();
+  for (auto _ : State) {
+    Node->DownMove();
+    V.Settle();
+    Node->UpMove();
+    V.Settle();
+  }
+}
+
+void MoveBlockQt(benchmark::State& State) {
+  QtView& V = Peer(true);
+  V.View.expandAll();
+  V.View.scrollTo(V.Model.index(Tops / 2, 0), QAbstractItemView::PositionAtTop);
+  V.Settle();
+  for (auto _ : State) {
+    // A row put in again comes back closed: it is opened as the moved node stays open.
+    V.Model.insertRow(Tops / 2 + 1, V.Model.takeRow(Tops / 2));
+    V.View.expand(V.Model.index(Tops / 2 + 1, 0));
+    V.Settle();
+    V.Model.insertRow(Tops / 2, V.Model.takeRow(Tops / 2 + 1));
+    V.View.expand(V.Model.index(Tops / 2, 0));
+    V.Settle();
+  }
+}
+
 void JumpToLastOrvi(benchmark::State& State) {
   OrviView& V = Orvi(true);
   V.Grid->FullExpand();
@@ -237,6 +269,8 @@ BENCHMARK(CollapseAllQt)
     ->Iterations(1);
 BENCHMARK(BranchOrvi)->Name("Branch1M/Orvi")->Unit(benchmark::kMillisecond);
 BENCHMARK(BranchQt)->Name("Branch1M/QTreeView")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(MoveBlockOrvi)->Name("MoveBlock1M/Orvi")->Unit(benchmark::kMillisecond);
+BENCHMARK(MoveBlockQt)->Name("MoveBlock1M/QTreeView")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(JumpToLastOrvi)->Name("JumpToLast1M/Orvi")->Unit(benchmark::kMillisecond);
 BENCHMARK(JumpToLastQt)->Name("JumpToLast1M/QTreeView")->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollStepOrvi)->Name("ScrollStep1M/Orvi")->Unit(benchmark::kMillisecond);

@@ -72,8 +72,8 @@ protected:
   TQdCustomTreeGrid* TreeGrid() const;
   // The node's level less one with gtoHideRootExpandBox (-1 for such a top-level node).
   int32_t DrawLevel(const TQdTreeNode* Node) const;
-  // Steps 2 to 5 of drawing a node: its lines and box; returns the draw level.
-  int32_t DrawTreeLines(TCanvas* Canvas, const TRect& Rect, TQdTreeNode* Node, bool AlwaysBox);
+  // A node's own lines, its box and its ancestors' lines; returns the draw level.
+  int32_t DrawTreeLines(TCanvas* Canvas, const TRect& Rect, TQdTreeNode* Node);
   // The box rectangle of the cell at View (left, top, right, bottom exclusive).
   TRect BoxRect(const TRect& View, int32_t Level) const;
 };

@@ -134,8 +134,7 @@ void TQdTreeCell::DrawBox(TCanvas* Canvas, TPoint P, bool Expanded) {
   }
 }
 
-int32_t TQdTreeCell::DrawTreeLines(TCanvas* Canvas, const TRect& Rect, TQdTreeNode* Node,
-                                   bool AlwaysBox) {
+int32_t TQdTreeCell::DrawTreeLines(TCanvas* Canvas, const TRect& Rect, TQdTreeNode* Node) {
   int32_t L = DrawLevel(Node);
   int32_t X = Rect.Left + L * Indent + BoxCentre;
   int32_t Yc = (Rect.Top + Rect.Bottom) / 2;
@@ -148,9 +147,11 @@ int32_t TQdTreeCell::DrawTreeLines(TCanvas* Canvas, const TRect& Rect, TQdTreeNo
       DrawDotLine(Canvas, X, Top, X, Bottom);
     }
   }
-  if (Node->GetHasChildren() && (AlwaysBox || L >= 0))
-    DrawBox(Canvas, {X, Yc}, Node->GetExpanded());
-  if (Lines && (AlwaysBox || L >= 0))
+  // A top-level node without its step (gtoHideRootExpandBox) has no box, and its
+  // ancestors' lines would lie left of the cell.
+  if (L < 0) return L;
+  if (Node->GetHasChildren()) DrawBox(Canvas, {X, Yc}, Node->GetExpanded());
+  if (Lines)
     for (TQdTreeNode* A = Node->GetParent(); A; A = A->GetParent()) {
       X -= Indent;
       if (Rect.Right > X && A->GetNextSibling()) DrawDotLine(Canvas, X, Rect.Top, X, Rect.Bottom);
@@ -164,7 +165,7 @@ void TQdTreeCell::Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
   int32_t Saved = Canvas->SaveDC();
   TOnScopeExit Restore([&] { Canvas->RestoreDC(Saved); });
   Canvas->IntersectClipRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
-  int32_t L = DrawTreeLines(Canvas, Rect, Node, true);
+  int32_t L = DrawTreeLines(Canvas, Rect, Node);
   TRect TextRect = Rect;
   TextRect.Left = Rect.Left + (L + 1) * Indent;
   Canvas->SetBkMode(TRANSPARENT);

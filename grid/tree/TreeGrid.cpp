@@ -16,7 +16,6 @@
 #include "grid/tree/Qdexgrid.h"
 
 #include "grid/control/Selection.h"
-#include "grid/model/Qdgridconsts.h"
 #include "platform/controls/Messages.h"
 #include "platform/rtl/PropertyTable.h"
 

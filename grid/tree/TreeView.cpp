@@ -183,7 +183,7 @@ void TQdTreeViewCell::Draw(TCanvas* Canvas, const TRect& Rect, TPoint Coord) {
   TQdTreeNode* Node = GetTreeNode();
   TOrviTreeView* V = View();
   if (!Node || !V) return TQdTreeCell::Draw(Canvas, Rect, Coord);
-  int32_t L = DrawTreeLines(Canvas, Rect, Node, false);
+  int32_t L = DrawTreeLines(Canvas, Rect, Node);
   TRect TextRect = Rect;
   TextRect.Left = Rect.Left + (L + 1) * QdTreeLayout::Indent;
   if (V->GetShowNodeIcon()) DrawIcon(Canvas, TextRect);

@@ -8,6 +8,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/graphics/Picture.h"
+#include "platform/rtl/PropertyTable.h"
 #include "tests/grid/control/PixelProbe.h"
 #include "tests/grid/tree/TreeForm.h"
 #include "tests/support/TempFolder.h"
@@ -304,6 +305,38 @@ TEST_F(TreeViewDrawing, ACaptionClickOpensItsBranchAndClosesItsSiblingsABoxClick
   F.Click({D.Left + 60, (D.Top + D.Bottom) / 2});
   EXPECT_EQ(test::Shape(Tree.GetRoot()), "a(b c) d-(e) f");
   EXPECT_EQ(Grid->GetCurNode(), Find(Tree, "d"));
+}
+
+TEST_F(TreeViewDrawing, PublishedPropertiesStartAtTheirDefaults) {
+  // A new view and a new tree grid store none of them: each equals its declared default.
+  TOrviTreeGrid TreeGrid;
+  struct TCase {
+    const TObject* Object;
+    const char* Name;
+  };
+  const TCase Cases[] = {
+      {Grid, "ImageList"},
+      {Grid, "ShowNodeIcon"},
+      {Grid, "HotTrack"},
+      {Grid, "UseNodeCaption"},
+      {Grid, "ShowGridLine"},
+      {Grid, "OptionsEx"},
+      {Grid, "DefaultFixedColWidth"},
+      {Grid, "ColCount"},
+      {&TreeGrid, "TreeColumn"},
+      {&TreeGrid, "ExpandRowCount"},
+      {&TreeGrid, "TreeOptions"},
+      {&TreeGrid, "Options"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const TPropInfo* Info = GetPropInfo(C.Object, C.Name);
+    ASSERT_NE(Info, nullptr);
+    EXPECT_TRUE(Info->IsDefaultValue(*C.Object));
+  }
+  EXPECT_EQ(GetPropValue(&TreeGrid, "TreeOptions").AsString(),
+            "gtoAllowInsert,gtoAllowDelete,gtoAllowUpMove,gtoAllowDownMove,gtoAllowUpLevel,"
+            "gtoAllowDownLevel");
 }
 
 } // namespace
