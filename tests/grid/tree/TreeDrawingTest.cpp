@@ -4,6 +4,7 @@
 #include "grid/control/VkEditor.h"
 #include "grid/tree/Qdtreeviews.h"
 
+#include "platform/controls/Clipbrd.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/ImageList.h"
@@ -305,6 +306,24 @@ TEST_F(TreeViewDrawing, ACaptionClickOpensItsBranchAndClosesItsSiblingsABoxClick
   F.Click({D.Left + 60, (D.Top + D.Bottom) / 2});
   EXPECT_EQ(test::Shape(Tree.GetRoot()), "a(b c) d-(e) f");
   EXPECT_EQ(Grid->GetCurNode(), Find(Tree, "d"));
+}
+
+TEST_F(TreeViewDrawing, CopyCutAndPasteKeysLeaveTheClipboardAndTheNodesAlone) {
+  F.Focus();
+  int32_t Row = F.RowOf(Find(Tree, "b"));
+  Grid->GetSelection()->SetCurrent({1, Row});
+  Clipboard()->SetAsText("outside");
+  F.Key(Qt::Key_C, Qt::ControlModifier);
+  F.Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard()->GetAsText(), "outside");
+  F.Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Grid->GetTexts(1, Row), "b");
+  EXPECT_EQ(test::Shape(Tree.GetRoot()), "a(b c) d-(e) f");
+  // The same keys on a tree grid copy as any grid does.
+  TOrviTreeGrid Plain;
+  Plain.SetTexts(1, 1, "copied");
+  Plain.CopyToClipboard(TRect(1, 1, 1, 1));
+  EXPECT_EQ(Clipboard()->GetAsText().substr(0, 6), "copied");
 }
 
 TEST_F(TreeViewDrawing, PublishedPropertiesStartAtTheirDefaults) {
