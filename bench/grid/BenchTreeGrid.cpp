@@ -2,7 +2,10 @@
 // same shape, each in a shown 1024 x 768 offscreen window, repaints processed after every
 // step. The tree: 1,000 top-level nodes of 999 children each (1,000,000 nodes); nodes
 // carry no captions on either side, so both measure the tree's structure and its lines.
-//   ExpandAll / CollapseAll  the whole tree in one call (the other call untimed between)
+//   ExpandAll / CollapseAll  the whole tree in one call (the other state set up untimed).
+//                            The peer collapses from branches opened one by one: after
+//                            its expandAll, collapseAll releases a persistent index per
+//                            row and ran for minutes here before it was stopped
 //   Branch                   collapsing and re-expanding top-level node 500 of the
 //                            expanded tree
 //   MoveBlock                top-level node 500 (1,000 rows) moved below node 501 and
@@ -76,6 +79,12 @@ struct QtView {
     QApplication::processEvents();
   }
   void Settle() { QApplication::processEvents(); }
+  // Every top-level node opened one by one: the state expandAll leaves, without the
+  // peer's whole-tree call (minutes here) in the set-up of the other measurements.
+  void OpenAll() {
+    for (int32_t T = 0; T < Model.rowCount(); ++T) View.expand(Model.index(T, 0));
+    Settle();
+  }
 };
 
 // One of each shape for the whole run: the Qt model alone takes seconds to build.
@@ -129,7 +138,7 @@ void CollapseAllQt(benchmark::State& State) {
   QtView& V = Peer(true);
   for (auto _ : State) {
     State.PauseTiming();
-    V.View.expandAll();
+    V.OpenAll();
     V.Settle();
     State.ResumeTiming();
     V.View.collapseAll();
@@ -153,7 +162,7 @@ void BranchOrvi(benchmark::State& State) {
 
 void BranchQt(benchmark::State& State) {
   QtView& V = Peer(true);
-  V.View.expandAll();
+  V.OpenAll();
   QModelIndex Node = V.Model.index(Tops / 2, 0);
   V.View.scrollTo(Node, QAbstractItemView::PositionAtTop);
   V.Settle();
@@ -181,7 +190,7 @@ void MoveBlockOrvi(benchmark::State& State) {
 
 void MoveBlockQt(benchmark::State& State) {
   QtView& V = Peer(true);
-  V.View.expandAll();
+  V.OpenAll();
   V.View.scrollTo(V.Model.index(Tops / 2, 0), QAbstractItemView::PositionAtTop);
   V.Settle();
   for (auto _ : State) {
@@ -211,7 +220,7 @@ void JumpToLastOrvi(benchmark::State& State) {
 
 void JumpToLastQt(benchmark::State& State) {
   QtView& V = Peer(true);
-  V.View.expandAll();
+  V.OpenAll();
   QModelIndex Last = V.Model.index(Children - 1, 0, V.Model.index(Tops - 1, 0));
   for (auto _ : State) {
     State.PauseTiming();
@@ -238,7 +247,7 @@ void ScrollOrvi(benchmark::State& State, bool Nested) {
 
 void ScrollQt(benchmark::State& State, bool Nested) {
   QtView& V = Peer(Nested);
-  if (Nested) V.View.expandAll();
+  if (Nested) V.OpenAll();
   QScrollBar* Bar = V.View.verticalScrollBar();
   Bar->setValue(Bar->maximum() / 2);
   V.Settle();

@@ -129,6 +129,8 @@ public:
   void OnTreeChanged(TQdTree* Sender, TQdTreeNotify Notify, int32_t Index, int32_t Count,
                      int32_t Step) override;
   void OnTreeDestroying(TQdTree* Sender) override;
+  // Waits for the outermost EndUpdate: a branch hides its rows one by one inside one.
+  void ModifyScrollBar() override;
 
 protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;

@@ -137,6 +137,10 @@ void TQdCustomTreeGrid::OnTreeDestroying(TQdTree* Sender) {
   SetTree(nullptr);
 }
 
+void TQdCustomTreeGrid::ModifyScrollBar() {
+  if (!IsUpdating()) TOrviDataGrid::ModifyScrollBar();
+}
+
 TQdTreeNode* TQdCustomTreeGrid::GetRowNode(int32_t Row) const {
   return FTree ? FTree->FindItem(Row - GetFixedRowCount()) : nullptr;
 }
