@@ -265,9 +265,7 @@ void ScrollStepFlatOrvi(benchmark::State& State) { ScrollOrvi(State, false); }
 void ScrollStepFlatQt(benchmark::State& State) { ScrollQt(State, false); }
 } // namespace
 
-// The peer's whole-tree calls take seconds (minutes on a loaded machine): one each.
-BENCHMARK(ExpandAllOrvi)->Name("ExpandAll1M/Orvi")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ExpandAllQt)->Name("ExpandAll1M/QTreeView")->Unit(benchmark::kMillisecond)->Iterations(1);
+// The peer's whole-tree calls take seconds: one each.
 BENCHMARK(CollapseAllOrvi)
     ->Name("CollapseAll1M/Orvi")
     ->Unit(benchmark::kMillisecond)
@@ -286,3 +284,6 @@ BENCHMARK(ScrollStepOrvi)->Name("ScrollStep1M/Orvi")->Unit(benchmark::kMilliseco
 BENCHMARK(ScrollStepQt)->Name("ScrollStep1M/QTreeView")->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollStepFlatOrvi)->Name("ScrollStepFlat1M/Orvi")->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollStepFlatQt)->Name("ScrollStepFlat1M/QTreeView")->Unit(benchmark::kMillisecond);
+// Last: after the peer's expandAll its later collapses slow down by orders of magnitude.
+BENCHMARK(ExpandAllOrvi)->Name("ExpandAll1M/Orvi")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ExpandAllQt)->Name("ExpandAll1M/QTreeView")->Unit(benchmark::kMillisecond)->Iterations(1);
