@@ -92,12 +92,20 @@ TEST_F(TreeRows, EverySequenceKeepsRowsOnTheirNodes) {
        {"expand n1", [](TreeRows& T) { T.Named("n1")->Expand(); }}},
       {{"grid inserts after n3's block",
         [](TreeRows& T) {
+          // After n3's row: the new siblings follow its whole block (n4, n5).
+          int32_t At = T.Named("n3")->GetLastPosterityMajorIndex() + 1;
           T.Grid.InsertRow(T.Fixed() + T.Named("n3")->GetMajorIndex() + 1, 2);
-          T.Stamp(T.Tree()->GetItem(3));
-          T.Stamp(T.Tree()->GetItem(4));
+          T.Stamp(T.Tree()->GetItem(At));
+          T.Stamp(T.Tree()->GetItem(At + 1));
+          EXPECT_EQ(T.Tree()->GetItem(At)->GetParent(), T.Named("n1"));
         }},
        {"grid deletes n2 .. n4 (n3 with all its children)",
-        [](TreeRows& T) { T.Grid.DeleteRow(T.Fixed() + 1, 3); }},
+        [](TreeRows& T) {
+          T.Grid.DeleteRow(T.Fixed() + 1, 3);
+          EXPECT_EQ(T.Named("n3"), nullptr);
+          EXPECT_EQ(T.Named("n5"), nullptr); // below the rows, but n3's child
+          for (const char* Kept : {"n8", "n9", "n6"}) EXPECT_NE(T.Named(Kept), nullptr) << Kept;
+        }},
        {"delete n1 through the tree", [](TreeRows& T) { T.Named("n1")->Delete(true); }}},
       {{"full collapse", [](TreeRows& T) { T.Grid.FullCollapse(); }},
        {"full expand n1", [](TreeRows& T) { T.Grid.FullExpand(T.Named("n1")); }},
