@@ -169,7 +169,10 @@ void TQdCustomDBGrid::SetColumnFieldName(int32_t ACol, const std::string& Name) 
 }
 
 void TQdCustomDBGrid::BindColumnFields() {
-  if (!DataSetActive()) return;
+  if (DataSetActive()) BindColumnFieldsOf(FDataSet);
+}
+
+void TQdBaseDBGrid::BindColumnFieldsOf(TDataSet* DataSet) {
   FExprsGraph->Clear();
   for (int32_t C = 0; C < GetColCount(); ++C) {
     TQdDBGridColumn* Column = static_cast<TQdDBGridColumn*>(FindColumn(C));
@@ -182,7 +185,7 @@ void TQdCustomDBGrid::BindColumnFields() {
       }
       continue;
     }
-    Column->Field = FDataSet->FindField(Column->FieldName);
+    Column->Field = DataSet->FindField(Column->FieldName);
     if (!Column->Field) continue;
     FExprsGraph->AddSymbol(C, Column->FieldName);
     switch (Column->Field->DataType()) {

@@ -78,6 +78,10 @@ public:
   void WriteDataConfig(TStream& Stream) const;
   void DefineProperties(TFiler* Filer) override;
 
+  // Binds every column to the data set's field of its name (an open data set), or sets
+  // its formula in the expression graph.
+  void BindColumnFieldsOf(TDataSet* DataSet);
+
 protected:
   // After a layout was loaded (the database view lays its rows out again).
   virtual void DataConfigLoaded() {}
@@ -109,7 +113,7 @@ public:
   void LoadRecord(int32_t Row);
   void BindColumnFields();
   void LoadCell(TQdCell* Cell, TQdDBGridColumn* Column);
-  void SaveCell(TQdCell* Cell, TQdDBGridColumn* Column);
+  static void SaveCell(TQdCell* Cell, TQdDBGridColumn* Column);
 
   // The column's field: a field name, or "=" and a formula over other columns' names.
   void SetColumnFieldName(int32_t ACol, const std::string& Name);

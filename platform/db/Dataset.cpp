@@ -425,6 +425,13 @@ int32_t TDataSet::MoveBy(int32_t Distance) {
   Notify(BeforeScroll);
   int32_t Moved = 0;
   FBOF = FEOF = false;
+  if (JumpBy(Distance, Moved)) {
+    if (Moved != 0) {
+      DataEvent(deDataSetScroll);
+      Notify(AfterScroll);
+    }
+    return Moved;
+  }
   while (Distance > 0) {
     if (FActiveRecord < FRecordCount - 1)
       ++FActiveRecord;
@@ -450,6 +457,42 @@ int32_t TDataSet::MoveBy(int32_t Distance) {
     Notify(AfterScroll);
   }
   return Moved;
+}
+
+// A move beyond the window on a numbered store goes straight to the target's position
+// instead of reading every record between; the window then stands as a walk would leave
+// it: the target at the edge it was moving toward, the links shifted by the records that
+// passed. False when the move is short or the store cannot number its records.
+bool TDataSet::JumpBy(int32_t Distance, int32_t& Moved) {
+  if (std::abs(int64_t(Distance)) <= FBufferCount || FInserting || !IsSequenced() ||
+      !(FMasterValues.empty() || AppliesMasterValues()))
+    return false;
+  int64_t Current = GetRecNo();
+  if (Current < 1) return false;
+  int64_t Count = RecordCount();
+  int64_t Target = std::clamp<int64_t>(Current + Distance, 1, std::max<int64_t>(Count, 1));
+  TRecordBuffer Buffer = NewBuffer();
+  if (Target == Current || !InternalGotoRecNo(Target, Buffer)) return false;
+  CalculateFields(Buffer);
+  bool Forward = Target > Current;
+  int32_t OldActive = FActiveRecord, OldCount = FRecordCount;
+  std::vector<int32_t> Firsts;
+  for (TDataSource* Source : FDataSources)
+    for (TDataLink* Link : Source->FLinks) Firsts.push_back(Link->FFirstRecord);
+  FillWindowAround(std::move(Buffer), Forward ? FBufferCount - 1 : 0);
+  FBaseRecNo = Target - FActiveRecord;
+  // Records that left the window on the walk: the moves beyond its old edge.
+  int64_t Passed =
+      Forward ? (Target - Current) - (OldCount - 1 - OldActive) : (Current - Target) - OldActive;
+  int32_t Shift = static_cast<int32_t>(std::min<int64_t>(Passed, INT32_MAX / 2));
+  size_t I = 0;
+  for (TDataSource* Source : FDataSources)
+    for (TDataLink* Link : Source->FLinks)
+      Link->FFirstRecord = Firsts[I++] + (Forward ? -Shift : Shift);
+  Moved = static_cast<int32_t>(Target - Current);
+  FEOF = Forward && Target - Current < Distance;
+  FBOF = !Forward && Target - Current > Distance;
+  return true;
 }
 
 int64_t TDataSet::RecordCount() {

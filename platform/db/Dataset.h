@@ -600,6 +600,7 @@ private:
   void CalculateFields(TRecordBuffer& Buffer);
   bool FetchNextIntoWindow();
   bool FetchPriorIntoWindow();
+  bool JumpBy(int32_t Distance, int32_t& Moved);
   void ShiftLinks(int32_t Shift);
   void FillWindowAround(TRecordBuffer Current, int32_t Index);
   void ClearWindow();
