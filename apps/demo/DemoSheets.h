@@ -69,6 +69,10 @@ TControl* AddTreePage(TWinControl& Parent);
 // The mouse comes to rest over the tree view's row of node Node (0 the first).
 void HoverTreePage(TControl* Page, int32_t Node);
 
+// An order form, order cards and a view over a million-record ledger (made in Folder
+// once) on one page of Parent's.
+TControl* AddFormsPage(TWinControl& Parent, const std::string& Folder);
+
 // A heading at HeadingRow and a row below it for every border style: on a cell's bottom
 // edge, and on all four edges of the cell beside it.
 void ShowBorderStyles(TOrviGrid& Grid, int32_t HeadingRow);

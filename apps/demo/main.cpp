@@ -63,6 +63,7 @@ struct TShowcase {
     TOrviGrid* Book = AddGrid("Workbook 工作簿", "workbook", [](TOrviGrid&) {});
     WorkbookFile = BuildWorkbookSheet(*Book, Out.string());
     AddPage("Database 数据库", "database", AddDatabaseGrid(Form, Out.string()));
+    AddPage("Forms 表单", "forms", AddFormsPage(Form, Out.string()));
     Form.OnResize = [this](TObject*) { Resized(); };
   }
 
