@@ -12,6 +12,7 @@
 #include "tests/platform/db/SqlFixtures.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -180,6 +181,28 @@ TEST_F(DBViewForm, ScrollBarWheelKeysAndCodeMoveTheRecordsWithoutReadingThoseBet
     EXPECT_EQ(Orders.GetRecNo(), S.RecNo) << S.Name;
     ExpectRowsAroundCurrent(S.Name);
   }
+}
+
+// The window's own scroll bar, as the user works it: its thumb carries record numbers
+// far beyond 16 bits.
+TEST_F(DBViewForm, TheWindowsScrollBarMovesTheRecords) {
+  QScrollBar* Bar = nullptr;
+  for (QScrollBar* B : Widget()->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+    if (B->orientation() == Qt::Vertical) Bar = B;
+  ASSERT_NE(Bar, nullptr);
+  EXPECT_EQ(Bar->minimum(), 1); // the thumb stands on record numbers
+  EXPECT_EQ(Bar->maximum(), Records);
+  Bar->setSliderDown(true);
+  Bar->setSliderPosition(876543);
+  Bar->setSliderDown(false);
+  Application()->ProcessMessages();
+  EXPECT_EQ(Orders.GetRecNo(), 876543);
+  ExpectRowsAroundCurrent("thumb dragged");
+  Bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  Application()->ProcessMessages();
+  EXPECT_EQ(Orders.GetRecNo(), 876543 + View->GetVisibleRowCount());
+  ExpectRowsAroundCurrent("page added");
+  EXPECT_EQ(Bar->value(), Orders.GetRecNo());
 }
 
 TEST_F(DBViewForm, AOneRecordScrollMovesEachRowsPixelsOneRowHeight) {
