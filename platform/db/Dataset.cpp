@@ -413,6 +413,9 @@ void TDataSet::Last() {
   TRecordBuffer Buffer = NewBuffer();
   ClearWindow();
   if (Fetch(Buffer, gmLast, nullptr) == grOK) FillWindowAround(std::move(Buffer), FBufferCount - 1);
+  // The last record's number is the count: no need to count the records before it.
+  if (FRecordCount > 0 && IsSequenced() && (FMasterValues.empty() || AppliesMasterValues()))
+    FBaseRecNo = RecordCount() - FActiveRecord;
   FBOF = FRecordCount == 0;
   FEOF = true;
   DataEvent(deDataSetChange);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace orvi::test {
 namespace {
 
@@ -31,6 +33,9 @@ const TWindowCase WindowCases[] = {
     {"JumpDownKeepsRecordAtEdge", 10, 3, {{'M', 5}}, 2, 3, 6, {3}, 0},
     {"BackInsideThenPastTopEdge", 10, 3, {{'M', 5}, {'M', -1}, {'M', -3}}, 0, 3, 2, {3, 0, -2}, 0},
     {"MovePastEndStopsAtLast", 10, 3, {{'M', 20}}, 2, 3, 10, {7}, 0},
+    // Long moves go straight to the record number; the window ends as a walk leaves it.
+    {"LongJumpBackKeepsRecordAtTopEdge", 20, 3, {{'M', 15}, {'M', -12}}, 0, 3, 4, {13, -10}, 0},
+    {"LongJumpPastStartStopsAtFirst", 20, 3, {{'M', 15}, {'M', -40}}, 0, 3, 1, {13, -13}, 0},
     {"PriorAtFirstMovesNothing", 10, 3, {{'M', -1}}, 0, 3, 1, {}, 0},
     {"LastFillsWindowBackward", 10, 3, {{'L'}}, 2, 3, 10, {}, 1},
     {"PriorFromLastInsideWindow",
@@ -132,6 +137,43 @@ TEST_P(WindowEach, LinksOfDifferentSizesScrollIndependently) {
   EXPECT_EQ(DS->BufferCount(), 2);
   EXPECT_EQ(Small.RecordCount(), 2);
   EXPECT_EQ(DS->FieldByName("ID")->GetAsInteger(), 6);
+}
+
+// A long move jumps to the record number; two links of different sizes end where
+// one-record steps would have left them, with the same total scroll.
+TEST_P(WindowEach, ALongMoveLeavesEachLinkAsStepsWould) {
+  struct TSide {
+    std::unique_ptr<TDataSet> DS;
+    TDataSource Source;
+    TRecordingLink Small, Large;
+    explicit TSide(std::unique_ptr<TDataSet> D) : DS(std::move(D)) {
+      Source.SetDataSet(DS.get());
+      Small.SetBufferCount(2);
+      Large.SetBufferCount(5);
+      Small.SetDataSource(&Source);
+      Large.SetDataSource(&Source);
+      DS->MoveBy(3);
+    }
+    static int Sum(const std::vector<int>& V) { return std::accumulate(V.begin(), V.end(), 0); }
+  };
+  for (int Distance : {11, -9, 40, -40}) {
+    SCOPED_TRACE(Distance);
+    TSide Jump(GetParam().Make(30)), Steps(GetParam().Make(30));
+    Jump.DS->MoveBy(12);
+    Steps.DS->MoveBy(12);
+    Jump.Small.Clear(), Jump.Large.Clear(), Steps.Small.Clear(), Steps.Large.Clear();
+    Jump.DS->MoveBy(Distance);
+    for (int I = 0; I < std::abs(Distance); ++I) Steps.DS->MoveBy(Distance > 0 ? 1 : -1);
+    EXPECT_EQ(Jump.DS->GetRecNo(), Steps.DS->GetRecNo());
+    EXPECT_EQ(Jump.DS->Eof(), Steps.DS->Eof());
+    EXPECT_EQ(Jump.DS->Bof(), Steps.DS->Bof());
+    for (auto [J, S] :
+         {std::pair{&Jump.Small, &Steps.Small}, std::pair{&Jump.Large, &Steps.Large}}) {
+      EXPECT_EQ(J->GetActiveRecord(), S->GetActiveRecord());
+      EXPECT_EQ(J->RecordCount(), S->RecordCount());
+      EXPECT_EQ(TSide::Sum(J->Scrolls), TSide::Sum(S->Scrolls));
+    }
+  }
 }
 
 // Growing a link's window reads the records it now needs and keeps the current one.
