@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
 #include <QSqlDatabase>
@@ -86,6 +87,9 @@ struct TPeer {
     Db.open();
     Model.setQuery(QSqlQuery("SELECT id, account, amount, booked FROM ledger ORDER BY id", Db));
     View.setModel(&Model);
+    // Rows as high as ours, so a page shows as many records on both sides.
+    View.verticalHeader()->setDefaultSectionSize(TOrviDBView().GetDefaultRowHeight());
+    View.verticalHeader()->setMinimumSectionSize(1);
     View.resize(Width, Height);
     View.show();
     Paint();
