@@ -1,6 +1,8 @@
 // The registration of the grid and printing components and their editors.
 #include "grid/control/CellEditors.h"
 #include "grid/control/Vkgrid.h"
+#include "grid/data/DBSheet.h"
+#include "grid/data/Qddbcardgrids.h"
 #include "grid/data/Qddbgrids.h"
 #include "grid/design/Qddbgriddsgner.h"
 #include "grid/design/Qdgriddsgner.h"
@@ -8,6 +10,8 @@
 #include "grid/design/Vkgridreg.h"
 #include "grid/print/Qdgridprints.h"
 #include "grid/print/Qdprnctrls.h"
+#include "grid/tree/Qdexgrid.h"
+#include "grid/tree/Qdtreeviews.h"
 #include "platform/system/Shell.h"
 
 namespace orvi {
@@ -71,7 +75,9 @@ void TOrviGridEditor::ExecuteVerb(int32_t Index) {
 
 void RegisterGridComponents() {
   RegisterComponents(OrviGridPage, {TOrviGrid::StaticClass(), TVkComboBox::StaticClass(),
-                                    TOrviDataGrid::StaticClass(), TOrviDBGrid::StaticClass()});
+                                    TOrviTreeGrid::StaticClass(), TOrviTreeView::StaticClass(),
+                                    TOrviDataGrid::StaticClass(), TOrviDBGrid::StaticClass(),
+                                    TOrviDBSheet::StaticClass(), TOrviDBCardGrid::StaticClass()});
   RegisterComponentEditor(TOrviGrid::StaticClass(), [](TComponent* C, IDesigner* D) {
     return std::make_unique<TOrviGridEditor>(C, D);
   });

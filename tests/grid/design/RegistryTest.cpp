@@ -46,12 +46,16 @@ TEST_F(Registry, ThePalettePageListsTheClassesAndEachIsCreatedByName) {
   EXPECT_NE(std::find(Pages.begin(), Pages.end(), "OrviGrid"), Pages.end());
   std::vector<std::string> Names;
   for (TClass C : GetPaletteClasses("OrviGrid")) Names.push_back(C->ClassName());
-  EXPECT_EQ(Names, (std::vector<std::string>{"TOrviGrid", "TVkComboBox", "TOrviDataGrid",
-                                             "TOrviDBGrid", "TOrviGridPrinter"}));
+  const std::vector<std::string> Page = {"TOrviGrid",     "TVkComboBox",     "TOrviTreeGrid",
+                                         "TOrviTreeView", "TOrviDataGrid",   "TOrviDBGrid",
+                                         "TOrviDBSheet",  "TOrviDBCardGrid", "TOrviGridPrinter"};
+  EXPECT_EQ(Names, Page);
   RegisterGridComponents(); // again: nothing twice
-  EXPECT_EQ(GetPaletteClasses("OrviGrid").size(), 5u);
-  for (const char* Name : {"TOrviGrid", "TVkComboBox", "TOrviDataGrid", "TOrviDBGrid",
-                           "TOrviGridPrinter", "TOrviPreviewPanel", "TQdGridPrinter"}) {
+  EXPECT_EQ(GetPaletteClasses("OrviGrid").size(), Page.size());
+  std::vector<std::string> Made = Page;
+  Made.insert(Made.end(), {"TOrviPreviewPanel", "TQdGridPrinter"});
+  for (const std::string& N : Made) {
+    const char* Name = N.c_str();
     SCOPED_TRACE(Name);
     std::unique_ptr<TObject> Made(FindClass(Name)->Create());
     EXPECT_EQ(Made->ClassName(), Name);
