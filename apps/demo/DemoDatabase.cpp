@@ -1,6 +1,7 @@
 // The database tab: the bundled SQLite sample of orders in a database grid, with the
 // amount and the tax computed per row, and a footer that totals them.
 #include "DemoSheets.h"
+#include "OrdersScript.h"
 
 #include "grid/data/Qddbgrids.h"
 #include "platform/db/SqlDataset.h"
@@ -28,13 +29,25 @@ const TColumn Columns[] = {
 };
 } // namespace
 
-TControl* AddDatabaseGrid(TWinControl& Parent, const std::string& Folder) {
+std::unique_ptr<TSqliteDriver> OpenSampleOrders(const std::string& Folder,
+                                                const std::string& Name) {
   // A copy, so that what the showcase edits never changes the sample.
   std::filesystem::create_directories(Folder);
-  std::filesystem::path Copy = std::filesystem::path(Folder) / "orders.sqlite";
-  std::filesystem::copy_file(ORVI_DEMO_DATABASE, Copy,
-                             std::filesystem::copy_options::overwrite_existing);
-  Database = std::make_unique<TSqliteDriver>(Copy.string(), false);
+  std::filesystem::path Copy = std::filesystem::path(Folder) / Name;
+  const bool Built = std::filesystem::exists(ORVI_DEMO_DATABASE);
+  if (Built)
+    std::filesystem::copy_file(ORVI_DEMO_DATABASE, Copy,
+                               std::filesystem::copy_options::overwrite_existing);
+  else
+    std::filesystem::remove(Copy);
+  auto Driver = std::make_unique<TSqliteDriver>(Copy.string(), !Built);
+  // Away from its build (an installed showcase) the program makes the sample itself.
+  if (!Built) Driver->Execute(OrdersScript);
+  return Driver;
+}
+
+TControl* AddDatabaseGrid(TWinControl& Parent, const std::string& Folder) {
+  Database = OpenSampleOrders(Folder, "orders.sqlite");
   auto* Orders = new TSqlDataset(&Parent);
   Orders->SetDriver(Database.get());
   Orders->SetTableName("orders");

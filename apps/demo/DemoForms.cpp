@@ -100,11 +100,7 @@ void BuildLedgerView(TOrviDBView& View, TDataSet* Ledger) {
 } // namespace
 
 TControl* AddFormsPage(TWinControl& Parent, const std::string& Folder) {
-  std::filesystem::create_directories(Folder);
-  std::filesystem::path Copy = std::filesystem::path(Folder) / "forms-orders.sqlite";
-  std::filesystem::copy_file(ORVI_DEMO_DATABASE, Copy,
-                             std::filesystem::copy_options::overwrite_existing);
-  OrdersDb = std::make_unique<TSqliteDriver>(Copy.string(), false);
+  OrdersDb = OpenSampleOrders(Folder, "forms-orders.sqlite");
   LedgerDb = std::make_unique<TSqliteDriver>(LedgerFile(Folder), false);
   TSqlDataset* Orders = OpenTable(&Parent, OrdersDb.get(), "orders");
   TSqlDataset* Ledger = OpenTable(&Parent, LedgerDb.get(), "ledger");

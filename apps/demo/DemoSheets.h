@@ -3,11 +3,13 @@
 
 #include "grid/control/Vkgrid.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace orvi {
 class TOrviDataGrid;
+class TSqliteDriver;
 class TOrviGridPrinter;
 } // namespace orvi
 
@@ -60,6 +62,10 @@ std::string BuildWorkbookSheet(TOrviGrid& Grid, const std::string& Folder);
 // LibreOffice's PDF of an xls file, written into Folder; empty when the office cannot
 // be run.
 std::string ConvertWithOffice(const std::string& File, const std::string& Folder);
+
+// A copy of the sample orders database as Folder/Name, open (made from its script when
+// the program runs away from its build).
+std::unique_ptr<TSqliteDriver> OpenSampleOrders(const std::string& Folder, const std::string& Name);
 
 // The bundled sample of orders, copied to Folder/orders.sqlite, in a database grid of
 // Parent's with two computed columns and a footer of totals.
