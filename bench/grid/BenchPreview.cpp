@@ -9,6 +9,7 @@
 //   goes round its own pages, reported as its "pages" counter).
 // - Zoom: 20 zoom changes, fit to window and 100 per cent alternately.
 // Turning and zooming time the window each side opened last, kept for the run.
+#include "HtmlTable.h"
 #include "bench/OffscreenApplication.h"
 #include "grid/control/Vkgrid.h"
 #include "grid/print/Qdgridprints.h"
@@ -236,22 +237,7 @@ void ZoomOrvi(benchmark::State& State) {
 
 // --- QPrintPreviewWidget ---
 
-QString HtmlTable() {
-  const int Rows = Table().Rows;
-  QString Html;
-  Html.reserve(Rows * Cols * 24);
-  Html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><thead><tr>";
-  for (int C = 0; C < Cols; ++C) Html += "<th>" + QString::fromStdString(TitleText(C)) + "</th>";
-  Html += "</tr></thead><tbody>";
-  for (int R = 0; R < Rows; ++R) {
-    Html += "<tr>";
-    for (int C = 0; C < Cols; ++C)
-      Html += "<td>" + QString::fromStdString(CellText(R, C)) + "</td>";
-    Html += "</tr>";
-  }
-  Html += "</tbody></table>";
-  return Html;
-}
+QString HtmlTable() { return bench::HtmlTable(Table().Rows, Cols, TitleText, CellText); }
 
 // Counts the paints of the view that shows the pages.
 class PaintCounter : public QObject {

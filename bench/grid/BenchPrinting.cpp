@@ -5,6 +5,7 @@
 //   printable area and scrolled a page of rows at a time (Qt prints widgets as pictures).
 // Each subject writes its own file; its size is reported as the "bytes" counter, and a
 // file that is missing or holds no page fails the run.
+#include "HtmlTable.h"
 #include "bench/OffscreenApplication.h"
 #include "grid/control/Vkgrid.h"
 #include "grid/print/Qdgridprints.h"
@@ -63,21 +64,7 @@ void PreparePdfPrinter(QPrinter& Printer, const std::string& Path) {
 
 // --- QTextDocument ---
 
-QString HtmlTable() {
-  QString Html;
-  Html.reserve(Rows * Cols * 24);
-  Html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><thead><tr>";
-  for (int C = 0; C < Cols; ++C) Html += "<th>" + QString::fromStdString(TitleText(C)) + "</th>";
-  Html += "</tr></thead><tbody>";
-  for (int R = 0; R < Rows; ++R) {
-    Html += "<tr>";
-    for (int C = 0; C < Cols; ++C)
-      Html += "<td>" + QString::fromStdString(CellText(R, C)) + "</td>";
-    Html += "</tr>";
-  }
-  Html += "</tbody></table>";
-  return Html;
-}
+QString HtmlTable() { return bench::HtmlTable(Rows, Cols, TitleText, CellText); }
 
 void PrintTextDocument(benchmark::State& State) {
   bench::EnsureOffscreenApplication();
