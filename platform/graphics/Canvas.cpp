@@ -32,6 +32,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -768,36 +769,33 @@ void UseFont(QPainter& P, const QFont& F) {
 } // namespace
 
 namespace {
-// Widths of texts measured before, by font: labels, numbers and names repeat from cell to
-// cell and paint to paint, and measuring one shapes it. Dropped whole past its size.
-struct TWidthKey {
-  std::string Text;
-  std::string FontName;
-  int32_t Height;
-  uint64_t Style;
-  int Pitch;
-  bool operator==(const TWidthKey&) const = default;
+// Widths of texts measured before, a table per font: labels, numbers and names repeat from
+// cell to cell and paint to paint, and measuring one shapes it. Looked up by the text as
+// it stands (no copy); a table past its size, or the fonts past theirs, start afresh.
+struct TTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view S) const { return std::hash<std::string_view>()(S); }
 };
-struct TWidthKeyHash {
-  size_t operator()(const TWidthKey& K) const {
-    std::hash<std::string> H;
-    return H(K.Text) ^ (H(K.FontName) * 31) ^ (size_t(K.Height) << 7) ^ (K.Style << 3) ^
-           size_t(K.Pitch);
-  }
-};
+using TWidths = std::unordered_map<std::string, int32_t, TTextHash, std::equal_to<>>;
 } // namespace
 
 TSize TCanvas::TextExtent(const std::string& Text) {
   const QFontMetrics& M = FImpl->CurrentMetrics();
-  static thread_local std::unordered_map<TWidthKey, int32_t, TWidthKeyHash> Widths;
-  constexpr size_t MaxWidths = 16384;
-  const TCanvas::TImpl::TQtFontKey& F = FImpl->QFontKey;
-  TWidthKey Key{Text, F.Name, F.Height, F.Style.Bits(), int(F.Pitch)};
-  auto It = Widths.find(Key);
+  static thread_local std::vector<std::pair<TImpl::TQtFontKey, TWidths>> Fonts;
+  constexpr size_t MaxFonts = 32, MaxWidths = 8192;
+  auto Font = std::find_if(Fonts.begin(), Fonts.end(),
+                           [&](const auto& F) { return F.first == FImpl->QFontKey; });
+  if (Font == Fonts.end()) {
+    if (Fonts.size() >= MaxFonts) Fonts.clear();
+    Fonts.emplace_back(FImpl->QFontKey, TWidths());
+    Font = Fonts.end() - 1;
+  }
+  TWidths& Widths = Font->second;
+  auto It = Widths.find(std::string_view(Text));
   if (It != Widths.end()) return TSize{It->second, M.height()};
   if (Widths.size() >= MaxWidths) Widths.clear();
   const int32_t Width = M.horizontalAdvance(QString::fromStdString(Text));
-  Widths.emplace(std::move(Key), Width);
+  Widths.emplace(Text, Width);
   return TSize{Width, M.height()};
 }
 
